@@ -1,0 +1,144 @@
+#include "app/replay/KeyScript.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace fonted {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    KeyText key;
+};
+
+constexpr NamedKey namedKeys[] = {
+    {"Enter", KeyText::character(13)},
+    {"Esc", KeyText::character(27)},
+    {"Backspace", KeyText::character(8)},
+    {"Tab", KeyText::character(9)},
+    {"Space", KeyText::character(32)},
+    {"F1", KeyText::extended(ScanCode::F1)},
+    {"F2", KeyText::extended(ScanCode::F2)},
+    {"F3", KeyText::extended(ScanCode::F3)},
+    {"F4", KeyText::extended(ScanCode::F4)},
+    {"F5", KeyText::extended(ScanCode::F5)},
+    {"F6", KeyText::extended(ScanCode::F6)},
+    {"F7", KeyText::extended(ScanCode::F7)},
+    {"F8", KeyText::extended(ScanCode::F8)},
+    {"F9", KeyText::extended(ScanCode::F9)},
+    {"F10", KeyText::extended(ScanCode::F10)},
+    {"Home", KeyText::extended(ScanCode::Home)},
+    {"End", KeyText::extended(ScanCode::End)},
+    {"Up", KeyText::extended(ScanCode::Up)},
+    {"Down", KeyText::extended(ScanCode::Down)},
+    {"Left", KeyText::extended(ScanCode::Left)},
+    {"Right", KeyText::extended(ScanCode::Right)},
+    {"PgUp", KeyText::extended(ScanCode::PageUp)},
+    {"PgDn", KeyText::extended(ScanCode::PageDown)},
+    {"Ins", KeyText::extended(ScanCode::Insert)},
+    {"Del", KeyText::extended(ScanCode::Delete)},
+    {"Ctrl+Left", KeyText::extended(ScanCode::CtrlLeft)},
+    {"Ctrl+Right", KeyText::extended(ScanCode::CtrlRight)},
+};
+
+[[noreturn]] void badToken(std::string_view token) {
+    throw KeyScriptError("unknown key token: " + std::string(token));
+}
+
+// Value of N in "Code:N" / "Scan:N", within [low, 255].
+int numberAfterPrefix(std::string_view token, std::string_view prefix, int low) {
+    std::string_view digits = token.substr(prefix.size());
+    int value = -1;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        value < low || value > 255)
+        badToken(token);
+    return value;
+}
+
+void parseQuoted(std::string_view token, std::vector<KeyText>& keys) {
+    // token includes both quotes
+    for (std::size_t i = 1; i + 1 < token.size(); ++i) {
+        char c = token[i];
+        if (c == '\\') {
+            ++i;
+            if (i + 1 >= token.size() || (token[i] != '"' && token[i] != '\\')) badToken(token);
+            c = token[i];
+        }
+        keys.push_back(KeyText::character(static_cast<std::uint8_t>(c)));
+    }
+}
+
+} // namespace
+
+void parseKeyToken(std::string_view token, std::vector<KeyText>& keys) {
+    if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
+        // A closing quote must not be an escaped one.
+        std::size_t backslashes = 0;
+        for (std::size_t i = token.size() - 2; i >= 1 && token[i] == '\\'; --i) ++backslashes;
+        if (backslashes % 2 == 1) badToken(token);
+        parseQuoted(token, keys);
+        return;
+    }
+    if (token.size() == 1) {
+        keys.push_back(KeyText::character(static_cast<std::uint8_t>(token[0])));
+        return;
+    }
+    for (const NamedKey& named : namedKeys) {
+        if (named.name == token) {
+            keys.push_back(named.key);
+            return;
+        }
+    }
+    if (token.starts_with("Code:")) {
+        keys.push_back(KeyText::character(
+            static_cast<std::uint8_t>(numberAfterPrefix(token, "Code:", 1))));
+        return;
+    }
+    if (token.starts_with("Scan:")) {
+        keys.push_back(
+            KeyText::extended(static_cast<std::uint8_t>(numberAfterPrefix(token, "Scan:", 0))));
+        return;
+    }
+    badToken(token);
+}
+
+void parseKeyScript(std::string_view script, std::vector<KeyText>& keys) {
+    std::size_t i = 0;
+    while (i < script.size()) {
+        char c = script[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        if (c == '#') {
+            while (i < script.size() && script[i] != '\n') ++i;
+            continue;
+        }
+        std::size_t start = i;
+        if (c == '"') {
+            // A quoted token runs to its closing quote, spaces included.
+            ++i;
+            while (i < script.size() && script[i] != '"') {
+                if (script[i] == '\\' && i + 1 < script.size()) ++i;
+                ++i;
+            }
+            if (i >= script.size()) badToken(script.substr(start));
+            ++i;
+            if (i < script.size() && !std::isspace(static_cast<unsigned char>(script[i])))
+                badToken(script.substr(start, i - start + 1));
+        } else {
+            while (i < script.size() && !std::isspace(static_cast<unsigned char>(script[i]))) ++i;
+        }
+        parseKeyToken(script.substr(start, i - start), keys);
+    }
+}
+
+std::vector<KeyText> keyScript(std::string_view script) {
+    std::vector<KeyText> keys;
+    parseKeyScript(script, keys);
+    return keys;
+}
+
+} // namespace fonted

@@ -1,0 +1,34 @@
+#include "app/replay/Replay.h"
+
+#include "shell/CommandLoop.h"
+
+namespace fonted {
+
+ReplayOutcome runReplay(Editor& editor, ScriptedPlatform& platform,
+                        const std::function<void(Editor&)>& prepare) {
+    editor.console.platform = &platform;
+    ReplayOutcome outcome;
+    try {
+        startUp(editor);
+        if (prepare) prepare(editor);
+        commandLoop(editor);
+    } catch (const KeysExhausted&) {
+        outcome.ended = Ending::Keys;
+    } catch (const ProgramEnd& end) {
+        outcome.end = end;
+        outcome.ended = end.reason == ProgramEnd::Reason::Exit ? Ending::Exit : Ending::Error;
+    }
+    outcome.keysLeft = platform.keysLeft();
+    return outcome;
+}
+
+const char* endingName(Ending ending) {
+    switch (ending) {
+    case Ending::Keys: return "keys";
+    case Ending::Exit: return "exit";
+    case Ending::Error: return "error";
+    }
+    return "keys";
+}
+
+} // namespace fonted

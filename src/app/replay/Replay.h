@@ -1,0 +1,38 @@
+#pragma once
+// Runs the editor over scripted keys until the keys run out or the editor
+// ends, and writes what the screen and the state hold.
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "app/replay/ScriptedPlatform.h"
+#include "console/ProgramEnd.h"
+#include "shell/Editor.h"
+
+namespace fonted {
+
+enum class Ending { Keys, Exit, Error };
+
+struct ReplayOutcome {
+    Ending ended = Ending::Keys;
+    ProgramEnd end;          // the error, when ended is Error
+    std::size_t keysLeft = 0; // keys not read when the run ended
+};
+
+// Start-up, then (optionally) `prepare` on the fresh editor, then the command
+// loop over the platform's keys. The editor must be attached to the platform.
+ReplayOutcome runReplay(Editor& editor, ScriptedPlatform& platform,
+                        const std::function<void(Editor&)>& prepare = {});
+
+// "keys", "exit" or "error".
+const char* endingName(Ending ending);
+
+// Outputs.
+// A PNG of 320 x 200 pixels in the displayed colours.
+void writeScreenPng(const Screen& screen, const std::string& path);
+// The 64,000 palette indices, rows top to bottom.
+void writeScreenIndices(const Screen& screen, const std::string& path);
+// The state as one JSON object.
+std::string stateJson(const Editor& editor, Ending ended);
+
+} // namespace fonted

@@ -1,0 +1,76 @@
+#pragma once
+// The console: screen, text cursor, text colour and keyboard, and the text and
+// graphics operations every other part of the editor draws with.
+//
+// Text rules:
+//  1. Each character paints its whole 8 x 8 cell: ink in the text colour, the
+//     rest in colour 0. Printing spaces is how areas are erased.
+//  2. After each character the cursor moves right; after column 40 it goes on
+//     as newLine.
+//  3. Before an item (one text or one number) of L characters, if
+//     (column - 1) + L > 40, newLine comes first.
+//  4. No control characters are printed.
+//  5. newLine: on rows 1 to 23 the cursor goes to column 1 of the next row; on
+//     row 24 or 25 the whole screen, graphics included, moves up one text row,
+//     row 25 becomes colour 0 and the cursor goes to row 24, column 1.
+#include <cstdint>
+#include <string_view>
+
+#include "console/Platform.h"
+#include "console/Screen.h"
+
+namespace fonted {
+
+// A short text made without allocation (hexadecimal digits, one character,
+// a printed number).
+struct ShortText {
+    char chars[24] = {};
+    int length = 0;
+    constexpr std::string_view view() const { return {chars, static_cast<std::size_t>(length)}; }
+    constexpr operator std::string_view() const { return view(); }
+};
+
+struct Console {
+    Screen screen;
+    int cursorRow = 1;    // 1..25
+    int cursorColumn = 1; // 1..40
+    int textColour = 0;   // 0..15
+    // The last key read by waitKey: its text and the code of its first
+    // character (0 for an extended key).
+    KeyText lastKey;
+    int lastKeyCode = 0;
+    Platform* platform = nullptr;
+};
+
+// Leave the row or the column of moveCursor as it is.
+inline constexpr int KeepPosition = 0;
+
+void setScreenMode(Console& console);
+void setColour(Console& console, int foreground);
+void setColour(Console& console, int foreground, int background);
+void clearScreen(Console& console);
+void moveCursor(Console& console, int row, int column);
+void printText(Console& console, std::string_view text);
+void printNumber(Console& console, float value);
+void newLine(Console& console);
+void tabTo(Console& console, int column);
+
+// The number as printNumber writes it: sign position, digits, one space.
+ShortText numberText(float value);
+// Upper-case hexadecimal of the value as a 16-bit number, no leading zeros:
+// 0 -> "0", 255 -> "FF", -1 -> "FFFF".
+ShortText hexText(int value);
+// The one character with that code.
+ShortText charText(int code);
+
+void plotPoint(Console& console, float x, float y, int colour);
+void drawLine(Console& console, float x1, float y1, float x2, float y2, int colour);
+// Radius 1: exactly the four pixels left, right, above and below the centre.
+void drawCircle(Console& console, float x, float y, int radius, int colour);
+
+// The next key without waiting (an empty key if none).
+KeyText readKey(Console& console);
+// Blocks until a key arrives; stores it in lastKey and lastKeyCode.
+void waitKey(Console& console);
+
+} // namespace fonted

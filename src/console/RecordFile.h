@@ -1,0 +1,67 @@
+#pragma once
+// The record file service: files of one-byte records, record n being the byte
+// at position n counted from 1. At most one file is open at a time. Reads at
+// or past the end give 0; files are never shortened; a missing file is created
+// empty. Every failure prints the report "Error <n> at pgm-ctr: <place>" on
+// the console, closes the file and throws ProgramEnd.
+//
+// Records are buffered in one block, so a whole font moves in a handful of
+// system calls.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/Console.h"
+
+namespace fonted {
+
+// Error numbers of the report.
+namespace FileError {
+inline constexpr int OutOfMemory = 14, BadFileMode = 51, FileAlreadyOpen = 55, DeviceIo = 57,
+                     DiskFull = 61, BadRecordNumber = 63, TooManyFiles = 67, PermissionDenied = 70,
+                     DiskNotReady = 71, DiskMediaError = 72, AccessRefused = 75,
+                     PathNotFound = 76;
+}
+
+struct RecordFiles {
+    // Directory that relative names are taken from; empty means the process's
+    // working directory.
+    std::string workingDirectory;
+
+    // State of the open file.
+    int descriptor = -1;
+    std::int64_t fileLength = 0; // bytes in the file, including unflushed writes
+
+    static constexpr std::int64_t BlockSize = 1 << 16;
+    std::array<std::uint8_t, BlockSize> block{};
+    std::int64_t blockStart = -1; // file offset of block[0], -1 when nothing is loaded
+    std::int64_t dirtyBegin = 0;  // dirty byte range within the block, [begin, end)
+    std::int64_t dirtyEnd = 0;
+};
+
+// Opens (or creates) the file. The last component of the name is upper-cased;
+// if no file of exactly that name exists but one whose name differs only in
+// letter case does, that one is used.
+void openRecordFile(Console& console, RecordFiles& files, std::string_view name,
+                    int recordLength, int place);
+int readRecord(Console& console, RecordFiles& files, std::int64_t record, int place);
+void writeRecord(Console& console, RecordFiles& files, std::int64_t record, int value, int place);
+void closeRecordFile(Console& console, RecordFiles& files, int place);
+
+// Prints the fatal report on the console, closes any open file and throws
+// ProgramEnd with the error.
+[[noreturn]] void reportFileError(Console& console, RecordFiles& files, int errorNumber,
+                                  int place);
+
+struct PathText {
+    char chars[4096] = {};
+    int length = 0;
+    std::string_view view() const { return {chars, static_cast<std::size_t>(length)}; }
+};
+
+// The path that a typed name reaches (last component upper-cased, the
+// working directory applied, an existing file of other letter case found).
+PathText resolveRecordFileName(const RecordFiles& files, std::string_view name);
+
+} // namespace fonted

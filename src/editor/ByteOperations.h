@@ -1,0 +1,19 @@
+#pragma once
+// Whole-glyph operations of edit mode: inserting and deleting a byte at the
+// cursor, and the offset prompt of the shift transforms.
+#include <string_view>
+
+#include "console/Console.h"
+#include "glyph/GlyphState.h"
+
+namespace fonted {
+
+// Each returns false, changing nothing, at the limits of the record (a glyph
+// of 250 bytes for insertion, a byte count of 0 for deletion).
+bool insertByte(GlyphState& glyphs, int editCursor);
+bool deleteByte(GlyphState& glyphs, int editCursor);
+
+// Shows "X-OFFSET =" (or Y) at row 22 and reads a number.
+float askOffset(Console& console, char axis);
+
+} // namespace fonted

@@ -1,0 +1,34 @@
+#pragma once
+// Edit mode: the in-place editor for the bytes of the current glyph, with its
+// own key loop over the listing.
+#include "console/Console.h"
+#include "glyph/GlyphState.h"
+
+namespace fonted {
+
+enum class NibblePhase { High, Low };
+
+inline constexpr int HighlightColour = 6;
+inline constexpr int NormalColour = 1;
+inline constexpr int LastEditableByte = 200;
+
+struct EditState {
+    bool active = false;  // true while the key loop runs
+    int editCursor = 1;   // byte under the cursor, 1..200
+    NibblePhase nibblePhase = NibblePhase::High;
+};
+
+enum class CursorStep { Forward, Back, First, Last };
+
+// Runs edit mode until Esc; the screen has been redrawn when it returns.
+void runEditMode(Console& console, GlyphState& glyphs, EditState& edit);
+
+void drawByteCell(Console& console, const GlyphState& glyphs, int byte, int colour);
+void moveEditCursor(Console& console, GlyphState& glyphs, EditState& edit, CursorStep step);
+void showEditStatus(Console& console, const GlyphState& glyphs, const EditState& edit);
+void typeHexDigit(Console& console, GlyphState& glyphs, EditState& edit, int code);
+
+// drawCodeBanner, then redrawGlyph.
+void fullRedraw(Console& console, GlyphState& glyphs);
+
+} // namespace fonted

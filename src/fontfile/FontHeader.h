@@ -1,0 +1,40 @@
+#pragma once
+// The header of the last loaded or saved font file, in memory. Element i
+// (1 <= i <= 255 + L) holds the byte at file position i; element 0 holds
+// 256 + L, the position of the first glyph byte, or 0 while no font has been
+// loaded or saved.
+//
+// File layout (positions from 1):
+//   1..4          four leading bytes, carried unchanged
+//   5             L, the length of the font name (0..255)
+//   6..5+L        the name
+//   6+L..255+L    125 offset entries, two bytes each, high byte first;
+//                 entry j = total length of glyphs 0..j-1
+//   256+L..       glyph bytes of glyphs 0..123, one after the other
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "glyph/GlyphTable.h"
+
+namespace fonted {
+
+inline constexpr int MaxFontNameLength = 255;
+inline constexpr int OffsetEntries = 125;
+// The largest header is 255 + 255 bytes; elements 0..510.
+inline constexpr int FontHeaderSize = 256 + MaxFontNameLength;
+
+struct FontHeader {
+    std::array<std::int16_t, FontHeaderSize> elements{};
+};
+
+// Offset entry j (0..124) as stored in the header.
+int offsetEntry(const FontHeader& header, int j);
+
+// Packs the header for the name and the byte counts of glyphs 0..123:
+// element 5 = L, the name, the offset entries and element 0 = 256 + L.
+// Elements 1..4 are left as they are. Names longer than 255 characters are
+// not passed in (the line entry takes at most 255).
+void buildFontHeader(FontHeader& header, std::string_view name, const GlyphTable& table);
+
+} // namespace fonted

@@ -1,0 +1,16 @@
+#pragma once
+// Start-up, the re-initialisation point, the command loop and the exit
+// question.
+#include "shell/Editor.h"
+
+namespace fonted {
+
+void startUp(Editor& editor);
+// Clears the pending transforms, renderSuppressed and the screen.
+void reinitialise(Editor& editor);
+// Reads and carries out commands until the program ends.
+void commandLoop(Editor& editor);
+// "Exit (Y/N)?": ends the program on "Y" or "y", returns on any other key.
+void askExit(Console& console);
+
+} // namespace fonted

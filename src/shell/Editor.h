@@ -1,0 +1,25 @@
+#pragma once
+// The whole editor: one value that composes the state of every level, passed
+// by reference, so that every run starts from a fresh editor.
+#include "console/Console.h"
+#include "console/RecordFile.h"
+#include "editor/EditMode.h"
+#include "fontfile/FontHeader.h"
+#include "glyph/GlyphState.h"
+
+namespace fonted {
+
+struct Editor {
+    Console console;
+    GlyphState glyphs;
+    FontHeader fontHeader;
+    RecordFiles files;
+    EditState edit;
+};
+
+// Start-up, then the command loop, until the program ends. Ends by throwing
+// ProgramEnd (exit question, fatal file error) or whatever the platform
+// throws when it has no more keys.
+void runEditor(Editor& editor);
+
+} // namespace fonted
