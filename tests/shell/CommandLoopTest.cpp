@@ -125,8 +125,11 @@ TEST(CommandLoop, F4WithoutAGlyphIsIgnored) {
 TEST(ExitQuestion, AsksOnAnOtherwiseClearedScreen) {
     EditorRun run = runKeys("+ Esc");
     EXPECT_EQ(run.row(10), std::string(9, ' ') + "Exit (Y/N)?" + std::string(20, ' '));
-    for (int r = 1; r <= 25; ++r)
-        if (r != 10) EXPECT_EQ(run.row(r), std::string(40, ' ')) << "row " << r;
+    for (int r = 1; r <= 25; ++r) {
+        if (r != 10) {
+            EXPECT_EQ(run.row(r), std::string(40, ' ')) << "row " << r;
+        }
+    }
     EXPECT_EQ(inkColour(run.screen(), 10, 10), 1);
     EXPECT_EQ(run.outcome.ended, Ending::Keys);
 }

@@ -1,0 +1,64 @@
+// fonted in a web page: the same editor over the browser host.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/web/WebPlatform.h"
+#include "console/CharacterSet.h"
+#include "console/Console.h"
+#include "console/ProgramEnd.h"
+#include "shell/Editor.h"
+
+namespace {
+fonted::WebPlatform platform;
+}
+
+// Tells the page how the editor ended: 0 exit question, 1 file error (the
+// report is on the screen and in `report`).
+EM_JS(void, fontedEnded, (int kind, const char* report), {
+    Module.fontedPage.ended(kind, UTF8ToString(report));
+});
+
+extern "C" {
+
+// A key from the page: length 1 for a character key, 2 for an extended key
+// (the scan code in `second`).
+EMSCRIPTEN_KEEPALIVE void fonted_push_key(int first, int second, int length) {
+    fonted::KeyText key = length == 2 ? fonted::KeyText::extended(static_cast<std::uint8_t>(second))
+                                      : fonted::KeyText::character(static_cast<std::uint8_t>(first));
+    platform.pushKey(key);
+}
+
+// The character code for a Unicode code point, or 0 when the character set has
+// none.
+EMSCRIPTEN_KEEPALIVE int fonted_code_for_unicode(int codePoint) {
+    if (codePoint >= 32 && codePoint <= 126) return codePoint;
+    for (int code = 1; code < 256; ++code)
+        if (static_cast<int>(fonted::codePage437Unicode[code]) == codePoint) return code;
+    return 0;
+}
+}
+
+int main() {
+    auto editor = std::make_unique<fonted::Editor>();
+    editor->console.platform = &platform;
+    try {
+        fonted::runEditor(*editor);
+    } catch (const fonted::ProgramEnd& end) {
+        const fonted::Screen& screen = editor->console.screen;
+        if (end.reason == fonted::ProgramEnd::Reason::Exit) {
+            platform.present(screen);
+            fontedEnded(0, "");
+        } else {
+            const fonted::ShortText number = fonted::numberText(static_cast<float>(end.errorNumber));
+            const fonted::ShortText place = fonted::numberText(static_cast<float>(end.place));
+            char report[96];
+            std::snprintf(report, sizeof report, "Error%.*s at pgm-ctr:%.*s", number.length,
+                          number.chars, place.length, place.chars);
+            platform.present(screen); // the report stays on the canvas
+            fontedEnded(1, report);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,216 @@
+// The record file service on its own: one-byte records over real files in a
+// fresh temporary directory per test.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "console/Console.h"
+#include "console/ProgramEnd.h"
+#include "console/RecordFile.h"
+#include "console/ScreenReader.h"
+
+namespace fonted::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+void writeBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class RecordFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/fonted-recordfile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        files.workingDirectory = dir.string();
+        console.textColour = 1; // so that the report can be read back
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // Runs a step that must end the program; returns how it ended.
+    ProgramEnd failure(const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const ProgramEnd& end) {
+            EXPECT_EQ(end.reason, ProgramEnd::Reason::Error);
+            EXPECT_EQ(files.descriptor, -1) << "the file is closed by the report";
+            return end;
+        }
+        ADD_FAILURE() << "the step did not end the program";
+        return {};
+    }
+
+    fs::path dir;
+    Console console;
+    RecordFiles files;
+};
+
+TEST_F(RecordFileTest, AMissingNameIsCreatedEmptyUnderItsUpperCaseName) {
+    openRecordFile(console, files, "new.fnt", 1, 1);
+    EXPECT_EQ(readRecord(console, files, 1, 2), 0);
+    EXPECT_EQ(readRecord(console, files, 70000, 2), 0);
+    closeRecordFile(console, files, 3);
+    closeRecordFile(console, files, 3); // nothing open: nothing happens
+    EXPECT_TRUE(fs::exists(dir / "NEW.FNT"));
+    EXPECT_EQ(fs::file_size(dir / "NEW.FNT"), 0u);
+    EXPECT_FALSE(fs::exists(dir / "new.fnt"));
+}
+
+TEST_F(RecordFileTest, WritingTheFirstRecordsOfALongerFileKeepsItsLength) {
+    writeBytes(dir / "TEN", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    openRecordFile(console, files, "ten", 1, 1);
+    for (int r = 1; r <= 3; ++r) writeRecord(console, files, r, 100 + r, 2);
+    EXPECT_EQ(readRecord(console, files, 2, 3), 102);
+    EXPECT_EQ(readRecord(console, files, 4, 3), 4);
+    EXPECT_EQ(readRecord(console, files, 11, 3), 0);
+    closeRecordFile(console, files, 4);
+    EXPECT_EQ(readBytes(dir / "TEN"), (Bytes{101, 102, 103, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(RecordFileTest, ReadsSeeEarlierWritesAcrossBlocksAndGapsReadZero) {
+    const std::int64_t far = 3 * RecordFiles::BlockSize + 17;
+    openRecordFile(console, files, "GAPS", 1, 1);
+    writeRecord(console, files, 1, 7, 2);
+    writeRecord(console, files, RecordFiles::BlockSize + 1, 8, 2); // first byte of the next block
+    writeRecord(console, files, far, 300, 2);                      // stored as 300 & 255
+    writeRecord(console, files, 2, 9, 2);
+    EXPECT_EQ(readRecord(console, files, 1, 3), 7);
+    EXPECT_EQ(readRecord(console, files, 2, 3), 9);
+    EXPECT_EQ(readRecord(console, files, RecordFiles::BlockSize, 3), 0);
+    EXPECT_EQ(readRecord(console, files, RecordFiles::BlockSize + 1, 3), 8);
+    EXPECT_EQ(readRecord(console, files, 2 * RecordFiles::BlockSize + 5, 3), 0);
+    EXPECT_EQ(readRecord(console, files, far, 3), 44);
+    EXPECT_EQ(readRecord(console, files, far + 1, 3), 0);
+    closeRecordFile(console, files, 4);
+
+    Bytes expected(static_cast<std::size_t>(far), 0);
+    expected[0] = 7;
+    expected[1] = 9;
+    expected[RecordFiles::BlockSize] = 8;
+    expected[far - 1] = 44;
+    EXPECT_EQ(readBytes(dir / "GAPS"), expected);
+
+    // And again after opening it anew.
+    openRecordFile(console, files, "gaps", 1, 1);
+    EXPECT_EQ(readRecord(console, files, RecordFiles::BlockSize + 1, 3), 8);
+    EXPECT_EQ(readRecord(console, files, far, 3), 44);
+    closeRecordFile(console, files, 4);
+}
+
+TEST_F(RecordFileTest, MisuseEndsTheProgramWithTheReport) {
+    openRecordFile(console, files, "A", 1, 1);
+    writeRecord(console, files, 1, 5, 2);
+    const ProgramEnd recordZero = failure([&] { readRecord(console, files, 0, 7); });
+    EXPECT_EQ(recordZero.errorNumber, 63);
+    EXPECT_EQ(recordZero.place, 7);
+    EXPECT_EQ(rowText(console.screen, 2).substr(0, 24), "Error 63  at pgm-ctr: 7 ");
+
+    openRecordFile(console, files, "A", 1, 1);
+    EXPECT_EQ(failure([&] { writeRecord(console, files, -4, 1, 8); }).errorNumber, 63);
+
+    openRecordFile(console, files, "A", 1, 1);
+    const ProgramEnd twice = failure([&] { openRecordFile(console, files, "B", 1, 9); });
+    EXPECT_EQ(twice.errorNumber, 55);
+    EXPECT_EQ(twice.place, 9);
+    EXPECT_FALSE(fs::exists(dir / "B"));
+}
+
+TEST_F(RecordFileTest, FileSystemFaultsMapToTheirErrorNumbers) {
+    fs::create_directory(dir / "FOLDER");
+    fs::create_symlink("/dev/full", dir / "FULL");
+    struct Case {
+        const char* what;
+        std::string name;
+        bool writeAndClose;
+        int error;
+    } cases[] = {
+        {"the name of a directory", "folder", false, 75},
+        {"a missing directory", "nowhere/x", false, 76},
+        {"a name too long for the file system", std::string(300, 'x'), false, 51},
+        {"a disk that takes nothing", "full", true, 61},
+    };
+    for (const Case& c : cases) {
+        const ProgramEnd end = failure([&] {
+            openRecordFile(console, files, c.name, 1, 31);
+            writeRecord(console, files, 1, 65, 32);
+            closeRecordFile(console, files, 33);
+        });
+        EXPECT_EQ(end.errorNumber, c.error) << c.what;
+        EXPECT_EQ(end.place, c.writeAndClose ? 33 : 31) << c.what;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "FOLDER"));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
+TEST_F(RecordFileTest, AFileThatMayOnlyBeReadIsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+    writeBytes(dir / "LOCKED", {1, 2, 3});
+    fs::permissions(dir / "LOCKED", fs::perms::owner_read);
+    EXPECT_EQ(failure([&] { openRecordFile(console, files, "locked", 1, 5); }).errorNumber, 75);
+    EXPECT_EQ(readBytes(dir / "LOCKED"), (Bytes{1, 2, 3}));
+}
+
+TEST_F(RecordFileTest, NamesResolveWithTheirLastComponentUpperCased) {
+    fs::create_directories(dir / "sub" / "deeper");
+    writeBytes(dir / "sub" / "mixed.Fnt", {});
+    writeBytes(dir / "Twice.fnt", {});
+    writeBytes(dir / "twice.FNT", {});
+    writeBytes(dir / "TWICE.fnt", {});
+    writeBytes(dir / "Exact.fnt", {});
+    writeBytes(dir / "EXACT.FNT", {});
+    const std::string d = dir.string();
+    struct Case {
+        std::string typed;
+        std::string path;
+    } cases[] = {
+        {"plain.fnt", d + "/PLAIN.FNT"},          {"sub/deeper/x.fnt", d + "/sub/deeper/X.FNT"},
+        {"sub/MIXED.FNT", d + "/sub/mixed.Fnt"},  // only other case on disk
+        {"twice.FNT", d + "/twice.FNT"},          // several: the one spelt as typed
+        {"twice.fnt", d + "/TWICE.fnt"},          // several, none as typed: first in byte order
+        {"exact.fnt", d + "/EXACT.FNT"},          // the upper-case file wins
+        {d + "/sub/abs.fnt", d + "/sub/ABS.FNT"}, // absolute: no working directory
+        {"nowhere/y.fnt", d + "/nowhere/Y.FNT"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(resolveRecordFileName(files, c.typed).view()), c.path) << c.typed;
+
+    files.workingDirectory = d + "/";
+    EXPECT_EQ(std::string(resolveRecordFileName(files, "a").view()), d + "/A");
+    files.workingDirectory.clear();
+    EXPECT_EQ(std::string(resolveRecordFileName(files, "rel/a.b").view()), "rel/A.B");
+}
+
+TEST_F(RecordFileTest, AFileKnownOnlyInOtherLetterCaseIsWrittenInPlace) {
+    writeBytes(dir / "Lower.fnt", {1, 2, 3, 4});
+    openRecordFile(console, files, "LOWER.FNT", 1, 1);
+    EXPECT_EQ(readRecord(console, files, 4, 2), 4);
+    writeRecord(console, files, 2, 200, 2);
+    closeRecordFile(console, files, 3);
+    EXPECT_EQ(readBytes(dir / "Lower.fnt"), (Bytes{1, 200, 3, 4}));
+    EXPECT_FALSE(fs::exists(dir / "LOWER.FNT"));
+}
+
+} // namespace
+} // namespace fonted::testing
