@@ -1,5 +1,96 @@
 #include "glyph/CurveFlattening.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "console/Rounding.h"
+#include "glyph/GlyphRenderer.h"
+
 namespace fonted {
-float flatnessSum(const CurvePiece&) { return 0; }
-void flattenCurve(GlyphState&, Console&, const CurvePiece&) {}
+
+namespace {
+
+// A piece whose control polygon is at most this long (along the axes) is
+// drawn as its chord.
+constexpr float FlatEnough = 12;
+// Each pending piece takes four entries of the stack, so 12 fit in 51.
+constexpr int MaxPending = SubdivisionStackSize / 4;
+
+// A pending control point as the stack stores it: rounded halves to even.
+std::int16_t stored(float value) {
+    return static_cast<std::int16_t>(roundClamped(value, INT16_MIN, INT16_MAX));
+}
+
+class LineSink final : public ChordSink {
+  public:
+    LineSink(Console& console, const GridMapping& grid) : console_(console), grid_(grid) {}
+    void chord(float x0, float y0, float x3, float y3) override {
+        drawLine(console_, grid_.gridScaleX * x0 + grid_.gridOriginX,
+                 grid_.gridScaleY * y0 + grid_.gridOriginY,
+                 grid_.gridScaleX * x3 + grid_.gridOriginX,
+                 grid_.gridScaleY * y3 + grid_.gridOriginY, LineColour);
+    }
+
+  private:
+    Console& console_;
+    const GridMapping& grid_;
+};
+
+} // namespace
+
+float flatnessSum(const CurvePiece& c) {
+    float sum = std::fabs(c.x1 - c.x2);
+    sum += std::fabs(c.x0 - c.x1);
+    sum += std::fabs(c.x2 - c.x3);
+    sum += std::fabs(c.y0 - c.y1);
+    sum += std::fabs(c.y1 - c.y2);
+    sum += std::fabs(c.y2 - c.y3);
+    return sum;
+}
+
+void flattenCurve(SubdivisionStack& stack, const CurvePiece& curve, ChordSink& sink) {
+    CurvePiece c = curve;
+    int pending = 0;
+    for (;;) {
+        // Split until the piece is flat enough, pushing the first half and
+        // going on with the second; with the stack full the piece is drawn
+        // as it stands.
+        while (flatnessSum(c) > FlatEnough && pending < MaxPending) {
+            const int k = 4 * pending;
+            stack.x[k] = stored(c.x0);
+            stack.y[k] = stored(c.y0);
+            stack.x[k + 1] = stored((c.x1 + c.x0) / 2);
+            stack.y[k + 1] = stored((c.y1 + c.y0) / 2);
+            const float mx = (c.x2 + c.x1) / 2;
+            const float my = (c.y2 + c.y1) / 2;
+            // The first half is built from its rounded points, and so is the
+            // start of the second half.
+            stack.x[k + 2] = stored((mx + static_cast<float>(stack.x[k + 1])) / 2);
+            stack.y[k + 2] = stored((my + static_cast<float>(stack.y[k + 1])) / 2);
+            c.x2 = (c.x3 + c.x2) / 2;
+            c.y2 = (c.y3 + c.y2) / 2;
+            c.x1 = (c.x2 + mx) / 2;
+            c.y1 = (c.y2 + my) / 2;
+            c.x0 = (c.x1 + static_cast<float>(stack.x[k + 2])) / 2;
+            c.y0 = (c.y1 + static_cast<float>(stack.y[k + 2])) / 2;
+            stack.x[k + 3] = stored(c.x0);
+            stack.y[k + 3] = stored(c.y0);
+            ++pending;
+        }
+        sink.chord(c.x0, c.y0, c.x3, c.y3);
+        --pending;
+        if (pending < 0) return;
+        const int k = 4 * pending;
+        c = CurvePiece{static_cast<float>(stack.x[k]),     static_cast<float>(stack.x[k + 1]),
+                       static_cast<float>(stack.x[k + 2]), static_cast<float>(stack.x[k + 3]),
+                       static_cast<float>(stack.y[k]),     static_cast<float>(stack.y[k + 1]),
+                       static_cast<float>(stack.y[k + 2]), static_cast<float>(stack.y[k + 3])};
+    }
+}
+
+void flattenCurve(GlyphState& glyphs, Console& console, const CurvePiece& curve) {
+    LineSink sink(console, glyphs.grid);
+    flattenCurve(glyphs.subdivisionStack, curve, sink);
+}
+
 } // namespace fonted

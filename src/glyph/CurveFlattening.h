@@ -18,4 +18,18 @@ float flatnessSum(const CurvePiece& piece);
 
 void flattenCurve(GlyphState& glyphs, Console& console, const CurvePiece& curve);
 
+// Receives the chords of a segment one at a time, in drawing order, as end
+// points in glyph units (reals).
+class ChordSink {
+  public:
+    virtual void chord(float x0, float y0, float x3, float y3) = 0;
+
+  protected:
+    ~ChordSink() = default;
+};
+
+// The same subdivision as flattenCurve, with every chord handed to `sink`
+// instead of drawn; flattenCurve draws through it.
+void flattenCurve(SubdivisionStack& stack, const CurvePiece& curve, ChordSink& sink);
+
 } // namespace fonted

@@ -1,5 +1,131 @@
 #include "glyph/GlyphRenderer.h"
+
+#include "console/Rounding.h"
+#include "glyph/CurveFlattening.h"
+
 namespace fonted {
-PixelPoint glyphToPixel(const GridMapping&, float, float) { return {0, 0}; }
-void renderGlyph(GlyphState&, Console&) {}
+
+namespace {
+
+constexpr int StatusRow = 21;
+constexpr int StatusColumn = 26;
+constexpr int MarkerRadius = 1;
+
+// Point i of the PointList as reals; points past the end of the list count
+// as (-1, -1), like the entries the decoding pass did not fill.
+struct GlyphPoint {
+    float x;
+    float y;
+};
+
+GlyphPoint pointAt(const PointList& points, int i) {
+    if (i < 0 || i >= PointListSize) return {-1.0f, -1.0f};
+    return {static_cast<float>(points.X[i]), static_cast<float>(points.Y[i])};
+}
+
+// The walk over the CommandList: p is the number of points used so far, the
+// pen is point p - 1.
+struct Walk {
+    GlyphState& glyphs;
+    Console& console;
+    int p = 0;
+};
+
+float pixelX(const GridMapping& grid, float x) {
+    return grid.gridScaleX * x + grid.gridOriginX;
+}
+float pixelY(const GridMapping& grid, float y) {
+    return grid.gridScaleY * y + grid.gridOriginY;
+}
+
+void drawMarker(Walk& walk, int i) {
+    const GlyphPoint point = pointAt(walk.glyphs.pointList, i);
+    const GridMapping& grid = walk.glyphs.grid;
+    drawCircle(walk.console, pixelX(grid, point.x), pixelY(grid, point.y), MarkerRadius,
+               MarkerColour);
+}
+
+void drawSegment(Walk& walk, int from, int to) {
+    const GlyphPoint a = pointAt(walk.glyphs.pointList, from);
+    const GlyphPoint b = pointAt(walk.glyphs.pointList, to);
+    const GridMapping& grid = walk.glyphs.grid;
+    drawLine(walk.console, pixelX(grid, a.x), pixelY(grid, a.y), pixelX(grid, b.x),
+             pixelY(grid, b.y), LineColour);
+}
+
+// n straight segments from the pen; each point's marker goes on after the
+// segment that arrives there and before the one that leaves it.
+void drawPolyline(Walk& walk, int n) {
+    for (int i = 1; i <= n; ++i) {
+        drawMarker(walk, walk.p - 1);
+        drawSegment(walk, walk.p - 1, walk.p);
+        ++walk.p;
+    }
+    drawMarker(walk, walk.p - 1);
+}
+
+// m cubic segments from the pen: the pen's marker before each curve, the
+// markers of its three points after it, and the final pen once more.
+void drawCurves(Walk& walk, int m) {
+    for (int j = 1; j <= m; ++j) {
+        drawMarker(walk, walk.p - 1);
+        const PointList& points = walk.glyphs.pointList;
+        const GlyphPoint p0 = pointAt(points, walk.p - 1);
+        const GlyphPoint p1 = pointAt(points, walk.p);
+        const GlyphPoint p2 = pointAt(points, walk.p + 1);
+        const GlyphPoint p3 = pointAt(points, walk.p + 2);
+        flattenCurve(walk.glyphs, walk.console,
+                     CurvePiece{p0.x, p1.x, p2.x, p3.x, p0.y, p1.y, p2.y, p3.y});
+        for (int k = 0; k < 3; ++k) {
+            ++walk.p;
+            drawMarker(walk, walk.p - 1);
+        }
+    }
+    drawMarker(walk, walk.p - 1);
+}
+
+void writeStatus(Console& console, int p, int byteCount) {
+    moveCursor(console, StatusRow, StatusColumn);
+    printText(console, "n=");
+    printNumber(console, static_cast<float>(p));
+    printText(console, " l=");
+    printNumber(console, static_cast<float>(byteCount));
+    printText(console, "    ");
+    newLine(console);
+}
+
+} // namespace
+
+PixelPoint glyphToPixel(const GridMapping& grid, float x, float y) {
+    return {roundToPixel(pixelX(grid, x)), roundToPixel(pixelY(grid, y))};
+}
+
+void renderGlyph(GlyphState& glyphs, Console& console) {
+    if (glyphs.renderSuppressed) return;
+    const GlyphRecord& record = glyphs.glyphTable[glyphs.currentGlyph];
+    // A glyph the decoding pass found empty or broken is not drawn.
+    if (record[2] != MoveCommand) return;
+    const int byteCount = record[0];
+
+    Walk walk{glyphs, console};
+    // Only the entries the last pass stored are read; it always stores the
+    // byte it ended at, unless it ran to the last slot.
+    for (int command = 1; command < glyphs.commandCount && command < CommandListSize; ++command) {
+        const int b = glyphs.commandList[command];
+        // End, stop, inert bytes and values no byte can hold end the drawing.
+        if (b == EndCommand || b < 32 || b > 255) return;
+        if (b == MoveCommand) {
+            ++walk.p;
+            continue;
+        }
+        writeStatus(console, walk.p, byteCount);
+        if (byteCount < walk.p) return;
+        if (b <= 64) {
+            drawPolyline(walk, b - 32);
+        } else {
+            drawCurves(walk, b - 64);
+        }
+    }
+}
+
 } // namespace fonted

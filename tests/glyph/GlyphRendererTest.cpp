@@ -1,0 +1,276 @@
+// The renderer: segments, markers and curves on the screen in their drawing
+// order, the status line, and the walk over the CommandList on sound and
+// hostile glyphs. Each drawing is compared with a reference screen painted
+// with the console's own operations on the expected pixels, in the expected
+// order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GlyphBench.h"
+#include "glyph/CurveFlattening.h"
+#include "glyph/GlyphDecoder.h"
+#include "glyph/GlyphRenderer.h"
+#include "support/EditorHarness.h"
+
+namespace fonted::testing {
+namespace {
+
+class GlyphRenderer : public GlyphBench {
+  public:
+    Console reference; // the screen as the pass left it, plus the expected drawing
+
+    // Decodes the glyph and keeps the screen as the pass left it.
+    void decode() {
+        decodeGlyph(glyphs, console);
+        reference = console;
+    }
+    void marker(float x, float y) { drawCircle(reference, x, y, 1, 14); }
+    void line(float x1, float y1, float x2, float y2) { drawLine(reference, x1, y1, x2, y2, 6); }
+    void status(const std::string& text) {
+        moveCursor(reference, 21, 26);
+        printText(reference, text);
+    }
+    void expectReference(const char* what) {
+        EXPECT_TRUE(console.screen.pixels == reference.screen.pixels)
+            << what << ": first difference at "
+            << firstDifference(console.screen, reference.screen);
+    }
+};
+
+TEST(GlyphToPixel, HalvesGoToTheEvenNeighbour) {
+    const GridMapping grid{194, 8, 0.5f, 0.5f};
+    struct Case {
+        float x, y;
+        int px, py;
+    };
+    const Case cases[] = {{0, 0, 194, 8},      {1, 1, 194, 8},       {3, 3, 196, 10},
+                          {10, 200, 199, 108}, {250, 255, 319, 136}, {251, 0, 320, 8},
+                          {-1, -1, 194, 8}};
+    for (const Case& c : cases) {
+        const PixelPoint p = glyphToPixel(grid, c.x, c.y);
+        EXPECT_EQ(p.x, c.px) << c.x;
+        EXPECT_EQ(p.y, c.py) << c.y;
+    }
+}
+
+TEST_F(GlyphRenderer, StrokeIsOneSegmentBetweenItsMarkers) {
+    setGlyph({20, 96, 10, 10, 33, 10, 200, 224});
+    decode();
+    renderGlyph(glyphs, console);
+
+    marker(199, 13);
+    line(199, 13, 199, 108);
+    marker(199, 108);
+    status("n= 1  l= 8     ");
+    expectReference("stroke");
+
+    EXPECT_EQ(row(21).substr(25), "n= 1  l= 8     ");
+    EXPECT_EQ(inkColour(console.screen, 21, 26), 1);
+    // The segment runs over the first marker and under the last one.
+    EXPECT_EQ(console.screen.at(199, 14), 6);
+    EXPECT_EQ(console.screen.at(199, 107), 14);
+    EXPECT_EQ(console.screen.at(198, 13), 14);
+    EXPECT_EQ(console.screen.at(200, 108), 14);
+    EXPECT_EQ(console.screen.at(199, 108), 6);
+}
+
+TEST_F(GlyphRenderer, LongStatusPutsItsSpacesOnTheNextRow) {
+    setGlyph({20, 96, 10, 10, 33, 10, 200, 224, 0, 0}, 10);
+    decodeGlyph(glyphs, console);
+    moveCursor(console, 22, 1);
+    printText(console, "XXXXXX");
+    renderGlyph(glyphs, console);
+    EXPECT_EQ(row(21).substr(25, 12), "n= 1  l= 10 ");
+    EXPECT_EQ(row(22).substr(0, 6), "    XX");
+    EXPECT_EQ(console.cursorRow, 23);
+    EXPECT_EQ(console.cursorColumn, 1);
+}
+
+TEST_F(GlyphRenderer, CommandsOfTheWalk) {
+    struct Case {
+        const char* name;
+        std::vector<int> bytes;
+        int byteCount;
+        // Draws the expected picture on the reference.
+        void (*expected)(GlyphRenderer&);
+    };
+    const Case cases[] = {
+        {"moves only: nothing, no status",
+         {20, 96, 10, 10, 96, 30, 30, 224},
+         8,
+         [](GlyphRenderer&) {}},
+        {"byte 32 marks the pen",
+         {20, 96, 10, 10, 32, 224},
+         6,
+         [](GlyphRenderer& t) {
+             t.marker(199, 13);
+             t.status("n= 1  l= 6     ");
+         }},
+        {"an inert byte ends the drawing",
+         {20, 96, 10, 10, 33, 10, 200, 5, 33, 100, 100, 224},
+         12,
+         [](GlyphRenderer& t) {
+             t.marker(199, 13);
+             t.line(199, 13, 199, 108);
+             t.marker(199, 108);
+             t.status("n= 1  l= 12 ");
+         }},
+        {"two polylines: the status shows the second",
+         {20, 96, 10, 10, 33, 10, 200, 33, 100, 200, 224},
+         11,
+         [](GlyphRenderer& t) {
+             t.marker(199, 13);
+             t.line(199, 13, 199, 108);
+             t.marker(199, 108);
+             t.marker(199, 108);
+             t.line(199, 108, 244, 108);
+             t.marker(244, 108);
+             t.status("n= 2  l= 11 ");
+         }},
+        {"a move starts a new stroke",
+         {20, 96, 10, 10, 33, 10, 200, 96, 100, 100, 33, 100, 200, 224},
+         14,
+         [](GlyphRenderer& t) {
+             t.marker(199, 13);
+             t.line(199, 13, 199, 108);
+             t.marker(199, 108);
+             t.marker(244, 58);
+             t.line(244, 58, 244, 108);
+             t.marker(244, 108);
+             t.status("n= 3  l= 14 ");
+         }},
+        {"byte 65: pen marker, curve, markers of P1, P2 and P3 twice",
+         {20, 96, 10, 10, 65, 10, 30, 30, 30, 30, 10, 224},
+         12,
+         [](GlyphRenderer& t) {
+             t.marker(199, 13);
+             const float chords[6][4] = {{209, 16, 209, 13}, {208, 18, 208, 16},
+                                         {204, 20, 208, 18}, {200, 19, 204, 20},
+                                         {199, 16, 200, 18}, {199, 13, 200, 16}};
+             for (const auto& c : chords) t.line(c[0], c[1], c[2], c[3]);
+             t.marker(199, 23);
+             t.marker(209, 23);
+             t.marker(209, 13);
+             t.marker(209, 13);
+             t.status("n= 1  l= 12 ");
+         }},
+        // Past the byte count the walk writes the status of the command and
+        // stops: the 33 after the 64 shows p = 33 and draws nothing more.
+        {"more points claimed than the byte count",
+         {20, 96, 10, 10, 64, 33, 32, 224},
+         5,
+         [](GlyphRenderer& t) {
+             for (int i = 0; i < 32; ++i) {
+                 t.marker(i == 0 ? 199 : 193.5f, i == 0 ? 13 : 7.5f);
+                 t.line(i == 0 ? 199 : 193.5f, i == 0 ? 13 : 7.5f, 193.5f, 7.5f);
+             }
+             t.marker(193.5f, 7.5f);
+             t.status("n= 33  l= 5 ");
+         }},
+    };
+    for (const Case& c : cases) {
+        setGlyph(c.bytes, c.byteCount, 77);
+        clearScreen(console);
+        decode();
+        renderGlyph(glyphs, console);
+        c.expected(*this);
+        expectReference(c.name);
+    }
+}
+
+TEST_F(GlyphRenderer, NothingIsDrawnForEmptyOrSuppressedGlyphs) {
+    struct Case {
+        const char* name;
+        std::vector<int> bytes;
+        int byteCount;
+        bool suppressed;
+    };
+    const Case cases[] = {
+        {"slot 2 not a move", {20, 33, 10, 10, 224}, 5, false},
+        {"move failing the length rule", {20, 96, 10, 10, 33, 10, 20, 224}, 4, false},
+        {"suppressed", {20, 96, 10, 10, 33, 10, 200, 224}, 8, true},
+    };
+    for (const Case& c : cases) {
+        setGlyph(c.bytes, c.byteCount, 77);
+        glyphs.renderSuppressed = c.suppressed;
+        clearScreen(console);
+        decode();
+        renderGlyph(glyphs, console);
+        expectReference(c.name);
+    }
+}
+
+TEST_F(GlyphRenderer, WalkEndsAtTheLastEntryThePassStored) {
+    // 246 empty polylines up to slot 250: no end value is stored; an entry
+    // left over after them must not be drawn.
+    setGlyph({20, 96, 10, 10}, 250, 32);
+    decode();
+    glyphs.commandList[glyphs.commandCount] = 33;
+    renderGlyph(glyphs, console);
+    marker(199, 13);
+    // The status line, its four spaces spilling onto row 22.
+    status("n= 1  l= 250 ");
+    printText(reference, "    ");
+    expectReference("250 slots of empty polylines");
+}
+
+TEST_F(GlyphRenderer, CurveAskingFor573PointsDrawsThroughUnreadPoints) {
+    setGlyph({20, 96, 10, 10, 255, 20, 20, 30, 30, 40, 40, 224}, 11, 77);
+    decode();
+    renderGlyph(glyphs, console);
+
+    // Segment 1 through the points read; segment 2 from (40, 40) to the
+    // unread (-1, -1); segments 3 to 191 all at (-1, -1), whose pixel is
+    // (194, 8) even past the end of the PointList.
+    const CurvePiece segments[3] = {{10, 20, 30, 40, 10, 20, 30, 40},
+                                    {40, -1, -1, -1, 40, -1, -1, -1},
+                                    {-1, -1, -1, -1, -1, -1, -1, -1}};
+    const float px[4] = {199, 204, 209, 214};
+    for (int j = 0; j < 191; ++j) {
+        const CurvePiece& s = segments[j < 2 ? j : 2];
+        const float x0 = j == 0 ? 199 : (j == 1 ? 214 : 193.5f);
+        const float y0 = j == 0 ? 13 : (j == 1 ? 28 : 7.5f);
+        marker(x0, y0);
+        flattenCurve(glyphs, reference, s);
+        for (int k = 1; k <= 3; ++k) {
+            if (j == 0)
+                marker(px[k], px[k] - 186);
+            else
+                marker(193.5f, 7.5f);
+        }
+    }
+    marker(193.5f, 7.5f);
+    status("n= 1  l= 11 ");
+    printText(reference, "    ");
+    expectReference("curve byte 255");
+    EXPECT_EQ(console.screen.at(195, 8), 14);
+}
+
+TEST_F(GlyphRenderer, FarOffCoordinatesAreClippedAndTheStackHolds) {
+    // Coordinates at the ends of the 16-bit range: a curve that would need
+    // more pending pieces than the stack holds, and lines far off the screen.
+    setGlyph({20, 96, 0, 0, 65, 32767, 32767, -32768, 32767, 0, 0, 33, 32767, -32768, 224});
+    glyphs.subdivisionStack.x.fill(999);
+    decode();
+    renderGlyph(glyphs, console);
+    EXPECT_TRUE(neighboursIntact());
+    for (int i = 48; i < SubdivisionStackSize; ++i) EXPECT_EQ(glyphs.subdivisionStack.x[i], 999);
+    EXPECT_EQ(row(21).substr(25, 13), "n= 4  l= 15  ");
+    EXPECT_EQ(console.screen.at(195, 8), 14);
+}
+
+TEST(GlyphScreen, PlusListsAndDrawsTheFirstGlyph) {
+    EditorRun run = runKeys("+", [](Editor& editor) {
+        setGlyph(editor, 0, {20, 96, 10, 10, 33, 10, 200, 224});
+    });
+    EXPECT_EQ(run.row(1).substr(0, 23), "14 60 0A 0A 21 0A C8 E0");
+    EXPECT_EQ(run.row(21).substr(25), "n= 1  l= 8     ");
+    EXPECT_EQ(run.pixel(199, 60), 6);
+    EXPECT_EQ(run.pixel(198, 13), 14);
+    EXPECT_EQ(run.record(0)[9], -1);
+}
+
+} // namespace
+} // namespace fonted::testing
