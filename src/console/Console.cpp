@@ -1,21 +1,318 @@
 #include "console/Console.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "console/CharacterSet.h"
+#include "console/Rounding.h"
+
 namespace fonted {
-void setScreenMode(Console&) {}
-void setColour(Console&, int) {}
-void setColour(Console&, int, int) {}
-void clearScreen(Console&) {}
-void moveCursor(Console&, int, int) {}
-void printText(Console&, std::string_view) {}
-void printNumber(Console&, float) {}
-void newLine(Console&) {}
-void tabTo(Console&, int) {}
-ShortText numberText(float) { return {}; }
-ShortText hexText(int) { return {}; }
-ShortText charText(int) { return {}; }
-void plotPoint(Console&, float, float, int) {}
-void drawLine(Console&, float, float, float, float, int) {}
-void drawCircle(Console&, float, float, int, int) {}
-KeyText readKey(Console& console) { return console.platform->pollKey(); }
+
+namespace {
+
+// For each 8-bit row mask, eight bytes holding 1 where the mask has ink (bit 7
+// is the leftmost pixel). Multiplying by a colour 0..15 gives the painted row
+// with the background already 0, so a character row is one store.
+constexpr std::array<std::uint64_t, 256> makeRowSpreads() {
+    std::array<std::uint64_t, 256> spreads{};
+    for (int mask = 0; mask < 256; ++mask) {
+        std::array<std::uint8_t, 8> bytes{};
+        for (int bit = 0; bit < 8; ++bit) {
+            bytes[static_cast<std::size_t>(bit)] =
+                static_cast<std::uint8_t>((mask >> (7 - bit)) & 1);
+        }
+        spreads[static_cast<std::size_t>(mask)] = std::bit_cast<std::uint64_t>(bytes);
+    }
+    return spreads;
+}
+
+constexpr std::array<std::uint64_t, 256> RowSpreads = makeRowSpreads();
+
+std::uint8_t* cellOrigin(Screen& screen, int row, int column) {
+    return screen.pixels.data() + (row - 1) * CellSize * ScreenWidth + (column - 1) * CellSize;
+}
+
+// Paints the whole cell at (row, column): ink in the colour, the rest 0.
+void paintCell(Screen& screen, int row, int column, std::uint8_t code, int colour) {
+    std::uint8_t* line = cellOrigin(screen, row, column);
+    const auto& glyph = characterSet[code];
+    const auto ink = static_cast<std::uint64_t>(colour & 15);
+    for (int r = 0; r < CellSize; ++r, line += ScreenWidth) {
+        const std::uint64_t painted = RowSpreads[glyph[static_cast<std::size_t>(r)]] * ink;
+        std::memcpy(line, &painted, sizeof painted);
+    }
+}
+
+// Rule 1 and 2: one character at the cursor, then one column on (a newLine
+// after column 40).
+void putCharacter(Console& console, std::uint8_t code) {
+    paintCell(console.screen, console.cursorRow, console.cursorColumn, code, console.textColour);
+    if (console.cursorColumn >= TextColumns) {
+        newLine(console);
+    } else {
+        ++console.cursorColumn;
+    }
+}
+
+// Rule 3: an item that would run past column 40 starts on a new line, even
+// when the cursor already is in column 1.
+void fitItem(Console& console, std::size_t length) {
+    if (static_cast<std::size_t>(console.cursorColumn - 1) + length >
+        static_cast<std::size_t>(TextColumns)) {
+        newLine(console);
+    }
+}
+
+void setPixel(Screen& screen, std::int64_t x, std::int64_t y, int colour) {
+    if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return;
+    screen.at(static_cast<int>(x), static_cast<int>(y)) = static_cast<std::uint8_t>(colour & 15);
+}
+
+void append(ShortText& text, char c) {
+    if (text.length < static_cast<int>(sizeof text.chars)) text.chars[text.length++] = c;
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { // b > 0
+    std::int64_t q = a / b;
+    if (a % b != 0 && a < 0) --q;
+    return q;
+}
+
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
+    return -floorDiv(-a, b);
+} // b > 0
+
+} // namespace
+
+void setScreenMode(Console& console) {
+    console.screen.pixels.fill(0);
+    console.cursorRow = 1;
+    console.cursorColumn = 1;
+}
+
+void setColour(Console& console, int foreground) {
+    console.textColour = foreground & 15;
+}
+
+void setColour(Console& console, int foreground, int background) {
+    setColour(console, foreground);
+    if (background == 3) console.screen.backgroundCyan = true;
+}
+
+void clearScreen(Console& console) {
+    console.screen.pixels.fill(0);
+    console.cursorRow = 1;
+    console.cursorColumn = 1;
+}
+
+// Positions outside the grid are brought to its nearest edge, so that no
+// later print can paint outside the screen.
+void moveCursor(Console& console, int row, int column) {
+    if (row != KeepPosition) console.cursorRow = std::clamp(row, 1, TextRows);
+    if (column != KeepPosition) console.cursorColumn = std::clamp(column, 1, TextColumns);
+}
+
+void printText(Console& console, std::string_view text) {
+    if (text.empty()) return;
+    fitItem(console, text.size());
+    for (char c : text) putCharacter(console, static_cast<std::uint8_t>(c));
+}
+
+void printNumber(Console& console, float value) {
+    printText(console, numberText(value));
+}
+
+void newLine(Console& console) {
+    if (console.cursorRow < TextRows - 1) {
+        ++console.cursorRow;
+    } else {
+        // Rows 24 and 25: everything moves up one text row; row 25 is cleared.
+        constexpr std::size_t rowBytes = static_cast<std::size_t>(CellSize) * ScreenWidth;
+        auto& pixels = console.screen.pixels;
+        std::memmove(pixels.data(), pixels.data() + rowBytes, pixels.size() - rowBytes);
+        std::memset(pixels.data() + pixels.size() - rowBytes, 0, rowBytes);
+        console.cursorRow = TextRows - 1;
+    }
+    console.cursorColumn = 1;
+}
+
+void tabTo(Console& console, int column) {
+    if (console.cursorColumn > column) newLine(console);
+    while (console.cursorColumn < column) putCharacter(console, ' ');
+}
+
+// The printed form of a number, always a sign position ("-" or a space), the
+// digits and one trailing space:
+//  - up to 7 significant digits, rounded to nearest, trailing zeros dropped;
+//  - a whole number has no decimal point: 65 -> " 65 ", 0 -> " 0 ", -3 -> "-3 ";
+//  - a fraction has no zero before the point: 0.5 -> " .5 ", -1.25 -> "-1.25 ";
+//  - when the rounded magnitude is 1E+07 or more, or below 1E-07, the form is
+//    one digit, the other digits after a point, "E", the exponent's sign and
+//    two digits: 15000000 -> " 1.5E+07 ", 2E-08 -> " 2E-08 ";
+//  - infinities print as " INF " or "-INF ", anything not a number as " NAN ".
+ShortText numberText(float value) {
+    ShortText text;
+    if (std::isnan(value)) {
+        for (char c : std::string_view(" NAN ")) append(text, c);
+        return text;
+    }
+    append(text, value < 0.0f ? '-' : ' ');
+    if (std::isinf(value)) {
+        for (char c : std::string_view("INF ")) append(text, c);
+        return text;
+    }
+    // d.dddddde+XX: seven significant digits, correctly rounded, no locale.
+    char scientific[32];
+    const auto result = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
+                                      std::chars_format::scientific, 6);
+    char digits[7];
+    int digitCount = 0;
+    const char* p = scientific;
+    for (; p < result.ptr && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9' && digitCount < 7) digits[digitCount++] = *p;
+    }
+    int exponent = 0;
+    std::from_chars(p + 1 + (p + 1 < result.ptr && p[1] == '+'), result.ptr, exponent);
+    if (value == 0.0f) exponent = 0;
+    while (digitCount > 1 && digits[digitCount - 1] == '0') --digitCount;
+
+    if (exponent >= 7 || exponent < -7) {
+        append(text, digits[0]);
+        if (digitCount > 1) {
+            append(text, '.');
+            for (int i = 1; i < digitCount; ++i) append(text, digits[i]);
+        }
+        append(text, 'E');
+        append(text, exponent < 0 ? '-' : '+');
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        append(text, static_cast<char>('0' + magnitude / 10));
+        append(text, static_cast<char>('0' + magnitude % 10));
+    } else if (exponent >= 0) {
+        // Digits before the point: exponent + 1, padded with zeros.
+        for (int i = 0; i <= exponent; ++i) append(text, i < digitCount ? digits[i] : '0');
+        if (digitCount > exponent + 1) {
+            append(text, '.');
+            for (int i = exponent + 1; i < digitCount; ++i) append(text, digits[i]);
+        }
+    } else {
+        append(text, '.');
+        for (int i = 1; i < -exponent; ++i) append(text, '0');
+        for (int i = 0; i < digitCount; ++i) append(text, digits[i]);
+    }
+    append(text, ' ');
+    return text;
+}
+
+ShortText hexText(int value) {
+    static constexpr char HexDigits[] = "0123456789ABCDEF";
+    unsigned bits = static_cast<unsigned>(value) & 0xFFFFu;
+    char reversed[4];
+    int count = 0;
+    do {
+        reversed[count++] = HexDigits[bits & 15u];
+        bits >>= 4;
+    } while (bits != 0);
+    ShortText text;
+    while (count > 0) append(text, reversed[--count]);
+    return text;
+}
+
+ShortText charText(int code) {
+    ShortText text;
+    append(text, static_cast<char>(static_cast<unsigned char>(code & 255)));
+    return text;
+}
+
+void plotPoint(Console& console, float x, float y, int colour) {
+    setPixel(console.screen, roundToPixel(x), roundToPixel(y), colour);
+}
+
+// Bresenham over all octants with an error term err, stepping x when
+// 2 err >= dy and y when 2 err <= dx (dy negative). Along the major axis the
+// line advances one pixel a step, and after t steps it has moved
+//     floor((2 t m + n) / (2 n))
+// pixels along the minor axis (n, m the major and minor extents). The pixels
+// on the screen are therefore one run of steps t0..t1, found once per line
+// from the screen edges; the loop then starts at t0 with the error term it
+// would have had there and draws without testing each pixel.
+void drawLine(Console& console, float x1f, float y1f, float x2f, float y2f, int colour) {
+    const std::int64_t x1 = roundToPixel(x1f), y1 = roundToPixel(y1f);
+    const std::int64_t x2 = roundToPixel(x2f), y2 = roundToPixel(y2f);
+    const std::int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
+    const std::int64_t dyAbs = y2 > y1 ? y2 - y1 : y1 - y2;
+    const std::int64_t dy = -dyAbs;
+    const std::int64_t sx = x1 < x2 ? 1 : -1;
+    const std::int64_t sy = y1 < y2 ? 1 : -1;
+
+    // Offsets from (x1, y1) along the line's own directions that lie on the
+    // screen, per axis: u for x, v for y.
+    const std::int64_t uLow = sx > 0 ? -x1 : x1 - (ScreenWidth - 1);
+    const std::int64_t uHigh = sx > 0 ? (ScreenWidth - 1) - x1 : x1;
+    const std::int64_t vLow = sy > 0 ? -y1 : y1 - (ScreenHeight - 1);
+    const std::int64_t vHigh = sy > 0 ? (ScreenHeight - 1) - y1 : y1;
+
+    const bool xMajor = dx >= dyAbs;
+    const std::int64_t n = xMajor ? dx : dyAbs; // steps after the first pixel
+    const std::int64_t m = xMajor ? dyAbs : dx;
+    const std::int64_t majorLow = xMajor ? uLow : vLow, majorHigh = xMajor ? uHigh : vHigh;
+    const std::int64_t minorLow = xMajor ? vLow : uLow, minorHigh = xMajor ? vHigh : uHigh;
+
+    // The first step at which the minor offset reaches k (n + 1 if never).
+    auto firstStepAt = [n, m](std::int64_t k) -> std::int64_t {
+        if (k <= 0) return 0;
+        if (m == 0) return n + 1;
+        return ceilDiv((2 * k - 1) * n, 2 * m);
+    };
+    auto minorAt = [n, m](std::int64_t t) -> std::int64_t {
+        return n == 0 ? 0 : floorDiv(2 * t * m + n, 2 * n);
+    };
+
+    const std::int64_t t0 = std::max({std::int64_t{0}, majorLow, firstStepAt(minorLow)});
+    const std::int64_t t1 = std::min({n, majorHigh, firstStepAt(minorHigh + 1) - 1});
+    if (t0 > t1) return;
+
+    const std::int64_t u = xMajor ? t0 : minorAt(t0);
+    const std::int64_t v = xMajor ? minorAt(t0) : t0;
+    std::int64_t err = (v + 1) * dx - (u + 1) * dyAbs; // dx + dy after u x-steps, v y-steps
+    int x = static_cast<int>(x1 + sx * u);
+    int y = static_cast<int>(y1 + sy * v);
+    const int stepX = static_cast<int>(sx), stepY = static_cast<int>(sy);
+    const auto ink = static_cast<std::uint8_t>(colour & 15);
+    Screen& screen = console.screen;
+    for (std::int64_t t = t0;; ++t) {
+        screen.at(x, y) = ink;
+        if (t == t1) break;
+        const std::int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += stepX;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += stepY;
+        }
+    }
+}
+
+// Radius 1 is the point marker: the four neighbours of the centre. No other
+// radius is drawn.
+void drawCircle(Console& console, float x, float y, int radius, int colour) {
+    if (radius != 1) return;
+    const std::int64_t cx = roundToPixel(x), cy = roundToPixel(y);
+    setPixel(console.screen, cx - 1, cy, colour);
+    setPixel(console.screen, cx + 1, cy, colour);
+    setPixel(console.screen, cx, cy - 1, colour);
+    setPixel(console.screen, cx, cy + 1, colour);
+}
+
+KeyText readKey(Console& console) {
+    return console.platform->pollKey();
+}
+
 void waitKey(Console& console) {
     for (;;) {
         KeyText key = readKey(console);
@@ -27,4 +324,5 @@ void waitKey(Console& console) {
         console.platform->waitForEvent(console.screen);
     }
 }
+
 } // namespace fonted

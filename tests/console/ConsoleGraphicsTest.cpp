@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "ConsoleChecks.h"
+#include "console/Console.h"
+#include "console/Rounding.h"
+
+namespace fonted {
+namespace {
+
+using consoletest::markedConsole;
+using consoletest::Marker;
+
+// The pixels that differ from the marker colour.
+std::vector<std::pair<int, int>> paintedPixels(const Screen& screen) {
+    std::vector<std::pair<int, int>> painted;
+    for (int y = 0; y < ScreenHeight; ++y) {
+        for (int x = 0; x < ScreenWidth; ++x) {
+            if (screen.at(x, y) != Marker) painted.emplace_back(x, y);
+        }
+    }
+    return painted;
+}
+
+using Pixels = std::vector<std::pair<int, int>>;
+
+TEST(ConsoleGraphics, PlotPointRoundsHalvesToEven) {
+    struct Case {
+        float x, y;
+        int px, py;
+    };
+    const Case cases[] = {
+        {194.5f, 8.0f, 194, 8},     {195.5f, 8.5f, 196, 8}, {0.4f, -0.4f, 0, 0},
+        {-0.5f, 3.0f, 0, 3},        {10.6f, 7.5f, 11, 8},   {319.4f, 198.5f, 319, 198},
+        {319.0f, 199.0f, 319, 199},
+    };
+    for (const Case& c : cases) {
+        Console console = markedConsole();
+        plotPoint(console, c.x, c.y, 4);
+        EXPECT_EQ(paintedPixels(console.screen), (Pixels{{c.px, c.py}}))
+            << "(" << c.x << ", " << c.y << ")";
+        EXPECT_EQ(console.screen.at(c.px, c.py), 4);
+    }
+}
+
+TEST(ConsoleGraphics, PointsOffTheScreenLeaveItUnchanged) {
+    const std::pair<float, float> points[] = {
+        {322, 50},    {319.5f, 50}, {320, 0},     {-0.6f, 50}, {-1, 0},
+        {10, 199.5f}, {10, 200},    {10, -1e30f}, {1e30f, 5},  {std::nanf(""), 5},
+    };
+    for (auto [x, y] : points) {
+        Console console = markedConsole();
+        plotPoint(console, x, y, 4);
+        EXPECT_TRUE(paintedPixels(console.screen).empty()) << "(" << x << ", " << y << ")";
+    }
+}
+
+// The line in the plain integer form over the whole plane, keeping the
+// pixels that fall on the screen.
+void referenceLine(Screen& screen, float fx1, float fy1, float fx2, float fy2, int colour) {
+    std::int64_t x = roundToPixel(fx1), y = roundToPixel(fy1);
+    const std::int64_t x2 = roundToPixel(fx2), y2 = roundToPixel(fy2);
+    const std::int64_t dx = std::abs(x2 - x), sx = x < x2 ? 1 : -1;
+    const std::int64_t dy = -std::abs(y2 - y), sy = y < y2 ? 1 : -1;
+    std::int64_t err = dx + dy;
+    for (;;) {
+        if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) {
+            screen.at(static_cast<int>(x), static_cast<int>(y)) = static_cast<std::uint8_t>(colour);
+        }
+        if (x == x2 && y == y2) break;
+        const std::int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+::testing::AssertionResult drawsLikeTheReference(float x1, float y1, float x2, float y2) {
+    Console console = markedConsole();
+    Screen expected = console.screen;
+    drawLine(console, x1, y1, x2, y2, 12);
+    referenceLine(expected, x1, y1, x2, y2, 12);
+    if (console.screen.pixels == expected.pixels) return ::testing::AssertionSuccess();
+    for (int y = 0; y < ScreenHeight; ++y) {
+        for (int x = 0; x < ScreenWidth; ++x) {
+            if (console.screen.at(x, y) != expected.at(x, y)) {
+                return ::testing::AssertionFailure()
+                       << "line (" << x1 << ", " << y1 << ") - (" << x2 << ", " << y2
+                       << "): first difference at pixel (" << x << ", " << y << ")";
+            }
+        }
+    }
+    return ::testing::AssertionFailure();
+}
+
+struct Line {
+    float x1, y1, x2, y2;
+};
+
+TEST(ConsoleGraphics, LinesOnTheScreenSetBothEndPointsInEveryDirection) {
+    const Line lines[] = {
+        {10, 10, 50, 20}, {50, 20, 10, 10}, {10, 10, 20, 50}, {20, 50, 10, 10},
+        {10, 50, 50, 40}, {50, 40, 10, 50}, {10, 50, 20, 10}, {20, 10, 10, 50},
+        {0, 0, 319, 199}, {319, 0, 0, 199}, {5, 7, 300, 7},   {300, 7, 5, 7},
+        {9, 3, 9, 190},   {9, 190, 9, 3},   {40, 40, 80, 80}, {30, 30, 30, 30},
+    };
+    for (const Line& l : lines) {
+        EXPECT_TRUE(drawsLikeTheReference(l.x1, l.y1, l.x2, l.y2));
+        Console console = markedConsole();
+        drawLine(console, l.x1, l.y1, l.x2, l.y2, 12);
+        EXPECT_EQ(console.screen.at(static_cast<int>(l.x1), static_cast<int>(l.y1)), 12);
+        EXPECT_EQ(console.screen.at(static_cast<int>(l.x2), static_cast<int>(l.y2)), 12);
+    }
+}
+
+TEST(ConsoleGraphics, LineEndsAreRoundedHalvesToEven) {
+    Console console = markedConsole();
+    drawLine(console, 10.5f, 20.5f, 12.5f, 20.4f, 2);
+    EXPECT_EQ(paintedPixels(console.screen), (Pixels{{10, 20}, {11, 20}, {12, 20}}));
+}
+
+TEST(ConsoleGraphics, ClippedLinesDrawTheOnScreenPixelsOfTheWholeLine) {
+    const Line lines[] = {
+        {-10, 5, 330, 195},        {160, -100, 160, 300},      {-1000, -1000, 1000, 1000},
+        {-300, 100, 700, 101},     {319, 0, 320, 0},           {-1, 199, 0, 200},
+        {-10, -10, -1, -50},       {0, -5, 330, -1},           {-100, 150, 150, 300},
+        {250.5f, 10, 400, 40.5f},  {200, 190, 180, 260},       {5, 250, 340, -30},
+        {-5e6f, 100, 5e6f, 100},   {-5e6f, -5e6f, 5e6f, 5e6f}, {150, 1e7f, 150, -1e7f},
+        {-999999, 3, 999999, 196}, {100, 100, 1e6f, 100.5f},
+    };
+    for (const Line& l : lines) EXPECT_TRUE(drawsLikeTheReference(l.x1, l.y1, l.x2, l.y2));
+}
+
+TEST(ConsoleGraphics, RandomLinesAcrossTheEdgesMatchTheReference) {
+    std::mt19937 random(20240611u);
+    struct Range {
+        int low, high;
+        int count;
+    };
+    const Range ranges[] = {{-40, 360, 1500}, {-3000, 3000, 1500}, {-1000000, 1000000, 40}};
+    for (const Range& range : ranges) {
+        std::uniform_int_distribution<int> coordinate(range.low, range.high);
+        for (int i = 0; i < range.count; ++i) {
+            const auto x1 = static_cast<float>(coordinate(random));
+            const auto y1 = static_cast<float>(coordinate(random));
+            // Mostly lines with one end near the screen, so that many cross it.
+            const auto x2 = static_cast<float>(i % 2 ? coordinate(random) : 160);
+            const auto y2 = static_cast<float>(i % 2 ? coordinate(random) : 100);
+            ASSERT_TRUE(drawsLikeTheReference(x1, y1, x2, y2));
+        }
+    }
+}
+
+TEST(ConsoleGraphics, CircleOfRadiusOneSetsExactlyTheFourNeighbours) {
+    struct Case {
+        float x, y;
+        Pixels pixels; // in screen order
+    };
+    const Case cases[] = {
+        {100.5f, 50, {{100, 49}, {99, 50}, {101, 50}, {100, 51}}},
+        {0, 0, {{1, 0}, {0, 1}}},
+        {319, 199, {{319, 198}, {318, 199}}},
+        {320, 100, {{319, 100}}},
+    };
+    for (const Case& c : cases) {
+        Console console = markedConsole();
+        drawCircle(console, c.x, c.y, 1, 13);
+        EXPECT_EQ(paintedPixels(console.screen), c.pixels) << "(" << c.x << ", " << c.y << ")";
+        for (auto [x, y] : c.pixels) EXPECT_EQ(console.screen.at(x, y), 13);
+    }
+}
+
+} // namespace
+} // namespace fonted
