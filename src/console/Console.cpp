@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "console/CharacterSet.h"
@@ -20,12 +20,11 @@ namespace {
 constexpr std::array<std::uint64_t, 256> makeRowSpreads() {
     std::array<std::uint64_t, 256> spreads{};
     for (int mask = 0; mask < 256; ++mask) {
-        std::array<std::uint8_t, 8> bytes{};
-        for (int bit = 0; bit < 8; ++bit) {
-            bytes[static_cast<std::size_t>(bit)] =
-                static_cast<std::uint8_t>((mask >> (7 - bit)) & 1);
-        }
-        spreads[static_cast<std::size_t>(mask)] = std::bit_cast<std::uint64_t>(bytes);
+        // Byte `bit` of the little-endian word is pixel `bit` of the row.
+        std::uint64_t spread = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            spread |= static_cast<std::uint64_t>((mask >> (7 - bit)) & 1) << (8 * bit);
+        spreads[static_cast<std::size_t>(mask)] = spread;
     }
     return spreads;
 }
@@ -166,17 +165,19 @@ ShortText numberText(float value) {
         return text;
     }
     // d.dddddde+XX: seven significant digits, correctly rounded, no locale.
+    // The program never sets a locale, so the "C" formatting applies.
     char scientific[32];
-    const auto result = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
-                                      std::chars_format::scientific, 6);
+    const int written = std::snprintf(scientific, sizeof scientific, "%.6e",
+                                      static_cast<double>(std::fabs(value)));
+    const char* const scientificEnd = scientific + (written > 0 ? written : 0);
     char digits[7];
     int digitCount = 0;
     const char* p = scientific;
-    for (; p < result.ptr && *p != 'e'; ++p) {
+    for (; p < scientificEnd && *p != 'e'; ++p) {
         if (*p >= '0' && *p <= '9' && digitCount < 7) digits[digitCount++] = *p;
     }
     int exponent = 0;
-    std::from_chars(p + 1 + (p + 1 < result.ptr && p[1] == '+'), result.ptr, exponent);
+    std::from_chars(p + 1 + (p + 1 < scientificEnd && p[1] == '+'), scientificEnd, exponent);
     if (value == 0.0f) exponent = 0;
     while (digitCount > 1 && digits[digitCount - 1] == '0') --digitCount;
 

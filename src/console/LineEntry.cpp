@@ -2,7 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -236,9 +238,12 @@ float parseNumber(std::string_view text) {
     char* end = digits + count;
     *end++ = 'e';
     end = std::to_chars(end, digits + sizeof digits, exponent).ptr;
-    float value = 0.0f;
-    const auto result = std::from_chars(digits, end, value, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
+    *end = '\0';
+    // The program never sets a locale, so the "C" conversion applies; it is
+    // correctly rounded.
+    errno = 0;
+    float value = std::strtof(digits, nullptr);
+    if (errno == ERANGE) {
         // The value is count + exponent decimal places above or below 1.
         value = count + exponent > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
     }

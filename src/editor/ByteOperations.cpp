@@ -1,6 +1,46 @@
 #include "editor/ByteOperations.h"
+
+#include "console/LineEntry.h"
+
 namespace fonted {
-bool insertByte(GlyphState&, int) { return false; }
-bool deleteByte(GlyphState&, int) { return false; }
-float askOffset(Console&, char) { return 0; }
+
+namespace {
+constexpr int OffsetRow = 22;
+constexpr int OffsetColumn = 24;
+constexpr int OffsetEntryColumn = 32;
+} // namespace
+
+bool insertByte(GlyphState& glyphs, int editCursor) {
+    GlyphRecord& record = glyphs.glyphTable[glyphs.currentGlyph];
+    const int count = record[0];
+    // A glyph of 250 bytes fills its record.
+    if (count >= MaxGlyphBytes) return false;
+    record[0] = static_cast<std::int16_t>(count + 1);
+    for (int i = count + 1; i > editCursor; --i) record[i] = record[i - 1];
+    record[editCursor] = 0;
+    glyphs.renderSuppressed = true;
+    return true;
+}
+
+bool deleteByte(GlyphState& glyphs, int editCursor) {
+    GlyphRecord& record = glyphs.glyphTable[glyphs.currentGlyph];
+    const int count = record[0];
+    // Only a byte of the glyph can be deleted; with none the key does nothing.
+    if (count < 1 || editCursor > count) return false;
+    record[0] = static_cast<std::int16_t>(count - 1);
+    for (int i = editCursor; i < count; ++i) record[i] = record[i + 1];
+    record[count] = EmptySlot;
+    glyphs.renderSuppressed = true;
+    return true;
+}
+
+float askOffset(Console& console, char axis) {
+    moveCursor(console, OffsetRow, OffsetColumn);
+    const char letter[1] = {axis};
+    printText(console, std::string_view(letter, 1));
+    printText(console, "-OFFSET =     ");
+    moveCursor(console, KeepPosition, OffsetEntryColumn);
+    return readNumber(console, "");
+}
+
 } // namespace fonted

@@ -1,9 +1,202 @@
 #include "editor/EditMode.h"
+
+#include "editor/ByteOperations.h"
+#include "glyph/GlyphDecoder.h"
+#include "shell/ScreenLayout.h"
+
 namespace fonted {
-void runEditMode(Console&, GlyphState&, EditState&) {}
-void drawByteCell(Console&, const GlyphState&, int, int) {}
-void moveEditCursor(Console&, GlyphState&, EditState&, CursorStep) {}
-void showEditStatus(Console&, const GlyphState&, const EditState&) {}
-void typeHexDigit(Console&, GlyphState&, EditState&, int) {}
-void fullRedraw(Console&, GlyphState&) {}
+
+namespace {
+
+constexpr int StatusRow = 21;
+constexpr int StatusColumn = 26;
+constexpr float MirrorYAxis = 255;
+
+GlyphRecord& editedRecord(GlyphState& glyphs) {
+    return glyphs.glyphTable[glyphs.currentGlyph];
+}
+const GlyphRecord& editedRecord(const GlyphState& glyphs) {
+    return glyphs.glyphTable[glyphs.currentGlyph];
+}
+
+int cellRow(int byte) {
+    return 1 + (byte - 1) / 8;
+}
+int cellColumn(int byte) {
+    return 3 * ((byte - 1) % 8) + 1;
+}
+
+// Quotient and remainder of floor division by 16: -1 gives -1 and 15.
+int floorDiv16(int v) {
+    return v >= 0 ? v / 16 : -((15 - v) / 16);
+}
+int floorMod16(int v) {
+    return v - 16 * floorDiv16(v);
+}
+
+// The byte under the cursor joins the glyph when it lies past its end.
+void growToCursor(GlyphState& glyphs, const EditState& edit) {
+    GlyphRecord& record = editedRecord(glyphs);
+    if (edit.editCursor > record[0]) record[0] = static_cast<std::int16_t>(edit.editCursor);
+}
+
+// Every start and restart: drawing allowed again, the edit menu, cursor on
+// the width byte. The listing and drawing stay as the last redraw left them.
+void startEditing(Console& console, GlyphState& glyphs, EditState& edit) {
+    glyphs.renderSuppressed = false;
+    drawEditMenu(console);
+    edit.editCursor = 1;
+    edit.nibblePhase = NibblePhase::High;
+}
+
+void redrawAndRestart(Console& console, GlyphState& glyphs, EditState& edit) {
+    fullRedraw(console, glyphs);
+    startEditing(console, glyphs, edit);
+}
+
+// Backspace: the glyph loses its last byte; the cursor steps back with it
+// unless it stands on the width byte. A glyph of two bytes or fewer keeps
+// them.
+void shortenGlyph(Console& console, GlyphState& glyphs, EditState& edit) {
+    GlyphRecord& record = editedRecord(glyphs);
+    if (record[0] <= 2) return;
+    drawByteCell(console, glyphs, edit.editCursor, NormalColour);
+    --record[0];
+    if (edit.editCursor > 1) --edit.editCursor;
+    showEditStatus(console, glyphs, edit);
+    edit.nibblePhase = NibblePhase::High;
+}
+
+bool isHexDigitKey(int code) {
+    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'F');
+}
+
+// One key of the loop. False when edit mode ends.
+bool handleKey(Console& console, GlyphState& glyphs, EditState& edit) {
+    const KeyText key = console.lastKey;
+    const int code = console.lastKeyCode;
+    PendingTransform& transform = glyphs.pendingTransform;
+
+    if (code == KeyCode::Esc) {
+        fullRedraw(console, glyphs);
+        return false;
+    }
+    if (code == KeyCode::Backspace) {
+        shortenGlyph(console, glyphs, edit);
+    } else if (key.isCharacter('R') || key.isCharacter('r')) {
+        redrawAndRestart(console, glyphs, edit);
+    } else if (key.isExtended(ScanCode::Home)) {
+        moveEditCursor(console, glyphs, edit, CursorStep::First);
+    } else if (key.isExtended(ScanCode::End)) {
+        moveEditCursor(console, glyphs, edit, CursorStep::Last);
+    } else if (isHexDigitKey(code)) {
+        typeHexDigit(console, glyphs, edit, code);
+    } else if (key.isExtended(ScanCode::Left)) {
+        moveEditCursor(console, glyphs, edit, CursorStep::Back);
+    } else if (key.isExtended(ScanCode::Right)) {
+        moveEditCursor(console, glyphs, edit, CursorStep::Forward);
+    } else if (key.isExtended(ScanCode::F7)) {
+        transform.xOffset = askOffset(console, 'X');
+        redrawAndRestart(console, glyphs, edit);
+    } else if (key.isExtended(ScanCode::F8)) {
+        transform.yOffset = askOffset(console, 'Y');
+        redrawAndRestart(console, glyphs, edit);
+    } else if (key.isExtended(ScanCode::F9)) {
+        transform.mirrorX = editedRecord(glyphs)[1];
+        redrawAndRestart(console, glyphs, edit);
+    } else if (key.isExtended(ScanCode::F10)) {
+        transform.mirrorY = MirrorYAxis;
+        redrawAndRestart(console, glyphs, edit);
+    } else if (key.isExtended(ScanCode::CtrlLeft)) {
+        // At the limits of the record the key does nothing at all.
+        if (deleteByte(glyphs, edit.editCursor)) redrawAndRestart(console, glyphs, edit);
+    } else if (key.isExtended(ScanCode::CtrlRight)) {
+        if (insertByte(glyphs, edit.editCursor)) redrawAndRestart(console, glyphs, edit);
+    }
+    return true;
+}
+
+} // namespace
+
+void runEditMode(Console& console, GlyphState& glyphs, EditState& edit) {
+    edit.active = true;
+    startEditing(console, glyphs, edit);
+    for (;;) {
+        drawByteCell(console, glyphs, edit.editCursor, HighlightColour);
+        waitKey(console);
+        // A typed digit is echoed in the half of the cell it writes.
+        const int column =
+            cellColumn(edit.editCursor) + (edit.nibblePhase == NibblePhase::Low ? 1 : 0);
+        moveCursor(console, cellRow(edit.editCursor), column);
+        if (!handleKey(console, glyphs, edit)) break;
+    }
+    edit.active = false;
+}
+
+void drawByteCell(Console& console, const GlyphState& glyphs, int byte, int colour) {
+    const std::int16_t value = editedRecord(glyphs)[byte];
+    moveCursor(console, cellRow(byte), cellColumn(byte));
+    setColour(console, colour);
+    if (value < 0) {
+        printText(console, "FF");
+        return;
+    }
+    if (value < 16) printText(console, "0");
+    printText(console, hexText(value));
+}
+
+void moveEditCursor(Console& console, GlyphState& glyphs, EditState& edit, CursorStep step) {
+    drawByteCell(console, glyphs, edit.editCursor, NormalColour);
+    int& cursor = edit.editCursor;
+    switch (step) {
+    case CursorStep::Forward:
+        ++cursor;
+        break;
+    case CursorStep::Back:
+        if (cursor > 1) --cursor;
+        break;
+    case CursorStep::First:
+        cursor = 1;
+        break;
+    case CursorStep::Last:
+        cursor = editedRecord(glyphs)[0] < 1 ? 1 : editedRecord(glyphs)[0];
+        break;
+    }
+    // Byte 200 is the last cell of the listing; the cursor stops there.
+    if (cursor > LastEditableByte) cursor = LastEditableByte;
+    showEditStatus(console, glyphs, edit);
+    growToCursor(glyphs, edit);
+    edit.nibblePhase = NibblePhase::High;
+}
+
+void showEditStatus(Console& console, const GlyphState& glyphs, const EditState& edit) {
+    moveCursor(console, StatusRow, StatusColumn);
+    printText(console, "N=");
+    printNumber(console, static_cast<float>(edit.editCursor - 1));
+    printText(console, " L=");
+    printNumber(console, static_cast<float>(editedRecord(glyphs)[0]));
+    printText(console, "   ");
+}
+
+void typeHexDigit(Console& console, GlyphState& glyphs, EditState& edit, int code) {
+    printText(console, charText(code));
+    const int digit = code >= 'A' ? code - 'A' + 10 : code - '0';
+    std::int16_t& slot = editedRecord(glyphs)[edit.editCursor];
+    const int v = slot;
+    if (edit.nibblePhase == NibblePhase::High) {
+        // Of the old value only its low half survives.
+        slot = static_cast<std::int16_t>(16 * digit + floorMod16(v));
+        edit.nibblePhase = NibblePhase::Low;
+        growToCursor(glyphs, edit);
+    } else {
+        slot = static_cast<std::int16_t>(16 * floorDiv16(v) + digit);
+        moveEditCursor(console, glyphs, edit, CursorStep::Forward);
+    }
+}
+
+void fullRedraw(Console& console, GlyphState& glyphs) {
+    drawCodeBanner(console, glyphs);
+    redrawGlyph(glyphs, console);
+}
+
 } // namespace fonted
