@@ -58,12 +58,16 @@ int numberAfterPrefix(std::string_view token, std::string_view prefix, int low) 
 }
 
 void parseQuoted(std::string_view token, std::vector<KeyText>& keys) {
-    // token includes both quotes
+    // token includes both quotes; a bad escape leaves keys as they were
+    const std::size_t before = keys.size();
     for (std::size_t i = 1; i + 1 < token.size(); ++i) {
         char c = token[i];
         if (c == '\\') {
             ++i;
-            if (i + 1 >= token.size() || (token[i] != '"' && token[i] != '\\')) badToken(token);
+            if (i + 1 >= token.size() || (token[i] != '"' && token[i] != '\\')) {
+                keys.resize(before);
+                badToken(token);
+            }
             c = token[i];
         }
         keys.push_back(KeyText::character(static_cast<std::uint8_t>(c)));
@@ -92,8 +96,8 @@ void parseKeyToken(std::string_view token, std::vector<KeyText>& keys) {
         }
     }
     if (token.starts_with("Code:")) {
-        keys.push_back(KeyText::character(
-            static_cast<std::uint8_t>(numberAfterPrefix(token, "Code:", 1))));
+        keys.push_back(
+            KeyText::character(static_cast<std::uint8_t>(numberAfterPrefix(token, "Code:", 1))));
         return;
     }
     if (token.starts_with("Scan:")) {

@@ -1,1 +1,170 @@
-int main() { return 0; }
+// fonted-replay: the editor without a window. Keys come from a script, and
+// the screen and the state are written out when the run ends.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "app/replay/KeyScript.h"
+#include "app/replay/Replay.h"
+#include "console/ScreenReader.h"
+
+namespace {
+
+using namespace fonted;
+
+constexpr int ExitDone = 0;
+constexpr int ExitFileError = 1;
+constexpr int ExitUsage = 2;
+constexpr int ExitOutput = 3;
+
+const char* const Name = "fonted-replay";
+
+struct Options {
+    std::string directory;
+    std::string keysFile;
+    std::string screenPng;
+    std::string indices;
+    std::string text;
+    std::string state;
+    std::vector<std::string> tokens;
+};
+
+void writeText(const std::string& path, const std::string& contents) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    int savedErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && !closed) savedErrno = errno;
+    if (!written || !closed)
+        throw std::runtime_error("cannot write " + path + ": " + std::strerror(savedErrno));
+}
+
+// Reads the whole file; false (with errno set) when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& contents) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    const int savedErrno = errno;
+    std::fclose(file);
+    errno = savedErrno;
+    return !failed;
+}
+
+// The fatal report as the editor prints it: "Error 75  at pgm-ctr: 12 ".
+std::string reportLine(const ProgramEnd& end) {
+    std::string line = "Error";
+    line += numberText(static_cast<float>(end.errorNumber)).view();
+    line += " at pgm-ctr:";
+    line += numberText(static_cast<float>(end.place)).view();
+    return line;
+}
+
+// Reads the keys file and the key arguments, in that order. Returns false
+// (after a message) when the file cannot be read or a token is not a key.
+bool collectKeys(const Options& options, std::vector<KeyText>& keys) {
+    try {
+        if (!options.keysFile.empty()) {
+            std::string script;
+            if (!readWholeFile(options.keysFile, script)) {
+                std::cerr << Name << ": cannot read keys file " << options.keysFile << ": "
+                          << std::strerror(errno) << "\n";
+                return false;
+            }
+            parseKeyScript(script, keys);
+        }
+        for (const std::string& token : options.tokens) parseKeyToken(token, keys);
+    } catch (const KeyScriptError& error) {
+        std::cerr << Name << ": " << error.what() << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Writes every output asked for; returns false if any could not be written.
+bool writeOutputs(const Options& options, const Editor& editor, Ending ended) {
+    bool allWritten = true;
+    auto attempt = [&](const std::string& path, auto write) {
+        if (path.empty()) return;
+        try {
+            write(path);
+        } catch (const std::exception& error) {
+            std::cerr << Name << ": " << error.what() << "\n";
+            allWritten = false;
+        }
+    };
+    const Screen& screen = editor.console.screen;
+    attempt(options.screenPng, [&](const std::string& path) { writeScreenPng(screen, path); });
+    attempt(options.indices, [&](const std::string& path) { writeScreenIndices(screen, path); });
+    attempt(options.text, [&](const std::string& path) { writeText(path, screenText(screen)); });
+    attempt(options.state,
+            [&](const std::string& path) { writeText(path, stateJson(editor, ended)); });
+    return allWritten;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App app{"Runs the font editor on scripted keys and writes out its screen and state."};
+    app.name(Name);
+    app.add_option("-C", options.directory,
+                   "Working directory for the font names typed at the prompts")
+        ->type_name("DIR");
+    app.add_option("--keys", options.keysFile,
+                   "Key script file, read before the KEY arguments ('#' starts a comment)")
+        ->type_name("FILE");
+    app.add_option("--screen", options.screenPng, "Write the screen as a 320x200 RGB PNG")
+        ->type_name("OUT.png");
+    app.add_option("--indices", options.indices,
+                   "Write the 64,000 palette indices of the screen, rows top to bottom")
+        ->type_name("OUT");
+    app.add_option("--text", options.text,
+                   "Write the screen read back as 25 lines of 40 characters")
+        ->type_name("OUT.txt");
+    app.add_option("--state", options.state, "Write the editor's state as JSON")
+        ->type_name("OUT.json");
+    app.add_option("KEY", options.tokens,
+                   "Keys: \"text\", one character (+ - y 7), Enter Esc Backspace Tab Space "
+                   "F1..F10 Home End Up Down Left Right PgUp PgDn Ins Del Ctrl+Left "
+                   "Ctrl+Right, Code:N (1..255), Scan:N (0..255)");
+    app.footer("Exit status: 0 keys used up or the editor exited, 1 a fatal file error ended the "
+               "run, 2 usage error (nothing is run), 3 an output could not be written (this "
+               "takes precedence over 0 and 1).");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return ExitUsage;
+    }
+
+    std::vector<KeyText> keys;
+    if (!collectKeys(options, keys)) return ExitUsage;
+
+    ScriptedPlatform platform(std::move(keys));
+    auto editor = std::make_unique<Editor>();
+    editor->files.workingDirectory = options.directory;
+    const ReplayOutcome outcome = runReplay(*editor, platform);
+
+    if (outcome.keysLeft > 0)
+        std::cerr << Name << ": " << outcome.keysLeft << (outcome.keysLeft == 1 ? " key" : " keys")
+                  << " not read\n";
+    const bool written = writeOutputs(options, *editor, outcome.ended);
+    if (outcome.ended == Ending::Error) std::cerr << reportLine(outcome.end) << "\n";
+
+    if (!written) return ExitOutput;
+    return outcome.ended == Ending::Error ? ExitFileError : ExitDone;
+}

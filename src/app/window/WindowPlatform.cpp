@@ -1,0 +1,276 @@
+#include "app/window/WindowPlatform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "app/window/TextInput.h"
+#include "console/Palette.h"
+
+namespace fonted {
+
+namespace {
+
+[[noreturn]] void sdlFailure(const char* what) {
+    throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+// The first window size: the largest whole factor (up to 4) that leaves a
+// quarter of the usable desktop free.
+int initialScale() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return 2;
+    const int scale = std::min(bounds.w * 3 / 4 / ScreenWidth, bounds.h * 3 / 4 / ScreenHeight);
+    return std::clamp(scale, 1, 4);
+}
+
+// The extended key of a key that has a scan code for the editor, or an empty
+// key.
+KeyText extendedKey(SDL_Keycode symbol, bool ctrl) {
+    switch (symbol) {
+    case SDLK_F1:
+        return KeyText::extended(ScanCode::F1);
+    case SDLK_F2:
+        return KeyText::extended(ScanCode::F2);
+    case SDLK_F3:
+        return KeyText::extended(ScanCode::F3);
+    case SDLK_F4:
+        return KeyText::extended(ScanCode::F4);
+    case SDLK_F5:
+        return KeyText::extended(ScanCode::F5);
+    case SDLK_F6:
+        return KeyText::extended(ScanCode::F6);
+    case SDLK_F7:
+        return KeyText::extended(ScanCode::F7);
+    case SDLK_F8:
+        return KeyText::extended(ScanCode::F8);
+    case SDLK_F9:
+        return KeyText::extended(ScanCode::F9);
+    case SDLK_F10:
+        return KeyText::extended(ScanCode::F10);
+    case SDLK_HOME:
+        return KeyText::extended(ScanCode::Home);
+    case SDLK_UP:
+        return KeyText::extended(ScanCode::Up);
+    case SDLK_PAGEUP:
+        return KeyText::extended(ScanCode::PageUp);
+    case SDLK_LEFT:
+        return KeyText::extended(ctrl ? ScanCode::CtrlLeft : ScanCode::Left);
+    case SDLK_RIGHT:
+        return KeyText::extended(ctrl ? ScanCode::CtrlRight : ScanCode::Right);
+    case SDLK_END:
+        return KeyText::extended(ScanCode::End);
+    case SDLK_DOWN:
+        return KeyText::extended(ScanCode::Down);
+    case SDLK_PAGEDOWN:
+        return KeyText::extended(ScanCode::PageDown);
+    case SDLK_INSERT:
+        return KeyText::extended(ScanCode::Insert);
+    case SDLK_DELETE:
+        return KeyText::extended(ScanCode::Delete);
+    default:
+        return KeyText{};
+    }
+}
+
+// The one-character keys that come from key presses rather than from typed
+// text (their text, if any, is a control character and is dropped there).
+KeyText controlKey(SDL_Keycode symbol) {
+    switch (symbol) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyText::character(KeyCode::Enter);
+    case SDLK_ESCAPE:
+        return KeyText::character(KeyCode::Esc);
+    case SDLK_BACKSPACE:
+        return KeyText::character(KeyCode::Backspace);
+    case SDLK_TAB:
+        return KeyText::character(KeyCode::Tab);
+    default:
+        return KeyText{};
+    }
+}
+
+} // namespace
+
+WindowPlatform::WindowPlatform() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) sdlFailure("cannot start SDL video");
+    const int scale = initialScale();
+    window_ = SDL_CreateWindow("fonted", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
+        SDL_Quit();
+        sdlFailure("cannot open the window");
+    }
+    SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ != nullptr) createTexture();
+    if (texture_ == nullptr) {
+        std::string reason = SDL_GetError();
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+        throw std::runtime_error("cannot draw in the window: " + reason);
+    }
+    // Nothing the editor reads comes from the mouse; ignoring it keeps an
+    // idle editor asleep while the pointer moves over the window.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    // An editor waiting for a key should not keep the display awake.
+    SDL_EnableScreenSaver();
+    SDL_StartTextInput();
+}
+
+WindowPlatform::~WindowPlatform() {
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+// The screen's texture, scaled with nearest-neighbour sampling.
+void WindowPlatform::createTexture() {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 ScreenWidth, ScreenHeight);
+    if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+}
+
+KeyText WindowPlatform::pollKey() {
+    takeEvents();
+    if (count_ == 0) return KeyText{};
+    const KeyText key = keys_[first_];
+    first_ = (first_ + 1) % BufferSize;
+    --count_;
+    return key;
+}
+
+void WindowPlatform::waitForEvent(const Screen& screen) {
+    present(screen);
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) != 0)
+        handleEvent(event);
+    else
+        SDL_Delay(10); // the queue failed: wait a little rather than spin
+}
+
+void WindowPlatform::discardKeys() {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    first_ = 0;
+    count_ = 0;
+}
+
+// Moves events from SDL's queue while the buffer has room for the largest
+// number of keys one event can bring.
+void WindowPlatform::takeEvents() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (room() >= MaxKeysPerEvent &&
+           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        handleEvent(event);
+}
+
+void WindowPlatform::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        throw WindowClosed{};
+    case SDL_KEYDOWN:
+        handleKeyDown(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        handleText(event.text);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESIZED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED)
+            stale_ = true;
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        stale_ = true;
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        // The device lost its textures: make ours again.
+        SDL_DestroyTexture(texture_);
+        createTexture();
+        stale_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode symbol = key.keysym.sym;
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    dropText_ = false;
+    if (alt && (symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER)) {
+        // The window's own key: held down it does not toggle again.
+        if (key.repeat == 0) toggleFullScreen();
+        dropText_ = true;
+        return;
+    }
+    KeyText mapped = controlKey(symbol);
+    if (mapped.empty()) mapped = extendedKey(symbol, ctrl);
+    if (!mapped.empty()) push(mapped);
+}
+
+void WindowPlatform::handleText(const SDL_TextInputEvent& text) {
+    if (dropText_) return;
+    std::array<KeyText, MaxKeysPerEvent> typed;
+    const int count =
+        textInputKeys(std::string_view(text.text, strnlen(text.text, sizeof text.text)), typed);
+    for (int i = 0; i < count; ++i) push(typed[i]);
+}
+
+void WindowPlatform::push(KeyText key) {
+    if (count_ == BufferSize) return; // cannot happen: takeEvents keeps room
+    keys_[(first_ + count_) % BufferSize] = key;
+    ++count_;
+}
+
+void WindowPlatform::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        // Back to the size the window had; without a window manager to
+        // restore it, SDL would keep the size of the full screen.
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    }
+    stale_ = true;
+}
+
+void WindowPlatform::present(const Screen& screen) {
+    if (texture_ == nullptr) return;
+    if (!stale_ && shownCyan_ == screen.backgroundCyan && shown_ == screen.pixels) return;
+    shown_ = screen.pixels;
+    shownCyan_ = screen.backgroundCyan;
+    stale_ = false;
+
+    for (std::size_t i = 0; i < frame_.size(); ++i)
+        frame_[i] = 0xFF000000u | displayedColour(screen, screen.pixels[i]);
+    SDL_UpdateTexture(texture_, nullptr, frame_.data(), ScreenWidth * 4);
+
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const int scale = std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
+    const SDL_Rect target{(width - ScreenWidth * scale) / 2, (height - ScreenHeight * scale) / 2,
+                          ScreenWidth * scale, ScreenHeight * scale};
+    const std::uint32_t border = displayedColour(screen, 0);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16),
+                           static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+}
+
+} // namespace fonted

@@ -1,0 +1,108 @@
+// The runner's key tokens and scripts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/replay/KeyScript.h"
+
+namespace fonted {
+namespace {
+
+KeyText ch(int code) {
+    return KeyText::character(static_cast<std::uint8_t>(code));
+}
+KeyText ext(int scan) {
+    return KeyText::extended(static_cast<std::uint8_t>(scan));
+}
+
+struct TokenCase {
+    std::string token;
+    std::vector<KeyText> keys;
+};
+
+TEST(KeyToken, EveryKindOfTokenGivesItsKeys) {
+    const std::vector<TokenCase> cases = {
+        {"+", {ch('+')}},
+        {"-", {ch('-')}},
+        {"y", {ch('y')}},
+        {"A", {ch('A')}},
+        {"7", {ch('7')}},
+        {"#", {ch('#')}},
+        {"\"", {ch('"')}},
+        {"Enter", {ch(13)}},
+        {"Esc", {ch(27)}},
+        {"Backspace", {ch(8)}},
+        {"Tab", {ch(9)}},
+        {"Space", {ch(32)}},
+        {"F1", {ext(59)}},
+        {"F4", {ext(62)}},
+        {"F10", {ext(68)}},
+        {"Home", {ext(71)}},
+        {"Up", {ext(72)}},
+        {"PgUp", {ext(73)}},
+        {"Left", {ext(75)}},
+        {"Right", {ext(77)}},
+        {"End", {ext(79)}},
+        {"Down", {ext(80)}},
+        {"PgDn", {ext(81)}},
+        {"Ins", {ext(82)}},
+        {"Del", {ext(83)}},
+        {"Ctrl+Left", {ext(115)}},
+        {"Ctrl+Right", {ext(116)}},
+        {"Code:1", {ch(1)}},
+        {"Code:255", {ch(255)}},
+        {"Scan:0", {ext(0)}},
+        {"Scan:255", {ext(255)}},
+        {"\"\"", {}},
+        {"\"ab\"", {ch('a'), ch('b')}},
+        {"\"a b\"", {ch('a'), ch(' '), ch('b')}},
+        {R"("a\"b")", {ch('a'), ch('"'), ch('b')}},
+        {R"("\\")", {ch('\\')}},
+    };
+    for (const TokenCase& c : cases) {
+        std::vector<KeyText> keys;
+        EXPECT_NO_THROW(parseKeyToken(c.token, keys)) << c.token;
+        EXPECT_EQ(keys, c.keys) << c.token;
+    }
+}
+
+TEST(KeyToken, AnyOtherTokenIsRejectedByName) {
+    const std::vector<std::string> bad = {
+        "",         "Bogus", "enter",  "F11",     "F0",      "ctrl+left", "Code:0",
+        "Code:256", "Code:", "Code:x", "Code:-1", "Code:+5", "Code:1x",   "Scan:256",
+        "Scan:-1",  "Scan:", "--",     "++",      "\"abc",   R"("a\")",   R"("a\x")",
+    };
+    for (const std::string& token : bad) {
+        std::vector<KeyText> keys;
+        try {
+            parseKeyToken(token, keys);
+            ADD_FAILURE() << "accepted: " << token;
+        } catch (const KeyScriptError& error) {
+            EXPECT_NE(std::string(error.what()).find(token), std::string::npos)
+                << "message does not name " << token << ": " << error.what();
+        }
+        EXPECT_TRUE(keys.empty()) << token;
+    }
+}
+
+TEST(KeyScript, CommentsAndQuotedTextAcrossLines) {
+    const std::string script = "# a script\n"
+                               "+ + # two steps, + not typed\n"
+                               "\"a #b\"\tF4  # quoted # is typed\n"
+                               "\n"
+                               "Code:65 Esc";
+    EXPECT_EQ(keyScript(script), (std::vector<KeyText>{ch('+'), ch('+'), ch('a'), ch(' '), ch('#'),
+                                                       ch('b'), ext(62), ch(65), ch(27)}));
+    EXPECT_TRUE(keyScript("# nothing but a comment").empty());
+    EXPECT_TRUE(keyScript("  \n\t ").empty());
+}
+
+TEST(KeyScript, MalformedScriptsAreRejected) {
+    for (const char* script : {"+ \"open", "\"a\"b", "+ Nope -", "\"a\\\" +"}) {
+        EXPECT_THROW(keyScript(script), KeyScriptError) << script;
+    }
+}
+
+} // namespace
+} // namespace fonted

@@ -1,0 +1,355 @@
+// fonted-replay as a user runs it: arguments and key files in; exit status,
+// standard error and output files out. Every test works in a fresh temporary
+// directory and runs the binary as a child process.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "console/Palette.h"
+#include "support/EditorHarness.h"
+
+namespace fonted::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+struct Result {
+    int status = -1; // exit status, or -1 when the child did not exit normally
+    std::string err;
+};
+
+class ReplayCli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(::testing::TempDir()) / "fonted-replay-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // Runs the runner with the arguments, in `cwd` (the test directory when
+    // empty), with standard output and error captured.
+    Result run(const std::vector<std::string>& args, const fs::path& cwd = {}) {
+        const fs::path errPath = dir / "stderr.txt";
+        const fs::path outPath = dir / "stdout.txt";
+        std::vector<char*> argv;
+        std::string binary = FONTED_REPLAY_BINARY;
+        argv.push_back(binary.data());
+        std::vector<std::string> copies = args;
+        for (std::string& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string where = (cwd.empty() ? dir : cwd).string();
+
+        const pid_t child = fork();
+        if (child == 0) {
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err < 0 || out < 0 || dup2(err, 2) < 0 || dup2(out, 1) < 0 ||
+                chdir(where.c_str()) != 0)
+                _exit(127);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        Result result;
+        int status = 0;
+        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+            result.status = WEXITSTATUS(status);
+        result.err = readFile(errPath);
+        out = readFile(outPath);
+        return result;
+    }
+
+    json state(const fs::path& path) { return json::parse(readFile(path)); }
+
+    fs::path dir;
+    std::string out; // standard output of the last run
+};
+
+TEST_F(ReplayCli, UsageErrorsExitTwoAndRunNothing) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"+", "Bogus"},       {"Code:0"},  {"Code:256"},
+        {"Scan:-1"},          {"Scan:x"},  {"\"open"},
+        {"--no-such-option"}, {"-q", "+"}, {"--keys", "missing.keys", "+"},
+        {"--keys", "."},      {"--state"},
+    };
+    for (std::vector<std::string> args : cases) {
+        std::string shown;
+        for (const std::string& a : args) shown += a + " ";
+        args.insert(args.begin(), {"--state", "s.json", "--indices", "i.bin"});
+        const Result result = run(args);
+        EXPECT_EQ(result.status, 2) << shown;
+        EXPECT_FALSE(result.err.empty()) << shown;
+        EXPECT_FALSE(fs::exists(dir / "s.json")) << shown;
+        EXPECT_FALSE(fs::exists(dir / "i.bin")) << shown;
+    }
+    // A bad key token is named in the message.
+    for (const std::string token : {"Bogus", "Code:256", "Scan:x"})
+        EXPECT_NE(run({"+", token}).err.find(token), std::string::npos) << token;
+    EXPECT_NE(run({"--keys", "missing.keys"}).err.find("missing.keys"), std::string::npos);
+}
+
+TEST_F(ReplayCli, HelpDocumentsTheExitStatuses) {
+    const Result result = run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(out.find("--screen"), std::string::npos);
+    EXPECT_NE(out.find("3 an output could not be written"), std::string::npos);
+}
+
+TEST_F(ReplayCli, PlusAndMinusAreKeys) {
+    struct Case {
+        std::vector<std::string> keys;
+        int currentGlyph;
+    };
+    const std::vector<Case> cases = {
+        {{"+", "+", "+", "-"}, 1},
+        {{"-", "+"}, 0},
+        {{"+", "-", "-"}, 0},
+        {{"--", "+", "+"}, 1}, // "--" only ends the options
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--state", "s.json"};
+        args.insert(args.end(), c.keys.begin(), c.keys.end());
+        ASSERT_EQ(run(args).status, 0);
+        EXPECT_EQ(state(dir / "s.json")["currentGlyph"], c.currentGlyph) << c.keys.size();
+    }
+}
+
+TEST_F(ReplayCli, KeysFileComesFirstWithCommentsAndQuotedText) {
+    // Four "+" from the file (one inside quotes, next to a typed '#', which
+    // the command loop ignores), then the argument "-".
+    writeFile(dir / "script.keys", "# steps through the glyphs\n"
+                                   "+ + # + + + + not keys\n"
+                                   "\"#+\" +\n");
+    ASSERT_EQ(run({"--keys", "script.keys", "--state", "s.json", "-"}).status, 0);
+    EXPECT_EQ(state(dir / "s.json")["currentGlyph"], 2);
+}
+
+TEST_F(ReplayCli, IndicesAreTheEditorsScreen) {
+    ASSERT_EQ(run({"--indices", "i.bin", "+"}).status, 0);
+    const std::string bytes = readFile(dir / "i.bin");
+    ASSERT_EQ(bytes.size(), 64000u);
+    const EditorRun expected = runKeys("+");
+    EXPECT_TRUE(
+        std::equal(bytes.begin(), bytes.end(), expected.screen().pixels.begin(),
+                   [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
+    std::set<int> colours;
+    for (char c : bytes) colours.insert(static_cast<std::uint8_t>(c));
+    EXPECT_LE(*colours.rbegin(), 15);
+    EXPECT_GT(colours.size(), 1u);
+}
+
+TEST_F(ReplayCli, StateHoldsEveryFieldInRange) {
+    ASSERT_EQ(run({"--state", "main.json", "+"}).status, 0);
+    ASSERT_EQ(run({"--state", "edit.json", "+", "F4"}).status, 0);
+    ASSERT_EQ(run({"--state", "digit.json", "+", "F4", "4"}).status, 0);
+
+    const json main = state(dir / "main.json");
+    for (const char* field : {"currentGlyph", "otherGlyph", "renderSuppressed", "xOffset",
+                              "yOffset", "mirrorX", "mirrorY", "GlyphTable", "PointList",
+                              "CommandList", "FontHeader", "textCursor", "textColour", "ended"})
+        EXPECT_TRUE(main.contains(field)) << field;
+    EXPECT_FALSE(main.contains("editCursor"));
+    EXPECT_FALSE(main.contains("nibblePhase"));
+    EXPECT_EQ(main["currentGlyph"], 0);
+    EXPECT_EQ(main["otherGlyph"], 0);
+    EXPECT_TRUE(main["renderSuppressed"].is_boolean());
+    for (const char* real : {"xOffset", "yOffset", "mirrorX", "mirrorY"})
+        EXPECT_TRUE(main[real].is_number()) << real;
+    ASSERT_EQ(main["GlyphTable"].size(), 125u);
+    for (const json& record : main["GlyphTable"]) {
+        ASSERT_EQ(record.size(), 251u);
+        for (const json& slot : record) {
+            ASSERT_TRUE(slot.is_number_integer());
+            ASSERT_GE(slot.get<int>(), -32768);
+            ASSERT_LE(slot.get<int>(), 32767);
+        }
+    }
+    EXPECT_EQ(main["PointList"]["X"].size(), 101u);
+    EXPECT_EQ(main["PointList"]["Y"].size(), 101u);
+    EXPECT_EQ(main["CommandList"].size(), 251u);
+    EXPECT_EQ(main["FontHeader"].size(), 511u);
+    const int row = main["textCursor"]["row"];
+    const int column = main["textCursor"]["column"];
+    EXPECT_TRUE(row >= 1 && row <= 25) << row;
+    EXPECT_TRUE(column >= 1 && column <= 40) << column;
+    const int colour = main["textColour"];
+    EXPECT_TRUE(colour >= 0 && colour <= 15) << colour;
+    EXPECT_EQ(main["ended"], "keys");
+
+    const json edit = state(dir / "edit.json");
+    EXPECT_EQ(edit["editCursor"], 1);
+    EXPECT_EQ(edit["nibblePhase"], "high");
+    EXPECT_EQ(state(dir / "digit.json")["nibblePhase"], "low");
+}
+
+// Counts the UTF-8 characters of a line.
+std::size_t characters(const std::string& line) {
+    std::size_t n = 0;
+    for (unsigned char c : line) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+TEST_F(ReplayCli, TextIsTwentyFiveLinesOfForty) {
+    ASSERT_EQ(run({"--text", "t.txt", "Esc"}).status, 0);
+    const std::string text = readFile(dir / "t.txt");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "the last line has no line feed";
+    ASSERT_EQ(lines.size(), 25u);
+    for (const std::string& line : lines) EXPECT_EQ(characters(line), 40u) << line;
+    EXPECT_EQ(lines[9].substr(9, 11), "Exit (Y/N)?");
+}
+
+struct Png {
+    png_uint_32 width = 0, height = 0, format = 0;
+    std::vector<png_byte> rgb;
+    std::vector<std::string> chunks;
+};
+
+Png readPng(const fs::path& path) {
+    Png png;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return png;
+    png.width = image.width;
+    png.height = image.height;
+    png.format = image.format;
+    image.format = PNG_FORMAT_RGB;
+    png.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) png.rgb.clear();
+    // The chunk types, in file order.
+    const std::string bytes = readFile(path);
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const auto b = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+        };
+        const std::uint32_t length = b(at) << 24 | b(at + 1) << 16 | b(at + 2) << 8 | b(at + 3);
+        png.chunks.push_back(bytes.substr(at + 4, 4));
+        at += 12 + length;
+    }
+    return png;
+}
+
+TEST_F(ReplayCli, ScreenPngShowsTheDisplayedColours) {
+    ASSERT_EQ(run({"--screen", "s.png", "--indices", "i.bin", "+", "F4"}).status, 0);
+    const Png png = readPng(dir / "s.png");
+    ASSERT_EQ(png.width, 320u);
+    ASSERT_EQ(png.height, 200u);
+    EXPECT_EQ(png.format, static_cast<png_uint_32>(PNG_FORMAT_RGB));
+    ASSERT_EQ(png.rgb.size(), 320u * 200u * 3u);
+    // Nothing but the image: no time or text chunks.
+    std::set<std::string> kinds(png.chunks.begin(), png.chunks.end());
+    EXPECT_EQ(kinds, (std::set<std::string>{"IHDR", "IDAT", "IEND"}));
+
+    const std::string indices = readFile(dir / "i.bin");
+    ASSERT_EQ(indices.size(), 64000u);
+    std::set<std::uint32_t> seen;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const int index = static_cast<std::uint8_t>(indices[i]);
+        // Colour 0 is shown as cyan once the editor has started.
+        const std::uint32_t expected = index == 0 ? 0x00AAAA : Palette[index];
+        const std::uint32_t actual = std::uint32_t{png.rgb[3 * i]} << 16 |
+                                     std::uint32_t{png.rgb[3 * i + 1]} << 8 | png.rgb[3 * i + 2];
+        ASSERT_EQ(actual, expected) << "pixel " << i % 320 << "," << i / 320;
+        seen.insert(actual);
+    }
+    EXPECT_GE(seen.size(), 3u);
+}
+
+TEST_F(ReplayCli, SameInputsGiveTheSameBytes) {
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    const std::vector<std::string> keys = {"+", "+", "F4", "4", "1", "Right", "Right", "Esc", "-"};
+    for (const char* sub : {"a", "b"}) {
+        std::vector<std::string> args = {"--screen", "s.png", "--indices", "i.bin",
+                                         "--text",   "t.txt", "--state",   "s.json"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        ASSERT_EQ(run(args, dir / sub).status, 0);
+    }
+    for (const char* file : {"s.png", "i.bin", "t.txt", "s.json"}) {
+        const std::string a = readFile(dir / "a" / file);
+        EXPECT_FALSE(a.empty()) << file;
+        EXPECT_EQ(a, readFile(dir / "b" / file)) << file;
+    }
+}
+
+TEST_F(ReplayCli, FatalFileErrorExitsOneWithTheReport) {
+    fs::create_directories(dir / "fonts" / "SUB.FNT");
+    const Result result =
+        run({"-C", "fonts", "--state", "s.json", "--text", "t.txt", "F5", "\"sub\"", "Enter"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("Error 75  at pgm-ctr:"), std::string::npos) << result.err;
+    EXPECT_EQ(state(dir / "s.json")["ended"], "error");
+    EXPECT_NE(readFile(dir / "t.txt").find("Error 75  at pgm-ctr:"), std::string::npos);
+}
+
+TEST_F(ReplayCli, WorkingDirectoryTakesTheTypedNames) {
+    fs::create_directories(dir / "fonts");
+    fs::create_directories(dir / "elsewhere");
+    const fs::path fonts = dir / "fonts";
+    // Loading a font that does not exist creates it empty; saving writes
+    // another. Both land in the working directory, none where the runner runs.
+    const Result result =
+        run({"-C", fonts.string(), "F5", "\"mine\"", "Enter", "F6", "\"copy\"", "Enter"},
+            dir / "elsewhere");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(fs::is_regular_file(fonts / "MINE.FNT"));
+    EXPECT_TRUE(fs::is_regular_file(fonts / "COPY.FNT"));
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+}
+
+TEST_F(ReplayCli, KeysLeftAfterTheEndAreCounted) {
+    Result result = run({"--state", "s.json", "Esc", "y", "+", "+", "+"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.err.find("3 keys not read"), std::string::npos) << result.err;
+    EXPECT_EQ(state(dir / "s.json")["ended"], "exit");
+    EXPECT_EQ(state(dir / "s.json")["currentGlyph"], -1);
+
+    result = run({"Esc", "Y", "+"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.err.find("1 key not read"), std::string::npos) << result.err;
+
+    result = run({"+", "+"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(ReplayCli, AnOutputThatCannotBeWrittenExitsThree) {
+    const Result result = run({"--state", "no/such/dir/s.json", "--indices", "i.bin", "+"});
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.err.find("no/such/dir/s.json"), std::string::npos) << result.err;
+    // The outputs that can be written still are.
+    EXPECT_EQ(fs::file_size(dir / "i.bin"), 64000u);
+}
+
+} // namespace
+} // namespace fonted::testing

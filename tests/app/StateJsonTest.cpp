@@ -1,0 +1,81 @@
+// The state as the runner writes it: every field from its own place in the
+// editor.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/replay/Replay.h"
+
+namespace fonted {
+namespace {
+
+using nlohmann::json;
+
+TEST(StateJson, EachFieldComesFromItsOwnPlace) {
+    auto editor = std::make_unique<Editor>();
+    GlyphState& glyphs = editor->glyphs;
+    glyphs.currentGlyph = 7;
+    glyphs.otherGlyph = 9;
+    glyphs.renderSuppressed = true;
+    glyphs.pendingTransform = {0.1f, -2.5f, 12, 255};
+    glyphs.glyphTable[0][0] = 3;
+    glyphs.glyphTable[3][250] = -1;
+    glyphs.glyphTable[124][1] = 32767;
+    glyphs.pointList.X[100] = -5;
+    glyphs.pointList.Y[0] = 44;
+    glyphs.commandList[250] = 224;
+    editor->fontHeader.elements[0] = 262;
+    editor->fontHeader.elements[510] = -3;
+    editor->console.cursorRow = 21;
+    editor->console.cursorColumn = 26;
+    editor->console.textColour = 6;
+    editor->edit = {true, 17, NibblePhase::Low};
+
+    const json state = json::parse(stateJson(*editor, Ending::Error));
+    EXPECT_EQ(state["currentGlyph"], 7);
+    EXPECT_EQ(state["otherGlyph"], 9);
+    EXPECT_EQ(state["renderSuppressed"], true);
+    // Reals are written as the shortest decimal of the float.
+    EXPECT_EQ(state["xOffset"].get<double>(), 0.1);
+    EXPECT_EQ(state["yOffset"].get<double>(), -2.5);
+    EXPECT_EQ(state["mirrorX"].get<double>(), 12);
+    EXPECT_EQ(state["mirrorY"].get<double>(), 255);
+    ASSERT_EQ(state["GlyphTable"].size(), 125u);
+    for (const json& record : state["GlyphTable"]) ASSERT_EQ(record.size(), 251u);
+    EXPECT_EQ(state["GlyphTable"][0][0], 3);
+    EXPECT_EQ(state["GlyphTable"][3][250], -1);
+    EXPECT_EQ(state["GlyphTable"][124][1], 32767);
+    EXPECT_EQ(state["GlyphTable"][1][0], 0);
+    ASSERT_EQ(state["PointList"]["X"].size(), 101u);
+    ASSERT_EQ(state["PointList"]["Y"].size(), 101u);
+    EXPECT_EQ(state["PointList"]["X"][100], -5);
+    EXPECT_EQ(state["PointList"]["Y"][0], 44);
+    ASSERT_EQ(state["CommandList"].size(), 251u);
+    EXPECT_EQ(state["CommandList"][250], 224);
+    ASSERT_EQ(state["FontHeader"].size(), 511u);
+    EXPECT_EQ(state["FontHeader"][0], 262);
+    EXPECT_EQ(state["FontHeader"][510], -3);
+    EXPECT_EQ(state["textCursor"], (json{{"row", 21}, {"column", 26}}));
+    EXPECT_EQ(state["textColour"], 6);
+    EXPECT_EQ(state["ended"], "error");
+    EXPECT_EQ(state["editCursor"], 17);
+    EXPECT_EQ(state["nibblePhase"], "low");
+
+    editor->edit = {true, 1, NibblePhase::High};
+    EXPECT_EQ(json::parse(stateJson(*editor, Ending::Exit))["nibblePhase"], "high");
+    EXPECT_EQ(json::parse(stateJson(*editor, Ending::Keys))["ended"], "keys");
+}
+
+TEST(StateJson, EditFieldsOnlyWhileEditModeRuns) {
+    auto editor = std::make_unique<Editor>();
+    editor->edit = {false, 5, NibblePhase::Low};
+    const json state = json::parse(stateJson(*editor, Ending::Keys));
+    EXPECT_FALSE(state.contains("editCursor"));
+    EXPECT_FALSE(state.contains("nibblePhase"));
+    EXPECT_EQ(state.size(), 14u);
+}
+
+} // namespace
+} // namespace fonted

@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# The window end to end: under a virtual X display, type key scripts into
+# fonted with xdotool, capture the window, scale its screen area back to
+# 320 x 200 and compare it with what fonted-replay shows for the same keys.
+# Also checks that an idle window uses next to no CPU, that the exit question
+# and a fatal file error end the program with the right status, and that
+# Alt+Enter never reaches the editor.
+#
+# Usage: window_test.sh FONTED FONTED_REPLAY
+# Exit status 77 (skipped) when Xvfb, xdotool or ImageMagick is missing.
+set -u
+
+readonly SKIP=77
+for tool in Xvfb xdotool import convert cmp realpath getconf; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "window test skipped: $tool is not installed"
+        exit $SKIP
+    fi
+done
+fonted=$(realpath "$1")
+replay=$(realpath "$2")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/fonted-window-XXXXXX")
+xvfb_pid=
+fonted_pid=
+# shellcheck disable=SC2317 # run by the trap
+cleanup() {
+    if [ -n "$fonted_pid" ]; then
+        kill -KILL "$fonted_pid" 2>/dev/null
+        wait "$fonted_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# --- the virtual display: Xvfb picks a free display number and reports it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if ! [ -s "$work/display" ]; then
+    echo "window test skipped: Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
+    exit $SKIP
+fi
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+# Only what the program itself is given: no desktop session settings.
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# In a sanitizer build, the X and GL libraries' own allocations at exit are
+# not the editor's leaks and must not change its exit status.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# --- keys: replay tokens, sent to the window as xdotool key names. A token
+# "@Alt+Enter" goes to the window only (full screen on and off).
+xdotool_key() {
+    case "$1" in
+    +) echo plus ;;
+    -) echo minus ;;
+    Enter) echo Return ;;
+    Esc) echo Escape ;;
+    Backspace) echo BackSpace ;;
+    Space) echo space ;;
+    PgUp) echo Prior ;;
+    PgDn) echo Next ;;
+    Ins) echo Insert ;;
+    Del) echo Delete ;;
+    Ctrl+Left) echo ctrl+Left ;;
+    Ctrl+Right) echo ctrl+Right ;;
+    @Alt+Enter) echo alt+Return ;;
+    *) echo "$1" ;;
+    esac
+}
+
+type_keys() { # window, tokens...
+    local window=$1 token
+    shift
+    for token in "$@"; do
+        if [[ $token == \"*\" ]]; then
+            local text=${token:1:${#token}-2}
+            xdotool type --delay 40 -- "$text" || fail "xdotool type $text"
+        else
+            xdotool key --clearmodifiers "$(xdotool_key "$token")" || fail "xdotool key $token"
+        fi
+        sleep 0.08
+    done
+}
+
+replay_tokens() { # tokens... -> the tokens the runner takes
+    local token
+    for token in "$@"; do [[ $token == @* ]] || printf '%s\n' "$token"; done
+}
+
+# --- capture: the screen area of the window as raw 320 x 200 RGB. The screen
+# is scaled by the largest whole factor that fits and centred.
+capture() { # window, out.rgb
+    local window=$1 out=$2 WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+    local sx=$((WIDTH / 320)) sy=$((HEIGHT / 200))
+    local scale=$((sx < sy ? sx : sy))
+    ((scale >= 1)) || return 1
+    local left=$(((WIDTH - 320 * scale) / 2)) top=$(((HEIGHT - 200 * scale) / 2))
+    import -window "$window" "$work/capture.png" 2>/dev/null || return 1
+    convert "$work/capture.png" -crop "$((320 * scale))x$((200 * scale))+$left+$top" +repage \
+        -sample 320x200\! -depth 8 "rgb:$out" 2>/dev/null || return 1
+    # The border, where there is one, shows the displayed colour 0 (cyan).
+    if ((left > 0 || top > 0)); then
+        local corner
+        corner=$(convert "$work/capture.png" -depth 8 -format '%[hex:p{0,0}]' info: 2>/dev/null)
+        [[ ${corner^^} == 00AAAA* ]] || { echo "border is $corner" >&2; return 1; }
+    fi
+}
+
+start_fonted() { # directory to run in
+    (cd "$1" && exec "$fonted" 2>"$work/fonted.err") &
+    fonted_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^fonted$' | head -n 1)
+    [ -n "$window" ] || fail "the fonted window did not appear"
+    # A size that leaves a border: factor 2 with 30 and 25 pixels around.
+    xdotool windowsize --sync "$window" 700 450 2>/dev/null || xdotool windowsize "$window" 700 450
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    sleep 0.3
+}
+
+# Waits (up to 15 s) until the window shows the same pixels as the runner
+# on the same keys, run in the directory given.
+expect_same_screen() { # name, directory, tokens...
+    local name=$1 directory=$2
+    shift 2
+    local tokens
+    mapfile -t tokens < <(replay_tokens "$@")
+    "$replay" -C "$directory" --screen "$work/$name-replay.png" -- "${tokens[@]}" 2>/dev/null
+    convert "$work/$name-replay.png" -depth 8 "rgb:$work/$name-replay.rgb" ||
+        fail "$name: cannot read the runner's PNG"
+    for _ in $(seq 50); do
+        if capture "$window" "$work/$name-window.rgb" &&
+            cmp -s "$work/$name-window.rgb" "$work/$name-replay.rgb"; then
+            echo "ok: $name: the window shows the runner's pixels"
+            return 0
+        fi
+        sleep 0.3
+    done
+    local differing
+    differing=$(cmp -l "$work/$name-window.rgb" "$work/$name-replay.rgb" 2>/dev/null | wc -l)
+    fail "$name: the window differs from the runner ($differing bytes differ)"
+}
+
+cpu_ticks() { # pid -> utime + stime
+    local stat
+    stat=$(cat "/proc/$1/stat") || return 1
+    stat=${stat##*) }
+    # After the command name, utime and stime are fields 12 and 13.
+    awk '{ print $12 + $13 }' <<<"$stat"
+}
+
+wait_exit() { # pid, seconds -> exit status (or 124 on time-out)
+    local pid=$1 seconds=$2
+    for _ in $(seq $((seconds * 10))); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            return $?
+        fi
+        sleep 0.1
+    done
+    return 124
+}
+
+# --- 1. keys of every kind, full screen on and off, idle CPU, exit by "Y".
+mkdir -p "$work/run1"
+start_fonted "$work/run1"
+# Edit glyph 33 and leave edit mode.
+keys1=(+ + F4 '"4022101080"' '"80E0"' A f Right Right Home End Backspace Ctrl+Right Ctrl+Left R
+    F7 '"12"' Enter Esc)
+type_keys "$window" "${keys1[@]}"
+expect_same_screen edit "$work/run1" "${keys1[@]}"
+# Choose glyph 66 by its code with full screen toggled inside the entry: a
+# leaked Enter would end the entry at "6" and leave glyph 33 on the screen.
+keys2=(F1 '"6"' @Alt+Enter @Alt+Enter '"6"' Enter - +)
+type_keys "$window" "${keys2[@]}"
+expect_same_screen full-screen "$work/run1" "${keys1[@]}" "${keys2[@]}"
+type_keys "$window" Esc
+expect_same_screen exit-question "$work/run1" "${keys1[@]}" "${keys2[@]}" Esc
+
+ticks_per_second=$(getconf CLK_TCK)
+sleep 1
+before=$(cpu_ticks "$fonted_pid") || fail "fonted is not running"
+sleep 5
+after=$(cpu_ticks "$fonted_pid") || fail "fonted is not running"
+used=$((after - before))
+# Below 1 % of one core over 5 s: fewer than 0.05 s of CPU time.
+if ((used * 100 >= 5 * ticks_per_second)); then
+    fail "idle CPU: $used ticks in 5 s (${ticks_per_second}/s)"
+fi
+echo "ok: idle CPU: $used ticks in 5 s"
+
+type_keys "$window" y
+wait_exit "$fonted_pid" 10
+status=$?
+fonted_pid=
+[ "$status" -eq 0 ] || fail "exit by Y: status $status"
+echo "ok: Y at the exit question closes the window with status 0"
+
+# --- 2. a fatal file error: the report stays on the screen until a key.
+mkdir -p "$work/run2/SUB.FNT"
+start_fonted "$work/run2"
+keys3=(F5 '"sub"' Enter)
+type_keys "$window" "${keys3[@]}"
+expect_same_screen error "$work/run2" "${keys3[@]}"
+sleep 0.5
+kill -0 "$fonted_pid" 2>/dev/null || fail "the window closed before a key was pressed"
+grep -q "Error 75  at pgm-ctr:" "$work/fonted.err" ||
+    fail "no report on standard error: $(cat "$work/fonted.err")"
+type_keys "$window" Space
+wait_exit "$fonted_pid" 10
+status=$?
+fonted_pid=
+[ "$status" -eq 1 ] || fail "fatal file error: status $status"
+echo "ok: a fatal file error shows the report, writes it to standard error and exits 1"
+
+# --- 3. the command line.
+"$fonted" --help >"$work/help" || fail "--help failed"
+[ "$(wc -l <"$work/help")" -eq 1 ] || fail "--help prints more than one line"
+"$fonted" --version >"$work/version" || fail "--version failed"
+[ "$(wc -l <"$work/version")" -eq 1 ] || fail "--version prints more than one line"
+"$fonted" --bogus 2>/dev/null
+[ $? -eq 2 ] || fail "an unknown argument does not exit 2"
+echo "ok: --help, --version and usage errors"
+exit 0
