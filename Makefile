@@ -22,8 +22,66 @@ run: setup-run build
 	./$(BUILD)/fonted
 
 # Installs what is missing, builds and runs every test.
-test: setup build
+test: setup build web web-test-deps
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The editor for the browser, in web/dist (open web/dist/index.html).
+.PHONY: web web-test-deps
+web:
+	bash tools/build-web.sh
+
+# The browser test's one module, playwright-core, driving the system Chromium.
+web-test-deps:
+	@[ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
 
 clean:
 	rm -rf $(BUILD)
+
+# Fuzzing: builds the libFuzzer targets with clang in $(FUZZ_BUILD) and runs
+# each for FUZZ_SECONDS on a copy of the committed seed corpus. fuzz-ci runs
+# each briefly. Findings go to $(FUZZ_BUILD)/findings.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_CXX ?= $(shell command -v clang++-14 || command -v clang++)
+FUZZ_TARGETS := fuzz_fontfile fuzz_glyph fuzz_editor
+
+.PHONY: fuzz fuzz-ci fuzz-build fuzz-seeds test-asan
+
+fuzz-build:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DFONTED_FUZZ=ON -DFONTED_TESTS=OFF -DFONTED_WINDOW=OFF -DFONTED_BENCH=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS) fuzz_seeds
+
+fuzz: fuzz-build
+	bash tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-ci:
+	$(MAKE) fuzz FUZZ_SECONDS=20
+
+# Rewrites the committed seed corpus from the editor's own code.
+fuzz-seeds: fuzz-build
+	rm -rf fuzz/corpus
+	./$(FUZZ_BUILD)/fuzz_seeds fuzz/corpus
+
+# The whole test suite once more, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in its own build.
+ASAN_BUILD ?= build-asan
+ASAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all \
+    -D_GLIBCXX_ASSERTIONS
+
+test-asan: setup
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFONTED_WINDOW=OFF -DFONTED_BENCH=OFF \
+	    "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS)" >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
+	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# Benchmarks: builds Release and runs fonted-bench, which prints each redraw
+# as a multiple of one screen fill, the file system calls of loading and
+# saving, the runner's keys per second and the key loop's heap allocations.
+# Extra flags go in BENCH_ARGS, e.g. BENCH_ARGS=--benchmark_filter=Redraw.
+.PHONY: bench
+bench: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFONTED_WERROR=$(WERROR) -DFONTED_BENCH=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target fonted-bench
+	./$(BUILD)/fonted-bench --benchmark_counters_tabular=true $(BENCH_ARGS)

@@ -17,9 +17,11 @@ for source in "${sources[@]}"; do
     objects+=("$object")
 done
 wait
+# FS_DEBUG gives the page the file system's write and close notices, by which
+# it offers every saved font as a download.
 # One file holds the code and the WebAssembly, so the page also opens from disk.
 em++ -O2 -fexceptions "${objects[@]}" -o "$out/fonted.js" \
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sFORCE_FILESYSTEM=1 -sSINGLE_FILE=1 \
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sFORCE_FILESYSTEM=1 -sFS_DEBUG=1 -sSINGLE_FILE=1 \
     -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS -sINITIAL_MEMORY=33554432 \
     -sEXPORTED_FUNCTIONS=_main,_fonted_push_key,_fonted_code_for_unicode
 cp web/index.html web/page.js web/page.css "$out/"

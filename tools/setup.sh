@@ -8,6 +8,7 @@ packages=(
     libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool imagemagick
+    emscripten chromium
 )
 if [ "${1:-}" = "--run-only" ]; then
     packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev)
@@ -19,6 +20,12 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+# Node.js and npm may come from elsewhere than Debian's packages: only their
+# commands count.
+if [ "${1:-}" != "--run-only" ]; then
+    command -v node >/dev/null || missing+=(nodejs)
+    command -v npm >/dev/null || missing+=(npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi

@@ -95,8 +95,16 @@
         return path.substring(path.lastIndexOf("/") + 1);
     }
 
+    let puttingFont = false;
+
     function putFont(name, bytes) {
-        FS.writeFile(name, bytes);
+        // The page's own writes are not saves of the editor.
+        puttingFont = true;
+        try {
+            FS.writeFile(name, bytes);
+        } finally {
+            puttingFont = false;
+        }
         const item = document.createElement("li");
         item.textContent = name + " (" + bytes.length + " bytes) is in; load it with F5.";
         presentList.appendChild(item);
@@ -156,7 +164,9 @@
         fontedPage: page,
         preRun: [function () {
             // A font written by the editor is offered once its file is closed.
-            FS.trackingDelegate.onWriteToFile = (path) => writtenFiles.add(path);
+            FS.trackingDelegate.onWriteToFile = (path) => {
+                if (!puttingFont) writtenFiles.add(path);
+            };
             FS.trackingDelegate.onCloseFile = (path) => {
                 if (writtenFiles.delete(path)) offerDownload(path);
             };
