@@ -1,0 +1,76 @@
+#pragma once
+// What the benchmarks share: an editor after start-up, a platform that is
+// never asked for keys, key lists, and the notes the final summary prints.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Platform.h"
+#include "shell/CommandLoop.h"
+#include "shell/Editor.h"
+
+namespace fonted::bench {
+
+// For code that must not read keys: reaching the keyboard is a fault of the
+// benchmark, so it stops the run.
+class NeverAskedPlatform : public Platform {
+  public:
+    KeyText pollKey() override { fail(); }
+    void waitForEvent(const Screen&) override { fail(); }
+
+  private:
+    [[noreturn]] static void fail() {
+        std::fprintf(stderr, "fonted-bench: the editor asked for a key where none was expected\n");
+        std::abort();
+    }
+};
+
+// A fresh editor (on the heap: it is large) after start-up and the
+// re-initialisation point: grid mapping fixed, table empty, screen clear.
+inline std::unique_ptr<Editor> startedEditor(Platform& platform) {
+    auto editor = std::make_unique<Editor>();
+    editor->console.platform = &platform;
+    startUp(*editor);
+    reinitialise(*editor);
+    return editor;
+}
+
+// The keys that type a text and press Enter.
+inline std::vector<KeyText> typedLine(std::string_view text) {
+    std::vector<KeyText> keys;
+    for (char c : text) keys.push_back(KeyText::character(static_cast<std::uint8_t>(c)));
+    keys.push_back(KeyText::character(KeyCode::Enter));
+    return keys;
+}
+
+// Pixels of one palette index on the whole screen.
+inline int pixelsOfColour(const Screen& screen, int colour) {
+    int count = 0;
+    for (std::uint8_t p : screen.pixels) count += p == colour ? 1 : 0;
+    return count;
+}
+
+// A line for the summary. `unfinished`: the run showed that the code it
+// measures does not do its work yet (nothing drawn, no file written), so its
+// figure says nothing about the target.
+struct SummaryNote {
+    std::string text;
+    bool unfinished = false;
+};
+
+// By benchmark name; the benchmarks fill them in.
+inline std::map<std::string, SummaryNote>& summaryNotes() {
+    static std::map<std::string, SummaryNote> notes;
+    return notes;
+}
+
+void registerRedrawBenchmarks();
+void registerCurveBenchmarks();
+void registerFontFileBenchmarks();
+void registerReplayBenchmarks();
+
+} // namespace fonted::bench

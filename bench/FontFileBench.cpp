@@ -1,0 +1,162 @@
+// loadFont and saveFont of the largest font (124 glyphs of 250 bytes, a name
+// of 45 characters) through the record file service, in a fresh temporary
+// directory, with the file system calls each one makes.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "BenchGlyphs.h"
+#include "BenchSupport.h"
+#include "Counters.h"
+#include "app/replay/ScriptedPlatform.h"
+#include "console/ProgramEnd.h"
+#include "fontfile/FontFile.h"
+
+namespace fonted::bench {
+
+namespace {
+
+constexpr std::string_view FontName = "LARGEST-FONT-124-GLYPHS-OF-250-BYTES-ABCDEFGH";
+constexpr std::uintmax_t FontFileSize = 255 + FontName.size() + FileGlyphCount * MaxGlyphBytes;
+
+void fillLargestFont(GlyphTable& table) {
+    for (int k = 0; k < FileGlyphCount; ++k) putGlyph(table[k], longestGlyph(k));
+}
+
+bool holdsLargestFont(const GlyphTable& table) {
+    for (int k = 0; k < FileGlyphCount; ++k)
+        if (table[k][0] != MaxGlyphBytes || table[k][MaxGlyphBytes] != EndCommand) return false;
+    return true;
+}
+
+// A temporary directory with the largest font file in it, written by the
+// editor's own save; an editor whose table holds that font.
+class FontFileSetup {
+  public:
+    FontFileSetup() {
+        char pattern[] = "/tmp/fonted-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            std::perror("fonted-bench: mkdtemp");
+            std::abort();
+        }
+        directory_ = pattern;
+        editor_ = startedEditor(neverAsked_);
+        editor_->files.workingDirectory = directory_;
+        // A load of the missing file creates it empty and enables saving.
+        run([this] { loadFont(console(), editor_->files, table(), editor_->fontHeader); });
+        fillLargestFont(table());
+        run([this] { saveFont(console(), editor_->files, table(), editor_->fontHeader); });
+    }
+    ~FontFileSetup() {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
+    FontFileSetup(const FontFileSetup&) = delete;
+    FontFileSetup& operator=(const FontFileSetup&) = delete;
+
+    Editor& editor() { return *editor_; }
+    Console& console() { return editor_->console; }
+    GlyphTable& table() { return editor_->glyphs.glyphTable; }
+
+    // A fresh platform that types the font name and Enter at the prompt.
+    ScriptedPlatform& typeName() {
+        platform_ = std::make_unique<ScriptedPlatform>(typedLine(FontName));
+        editor_->console.platform = platform_.get();
+        return *platform_;
+    }
+
+    std::uintmax_t fileSize() const {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(
+            std::filesystem::path(directory_) / (std::string(FontName) + ".FNT"), error);
+        return error ? 0 : size;
+    }
+
+  private:
+    template <typename Command> void run(Command command) {
+        typeName();
+        command();
+    }
+
+    std::string directory_;
+    NeverAskedPlatform neverAsked_;
+    std::unique_ptr<ScriptedPlatform> platform_;
+    std::unique_ptr<Editor> editor_;
+};
+
+enum class FileCommand { Load, Save };
+
+void runCommand(FontFileSetup& setup, FileCommand which) {
+    Editor& editor = setup.editor();
+    if (which == FileCommand::Load)
+        loadFont(editor.console, editor.files, setup.table(), editor.fontHeader);
+    else
+        saveFont(editor.console, editor.files, setup.table(), editor.fontHeader);
+}
+
+void fontFile(benchmark::State& state, const char* name, FileCommand which) {
+    FontFileSetup setup;
+    Editor& editor = setup.editor();
+    std::uint64_t fileCalls = 0;
+    FileCallTally last;
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.typeName();
+        clearScreen(editor.console); // as the command loop does before F5 and F6
+        state.ResumeTiming();
+        startCountingFileCalls();
+        try {
+            runCommand(setup, which);
+        } catch (const ProgramEnd& end) {
+            stopCountingFileCalls();
+            state.SkipWithError(
+                ("the record file service failed with error " + std::to_string(end.errorNumber))
+                    .c_str());
+            break;
+        } catch (const KeysExhausted&) {
+            stopCountingFileCalls();
+            state.SkipWithError("the prompt wanted more keys than the name and Enter");
+            break;
+        }
+        last = stopCountingFileCalls();
+        fileCalls += last.total();
+    }
+    state.counters["file_calls"] =
+        benchmark::Counter(static_cast<double>(fileCalls), benchmark::Counter::kAvgIterations);
+    SummaryNote note{"file functions called: " + last.breakdown()};
+    if (!state.error_occurred()) {
+        // Once more in a traced child: the system calls the kernel sees.
+        setup.typeName();
+        clearScreen(editor.console);
+        const SyscallTrace trace = traceSyscalls([&] { runCommand(setup, which); });
+        if (trace.traced) {
+            state.counters["syscalls"] = static_cast<double>(trace.total);
+            note.text += "; system calls traced: " + trace.breakdown;
+        } else {
+            note.text += "; system calls not traced (tracing not allowed here)";
+        }
+    }
+    if (!holdsLargestFont(setup.table()) || setup.fileSize() != FontFileSize) {
+        note.text += "; the font did not make the round trip: the file commands are not in yet";
+        note.unfinished = true;
+    }
+    summaryNotes()[name] = note;
+}
+
+void registerFontFile(const char* name, FileCommand which) {
+    benchmark::RegisterBenchmark(name, [name, which](benchmark::State& state) {
+        fontFile(state, name, which);
+    })->Unit(benchmark::kMicrosecond);
+}
+
+} // namespace
+
+void registerFontFileBenchmarks() {
+    registerFontFile("FontFile/loadFont_largest", FileCommand::Load);
+    registerFontFile("FontFile/saveFont_largest", FileCommand::Save);
+}
+
+} // namespace fonted::bench

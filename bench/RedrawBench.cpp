@@ -1,0 +1,134 @@
+// The full redraw of a glyph (banner and grid, decoding pass, drawing) next to
+// the physical reference: filling the 64,000-pixel screen once.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+#include "BenchGlyphs.h"
+#include "BenchSupport.h"
+#include "glyph/GlyphDecoder.h"
+#include "glyph/GlyphRenderer.h"
+#include "shell/ScreenLayout.h"
+
+namespace fonted::bench {
+
+namespace {
+
+void fillScreen(benchmark::State& state) {
+    auto screen = std::make_unique<Screen>();
+    std::uint8_t colour = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(screen->pixels.data());
+        std::fill(screen->pixels.begin(), screen->pixels.end(), colour);
+        benchmark::ClobberMemory();
+        colour ^= 1;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(screen->pixels.size()));
+}
+
+void clearWholeScreen(benchmark::State& state) {
+    NeverAskedPlatform platform;
+    auto editor = startedEditor(platform);
+    for (auto _ : state) {
+        clearScreen(editor->console);
+        benchmark::ClobberMemory();
+    }
+}
+
+// Record 33 (code 65) holds the glyph; the banner names it.
+constexpr int GlyphIndex = 33;
+
+// An editor after start-up with the glyph current and named by the banner.
+std::unique_ptr<Editor> editorShowing(Platform& platform, const std::vector<int>& bytes) {
+    auto editor = startedEditor(platform);
+    GlyphState& glyphs = editor->glyphs;
+    putGlyph(glyphs.glyphTable[GlyphIndex], bytes);
+    glyphs.currentGlyph = GlyphIndex;
+    glyphs.otherGlyph = GlyphIndex;
+    return editor;
+}
+
+void fullRedraw(benchmark::State& state, const std::string& name, const std::vector<int>& bytes,
+                bool drawsLines) {
+    NeverAskedPlatform platform;
+    auto editor = editorShowing(platform, bytes);
+    GlyphState& glyphs = editor->glyphs;
+    Console& console = editor->console;
+
+    for (auto _ : state) {
+        drawCodeBanner(console, glyphs);
+        decodeGlyph(glyphs, console);
+        renderGlyph(glyphs, console);
+        benchmark::ClobberMemory();
+    }
+
+    // What one redraw leaves, so that the run shows the work was done.
+    int points = 0;
+    for (std::int16_t x : glyphs.pointList.X) points += x != EmptySlot ? 1 : 0;
+    const int linePixels = pixelsOfColour(console.screen, LineColour);
+    state.counters["points"] = points;
+    state.counters["line_px"] = linePixels;
+    if (drawsLines && linePixels == 0)
+        summaryNotes()[name] = {"drew no line pixel: the drawing is not in yet", true};
+}
+
+void registerRedraw(const char* name, std::vector<int> bytes, bool drawsLines = true) {
+    benchmark::RegisterBenchmark(name, [name = std::string(name), bytes,
+                                        drawsLines](benchmark::State& state) {
+        fullRedraw(state, name, bytes, drawsLines);
+    })->Unit(benchmark::kMicrosecond);
+}
+
+// The three steps of the redraw of the heaviest glyph one by one, to show
+// where its time goes. The drawing step reads the lists of one decoding pass.
+enum class Step { Banner, Decode, Render };
+
+void redrawStep(benchmark::State& state, Step step) {
+    NeverAskedPlatform platform;
+    auto editor = editorShowing(platform, heaviestGlyph());
+    GlyphState& glyphs = editor->glyphs;
+    Console& console = editor->console;
+    drawCodeBanner(console, glyphs);
+    decodeGlyph(glyphs, console);
+    for (auto _ : state) {
+        switch (step) {
+        case Step::Banner:
+            drawCodeBanner(console, glyphs);
+            break;
+        case Step::Decode:
+            decodeGlyph(glyphs, console);
+            break;
+        case Step::Render:
+            renderGlyph(glyphs, console);
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+void registerStep(const char* name, Step step) {
+    benchmark::RegisterBenchmark(name, [step](benchmark::State& state) {
+        redrawStep(state, step);
+    })->Unit(benchmark::kMicrosecond);
+}
+
+} // namespace
+
+void registerRedrawBenchmarks() {
+    // The reference first: the reporter divides every redraw by it.
+    benchmark::RegisterBenchmark("ScreenFill/std::fill", fillScreen)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ScreenFill/clearScreen", clearWholeScreen)
+        ->Unit(benchmark::kMicrosecond);
+    registerRedraw("Redraw/heaviest_202_bytes", heaviestGlyph());
+    registerRedraw("Redraw/dense_202_bytes", denseGlyph());
+    registerRedraw("Redraw/letter_S", letterS());
+    registerRedraw("Redraw/letter_A", letterA());
+    registerRedraw("Redraw/marker_only", markerOnlyGlyph(), false);
+    registerStep("RedrawStep/drawCodeBanner", Step::Banner);
+    registerStep("RedrawStep/decodeGlyph_heaviest", Step::Decode);
+    registerStep("RedrawStep/renderGlyph_heaviest", Step::Render);
+}
+
+} // namespace fonted::bench
