@@ -66,8 +66,12 @@ void fitItem(Console& console, std::size_t length) {
     }
 }
 
+bool onScreen(std::int64_t x, std::int64_t y) {
+    return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
+}
+
 void setPixel(Screen& screen, std::int64_t x, std::int64_t y, int colour) {
-    if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return;
+    if (!onScreen(x, y)) return;
     screen.at(static_cast<int>(x), static_cast<int>(y)) = static_cast<std::uint8_t>(colour & 15);
 }
 
@@ -248,6 +252,31 @@ void drawLine(Console& console, float x1f, float y1f, float x2f, float y2f, int 
     const std::int64_t dy = -dyAbs;
     const std::int64_t sx = x1 < x2 ? 1 : -1;
     const std::int64_t sy = y1 < y2 ? 1 : -1;
+    const auto ink = static_cast<std::uint8_t>(colour & 15);
+    Screen& screen = console.screen;
+
+    // Both ends on the screen: every pixel between is too, no clipping.
+    if (onScreen(x1, y1) && onScreen(x2, y2)) {
+        int x = static_cast<int>(x1), y = static_cast<int>(y1);
+        const int endX = static_cast<int>(x2), endY = static_cast<int>(y2);
+        const int stepX = static_cast<int>(sx), stepY = static_cast<int>(sy);
+        const int dxi = static_cast<int>(dx), dyi = static_cast<int>(dy);
+        int err = dxi + dyi;
+        for (;;) {
+            screen.at(x, y) = ink;
+            if (x == endX && y == endY) break;
+            const int e2 = 2 * err;
+            if (e2 >= dyi) {
+                err += dyi;
+                x += stepX;
+            }
+            if (e2 <= dxi) {
+                err += dxi;
+                y += stepY;
+            }
+        }
+        return;
+    }
 
     // Offsets from (x1, y1) along the line's own directions that lie on the
     // screen, per axis: u for x, v for y.
@@ -282,8 +311,6 @@ void drawLine(Console& console, float x1f, float y1f, float x2f, float y2f, int 
     int x = static_cast<int>(x1 + sx * u);
     int y = static_cast<int>(y1 + sy * v);
     const int stepX = static_cast<int>(sx), stepY = static_cast<int>(sy);
-    const auto ink = static_cast<std::uint8_t>(colour & 15);
-    Screen& screen = console.screen;
     for (std::int64_t t = t0;; ++t) {
         screen.at(x, y) = ink;
         if (t == t1) break;

@@ -1,18 +1,31 @@
 #pragma once
 // Every conversion of a real to an integer rounds to the nearest integer with
 // halves to even (2.5 -> 2, 3.5 -> 4, -0.5 -> 0).
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
 namespace fonted {
 
-// The real rounded to the nearest whole value, halves to even. Relies on the
-// default floating-point rounding mode, which nothing in the program changes.
-inline float roundHalfEven(float value) { return std::nearbyint(value); }
+// The trick below needs single-precision arithmetic done in single precision.
+static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must not use excess precision");
+
+// The real rounded to the nearest whole value, halves to even. Adding 2^23 to
+// a magnitude below 2^23 leaves no bits after the point, and the addition
+// itself rounds to nearest with ties to even (the default rounding mode,
+// which nothing in the program changes); taking 2^23 away again is exact.
+// This gives the same value as std::nearbyint for every float, inline and
+// without a library call: the redraw rounds every point and chord end.
+inline float roundHalfEven(float value) {
+    constexpr float TwoTo23 = 8388608.0f;
+    const float magnitude = std::fabs(value);
+    if (!(magnitude < TwoTo23)) return value; // already whole, infinite or NaN
+    return std::copysign((magnitude + TwoTo23) - TwoTo23, value);
+}
 
 // Rounded and saturated to [low, high]; NaN gives low.
 inline std::int32_t roundClamped(float value, std::int32_t low, std::int32_t high) {
-    float r = std::nearbyint(value);
+    const float r = roundHalfEven(value);
     if (!(r >= static_cast<float>(low))) return low;
     if (r >= static_cast<float>(high)) return high;
     return static_cast<std::int32_t>(r);
