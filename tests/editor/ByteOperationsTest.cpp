@@ -103,6 +103,17 @@ TEST(OffsetPrompt, AsksOverTheBannerInTheHighlightColour) {
     EXPECT_EQ(y.row(22).substr(23, 10), "Y-OFFSET? ");
 }
 
+TEST(OffsetPrompt, CoversColumns24To38AndLeavesColumn39) {
+    // The banner of a three-digit code ends in column 39; the prompt stops
+    // one column short of it. Column 35 holds the block cursor.
+    EditorRun run = runKeys("F1 1 0 0 Enter F4 F7 7");
+    EXPECT_EQ(run.row(22).substr(22, 12), " X-OFFSET? 7");
+    EXPECT_EQ(run.row(22).substr(35, 5), "   ) ");
+    for (int column = 36; column <= 38; ++column)
+        EXPECT_EQ(inkColour(run.screen(), 22, column), 0) << column;
+    EXPECT_EQ(inkColour(run.screen(), 22, 39), 1);
+}
+
 TEST(Transforms, ShiftByTheNumberTyped) {
     // Points (10, 10) and (11, 200).
     const std::vector<int> stroke = {20, 96, 10, 10, 33, 11, 200, 224};

@@ -174,6 +174,29 @@ TEST(EditMode, HomeEndAndLeftShowTheStatus) {
     }
 }
 
+TEST(EditMode, StatusBlanksThatDoNotFitGoToRow22) {
+    // 170 bytes: a move, 165 polylines of no points and the end byte, so
+    // that the listing reaches row 22 (bytes 169 and 170).
+    std::vector<int> bytes = {20, 96, 10, 10};
+    bytes.resize(169, 32);
+    bytes.push_back(224);
+    // The cursor on byte 169 shows its cell again.
+    EditorRun onByte169 = editGlyph(bytes, "End Left");
+    EXPECT_EQ(onByte169.row(22).substr(0, 5), "20 E0");
+
+    // "N= 169  L= 170 " fills row 21 to column 40; the three blanks are
+    // their own item and start row 22, over the cell of byte 169 that the
+    // step has just redrawn.
+    EditorRun run = editGlyph(bytes, "End Left Right");
+    EXPECT_EQ(run.row(21).substr(25), "N= 169  L= 170 ");
+    EXPECT_EQ(run.row(22).substr(0, 5), "   E0");
+    EXPECT_EQ(cellColour(run, 170), 6);
+
+    // With room on row 21 the blanks stay there.
+    EditorRun shortStatus = editGlyph(TenBytes, "End");
+    EXPECT_EQ(shortStatus.row(21).substr(25), "N= 9  L= 10    ");
+}
+
 TEST(EditMode, LeftCellTakesTheNormalColour) {
     // The width and move bytes are listed in colour 14; once passed, 1.
     EditorRun run = editGlyph(Stroke, "Right Right");

@@ -174,6 +174,18 @@ TEST(GetCommand, CopiesTheTypedGlyphOntoTheGlyphShown) {
     EXPECT_EQ(run.row(23), MainMenu);
 }
 
+TEST(GetCommand, TargetsTheGlyphShownBeforeTheMenuOnlyScreen) {
+    // Esc and "n" clear the screen but keep the glyph chosen: Get copies
+    // onto it and shows it again.
+    EditorRun run = runKeys("F1 6 5 Enter Esc n F2 6 6 Enter", prepareCopy);
+    for (int k = 0; k <= static_cast<int>(Source.size()) + 1; ++k)
+        EXPECT_EQ(run.record(33)[k], run.record(34)[k]) << "slot " << k;
+    EXPECT_EQ(run.glyphs().currentGlyph, 33);
+    EXPECT_EQ(run.glyphs().otherGlyph, 33);
+    EXPECT_EQ(run.row(22).substr(25, 14), "Code = 65 (A) ");
+    EXPECT_EQ(run.row(1).substr(0, 23), "14 60 0A 0A 00         ");
+}
+
 TEST(GetCommand, CopyStopsAtTheLastSlot) {
     EditorRun run = runKeys("F1 6 5 Enter F2 6 6 Enter", [](Editor& editor) {
         putGlyph(editor, 33, Target);
