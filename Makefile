@@ -22,7 +22,7 @@ run: setup-run build
 	./$(BUILD)/fonted
 
 # Installs what is missing, builds and runs every test.
-test: setup build web web-test-deps
+test: setup build web web-test-deps svg-fonts
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The editor for the browser, in web/dist (open web/dist/index.html).
@@ -33,6 +33,12 @@ web:
 # The browser test's one module, playwright-core, driving the system Chromium.
 web-test-deps:
 	@[ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+
+# The SVG fonts of fonted-font's import tests (from Debian's inkscape
+# package, downloaded, not installed). Without them those tests are skipped.
+.PHONY: svg-fonts
+svg-fonts:
+	-@bash tools/fetch-svg-fonts.sh $(BUILD)/svg-fonts
 
 clean:
 	rm -rf $(BUILD)

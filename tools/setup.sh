@@ -5,13 +5,14 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev
+    libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool imagemagick
+    xvfb xdotool imagemagick hershey-fonts-data
     emscripten chromium
 )
 if [ "${1:-}" = "--run-only" ]; then
-    packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev)
+    packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev
+              libpugixml-dev)
 fi
 
 missing=()

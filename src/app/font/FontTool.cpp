@@ -1,0 +1,249 @@
+#include "app/font/FontTool.h"
+
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "app/font/FontImport.h"
+#include "app/font/FontInfo.h"
+#include "app/font/HersheyImport.h"
+#include "app/font/Specimen.h"
+#include "app/font/SvgFontExport.h"
+#include "app/font/SvgFontImport.h"
+#include "app/font/TextSetting.h"
+#include "app/font/ToolFiles.h"
+#include "console/ProgramEnd.h"
+#include "fontfile/FontHeader.h"
+
+namespace fonted::font {
+
+namespace {
+
+const char* const ToolName = "fonted-font";
+
+struct Arguments {
+    std::string input;
+    std::string output;
+    std::string name;
+    bool nameGiven = false;
+    int scale = 1;
+    std::string text;
+};
+
+// The state a command works on, too large for the stack.
+struct Font {
+    std::unique_ptr<GlyphTable> table = std::make_unique<GlyphTable>();
+    std::unique_ptr<FontHeader> header = std::make_unique<FontHeader>();
+};
+
+class Session {
+  public:
+    Session(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+    void importFont(const OutlineFont& outline, const Arguments& arguments) {
+        Font font;
+        encodeFont(outline, *font.table, notes_);
+        const std::string name =
+            arguments.nameGiven ? arguments.name : fontFileName(baseName(arguments.input));
+        writeFontAt(arguments.output, *font.table, name);
+        int glyphs = 0, bytes = 0;
+        for (int k = 0; k < FileGlyphCount; ++k) {
+            const int count = (*font.table)[static_cast<std::size_t>(k)][0];
+            if (count > 0) ++glyphs;
+            bytes += count;
+        }
+        out_ << arguments.output << ": " << glyphs << " glyphs, " << bytes << " glyph bytes\n";
+    }
+
+    void importHershey(const Arguments& arguments) {
+        const std::string text = readInputFile(arguments.input);
+        importFont(readHersheyFont(text, arguments.input, notes_), arguments);
+    }
+
+    void importSvgFont(const Arguments& arguments) {
+        const std::string text = readInputFile(arguments.input);
+        importFont(readSvgFont(text, arguments.input, notes_), arguments);
+    }
+
+    Font readFont(const Arguments& arguments, bool needGlyphs) {
+        Font font;
+        readFontAt(arguments.input, *font.table, *font.header);
+        if (needGlyphs) {
+            bool any = false;
+            for (int k = 0; k < FileGlyphCount; ++k)
+                any = any || (*font.table)[static_cast<std::size_t>(k)][0] > 0;
+            if (!any) throw ToolError(arguments.input + ": the font has no glyphs");
+        }
+        return font;
+    }
+
+    static std::string storedName(const FontHeader& header) {
+        std::string name;
+        for (int i = 0; i < (header.elements[5] & 0xFF); ++i)
+            name += static_cast<char>(header.elements[static_cast<std::size_t>(6 + i)]);
+        return name;
+    }
+
+    void exportSvgFontFile(const Arguments& arguments) {
+        const Font font = readFont(arguments, true);
+        std::string name = storedName(*font.header);
+        if (name.empty()) name = baseName(arguments.input);
+        writeOutputFile(arguments.output, exportSvgFont(*font.table, name, notes_));
+    }
+
+    void specimen(const Arguments& arguments) {
+        const Font font = readFont(arguments, true);
+        writeOutputFile(arguments.output, specimenPng(drawSpecimen(*font.table), arguments.scale));
+    }
+
+    void setText(const Arguments& arguments) {
+        const Font font = readFont(arguments, true);
+        writeOutputFile(arguments.output, setTextSvg(*font.table, arguments.text, notes_));
+    }
+
+    void info(const Arguments& arguments) {
+        const Font font = readFont(arguments, false);
+        out_ << formatFontReport(inspectFont(*font.table, *font.header));
+    }
+
+    void flushNotes() {
+        for (const std::string& note : notes_) err_ << ToolName << ": " << note << "\n";
+        notes_.clear();
+    }
+
+  private:
+    std::ostream& out_;
+    std::ostream& err_;
+    std::vector<std::string> notes_;
+};
+
+bool validName(const std::string& name) {
+    if (name.size() > MaxFontNameLength) return false;
+    for (char c : name)
+        if (c < 32 || c > 126) return false;
+    return true;
+}
+
+} // namespace
+
+int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"The font editor's companion: brings Hershey (.jhf) and SVG fonts into font "
+                 "files, takes font files out to SVG fonts, pictures and text, and reports "
+                 "what a font file holds."};
+    app.name(ToolName);
+    app.require_subcommand(1);
+    app.footer("Font files are written at exactly the path given (the editor's own F5 and F6 "
+               "add \".FNT\" and write the file's name in capitals). Outputs are written to a "
+               "temporary file next to the target and renamed into place, so a failed command "
+               "leaves no file behind.\nExit status: 0 done, 1 the command failed (the reason "
+               "is on standard error), 2 usage error.");
+
+    Arguments arguments;
+    auto input = [&](CLI::App* command, const char* what) {
+        command->add_option("IN", arguments.input, what)->required();
+    };
+    auto output = [&](CLI::App* command, const char* what) {
+        command->add_option("OUT", arguments.output, what)->required();
+    };
+    auto nameOption = [&](CLI::App* command) {
+        command
+            ->add_option("--name", arguments.name,
+                         "Font name stored in the file, up to 255 printable ASCII characters "
+                         "(default: the input's file name without its extension)")
+            ->type_name("NAME");
+    };
+
+    CLI::App* hershey = app.add_subcommand(
+        "import-hershey", "Convert a Hershey font (.jhf) into a font file: codes 32 to 126 from "
+                          "its first 95 glyphs");
+    input(hershey, "Hershey font, .jhf text");
+    output(hershey, "Font file to write");
+    nameOption(hershey);
+
+    CLI::App* svgFont = app.add_subcommand(
+        "import-svgfont", "Convert an SVG font into a font file: codes 32 to 126 and, from the "
+                          "characters code page 437 puts there, 127 to 155");
+    input(svgFont, "SVG font (<font> with <glyph unicode horiz-adv-x d>)");
+    output(svgFont, "Font file to write");
+    nameOption(svgFont);
+
+    CLI::App* exporter = app.add_subcommand(
+        "export-svgfont", "Write a font file as an SVG font of open paths (units-per-em 256)");
+    input(exporter, "Font file");
+    output(exporter, "SVG font to write");
+
+    CLI::App* specimen = app.add_subcommand(
+        "specimen", "Draw every glyph of a font file, as the editor draws it, into a PNG");
+    input(specimen, "Font file");
+    output(specimen, "PNG to write");
+    specimen->add_option("--scale", arguments.scale, "Pixels per screen pixel, 1 to 8")
+        ->check(CLI::Range(1, MaxSpecimenScale))
+        ->type_name("N");
+
+    CLI::App* text = app.add_subcommand(
+        "svg", "Set a text in a font file's glyphs as a plain SVG picture of stroked paths");
+    input(text, "Font file");
+    output(text, "SVG picture to write");
+    text->add_option("--text", arguments.text, "The text (UTF-8; a new line starts a new line)")
+        ->required();
+
+    CLI::App* info = app.add_subcommand(
+        "info", "Show a font file's name, leading bytes and, per glyph, its byte count and "
+                "any problem the editor would repair or could not draw");
+    input(info, "Font file");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        app.exit(done, out, err);
+        return ExitSuccess;
+    } catch (const CLI::ParseError& error) {
+        app.exit(error, out, err);
+        return ExitUsage;
+    }
+    for (CLI::App* command : {hershey, svgFont})
+        if (command->parsed() && command->count("--name") > 0) {
+            arguments.nameGiven = true;
+            if (!validName(arguments.name)) {
+                err << ToolName
+                    << ": --name: up to 255 printable ASCII characters (codes 32 to 126)\n";
+                return ExitUsage;
+            }
+        }
+
+    Session session(out, err);
+    int status = ExitSuccess;
+    try {
+        if (hershey->parsed()) session.importHershey(arguments);
+        if (svgFont->parsed()) session.importSvgFont(arguments);
+        if (exporter->parsed()) session.exportSvgFontFile(arguments);
+        if (specimen->parsed()) session.specimen(arguments);
+        if (text->parsed()) session.setText(arguments);
+        if (info->parsed()) session.info(arguments);
+    } catch (const ToolError& error) {
+        session.flushNotes();
+        err << ToolName << ": " << error.what() << "\n";
+        status = ExitFailure;
+    } catch (const ProgramEnd& end) {
+        session.flushNotes();
+        err << ToolName << ": file error " << end.errorNumber << " at place " << end.place << "\n";
+        status = ExitFailure;
+    } catch (const std::bad_alloc&) {
+        session.flushNotes();
+        err << ToolName << ": out of memory\n";
+        status = ExitFailure;
+    } catch (const std::exception& error) {
+        session.flushNotes();
+        err << ToolName << ": " << error.what() << "\n";
+        status = ExitFailure;
+    }
+    session.flushNotes();
+    out.flush();
+    return status;
+}
+
+} // namespace fonted::font

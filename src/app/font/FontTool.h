@@ -1,0 +1,17 @@
+#pragma once
+// fonted-font, the companion tool of the editor: imports Hershey and SVG
+// fonts into font files, exports font files as SVG fonts, draws specimens and
+// text, and reports what a font file holds.
+#include <ostream>
+
+namespace fonted::font {
+
+inline constexpr int ExitSuccess = 0;
+inline constexpr int ExitFailure = 1; // the command could not be carried out
+inline constexpr int ExitUsage = 2;   // the command line is wrong; nothing was done
+
+// Runs one command line. Results and reports go to `out`, notes and errors to
+// `err`; returns the exit status.
+int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+} // namespace fonted::font

@@ -1,0 +1,52 @@
+#pragma once
+// A picture of a whole font: every glyph that has bytes, drawn by the
+// editor's own decoding pass and renderer (lines, curves and point markers in
+// the editor's colours, on the editor's cyan grid area), in a cell labelled
+// with its code and character in the editor's character set. Cells run in
+// code order, 16 to a row, on white paper.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "glyph/GlyphTable.h"
+
+namespace fonted::font {
+
+inline constexpr int SpecimenColumns = 16;
+inline constexpr int SpecimenMargin = 8;
+// The grid area: 256 units at half scale, rounded to pixels, so that grid
+// unit 255 lands on the area's 129th row and column.
+inline constexpr int SpecimenArea = 129;
+inline constexpr int SpecimenLabelHeight = 8;
+inline constexpr int SpecimenLabelGap = 2;
+inline constexpr int SpecimenCellWidth = SpecimenArea + 8;
+inline constexpr int SpecimenCellHeight = SpecimenLabelHeight + SpecimenLabelGap + SpecimenArea + 8;
+inline constexpr int MaxSpecimenScale = 8;
+// Picture colours: the editor's 16 (0 shown as cyan, as on its screen) and paper.
+inline constexpr int PaperColour = 16;
+
+struct SpecimenCell {
+    int code = 0;
+    int x =
+        0; // top left of the label (the area starts SpecimenLabelHeight + SpecimenLabelGap lower)
+    int y = 0;
+};
+
+struct Specimen {
+    int width = 0;
+    int height = 0;
+    std::vector<SpecimenCell> cells;
+    std::vector<std::uint8_t> pixels; // colour indices, row by row, at scale 1
+};
+
+// The cells of the glyphs that have bytes, in code order.
+std::vector<SpecimenCell> specimenCells(const GlyphTable& table);
+Specimen drawSpecimen(const GlyphTable& table);
+
+// The colour (0xRRGGBB) of a picture colour index.
+std::uint32_t specimenColour(int index);
+
+// The picture as a PNG, each pixel drawn as scale x scale pixels.
+std::string specimenPng(const Specimen& specimen, int scale);
+
+} // namespace fonted::font

@@ -1,0 +1,90 @@
+#include "app/font/SvgFontExport.h"
+
+#include <algorithm>
+
+#include "app/font/CharacterCodes.h"
+#include "app/font/GlyphDrawing.h"
+#include "app/font/SvgFontFormat.h"
+#include "app/font/SvgText.h"
+
+namespace fonted::font {
+
+namespace {
+
+constexpr int BaselineGlyph = 'H';
+constexpr int FallbackBaseline = 192;
+constexpr int GridBottom = 255;
+
+// An XML name for the font's id: letters, digits, '-', '_' and '.', not
+// starting with a digit, '-' or '.'.
+std::string fontId(std::string_view name) {
+    std::string id;
+    for (char c : name) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (letter || (other && !id.empty()))
+            id += c;
+        else if (!id.empty())
+            id += '_';
+    }
+    return id.empty() ? "font" : id;
+}
+
+} // namespace
+
+int exportBaseline(const GlyphTable& table) {
+    GlyphScratch scratch;
+    scratch.decode(table[BaselineGlyph - FirstCode]);
+    int bottom = -1;
+    for (const OutlinePiece& piece : decodedDrawing(scratch).pieces)
+        if (piece.kind != PieceKind::Move)
+            for (const OutlinePoint& point : piece.points)
+                bottom = std::max(bottom, static_cast<int>(point.y));
+    return bottom > 0 ? bottom : FallbackBaseline;
+}
+
+std::string exportSvgFont(const GlyphTable& table, std::string_view fontName,
+                          std::vector<std::string>& notes) {
+    const int baseline = exportBaseline(table);
+    const int defaultAdvance = table[0][0] > 0 ? table[0][1] : ExportUnitsPerEm / 2;
+    const std::string name = xmlAttribute(fontName);
+
+    std::string out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:";
+    out += FontNamespacePrefix;
+    out += "=\"";
+    out += FontNamespace;
+    out += "\" version=\"1.1\">\n<defs>\n";
+    out += "<font id=\"" + fontId(fontName) + "\" horiz-adv-x=\"" + std::to_string(defaultAdvance) +
+           "\" " + FontNamespacePrefix + ":" + CommandsAttribute + "=\"" + GlyphCodeCommands +
+           "\">\n";
+    out += "<font-face font-family=\"" + name + "\" units-per-em=\"" +
+           std::to_string(ExportUnitsPerEm) + "\" ascent=\"" + std::to_string(baseline) +
+           "\" descent=\"" + svgNumber(-(GridBottom - baseline)) + "\"/>\n";
+    out += "<missing-glyph horiz-adv-x=\"" + std::to_string(defaultAdvance) + "\"/>\n";
+
+    GlyphScratch scratch;
+    PathPlacement placement;
+    placement.flip = true;
+    placement.flipAbout = baseline;
+    for (int k = 0; k < FileGlyphCount; ++k) {
+        const GlyphRecord& record = table[static_cast<std::size_t>(k)];
+        if (record[0] <= 0) continue;
+        const int code = k + FirstCode;
+        scratch.decode(record);
+        const GlyphDrawing drawing = decodedDrawing(scratch);
+        if (!drawing.complete || scratch.decoded()[2] != MoveCommand)
+            notes.push_back("code " + codeName(code) +
+                            ": the editor does not draw it in full; exported as far as it draws");
+        out += "<glyph unicode=\"" + xmlCharacter(characterForCode(code)) + "\" horiz-adv-x=\"" +
+               std::to_string(std::clamp<int>(record[1], 0, 255)) + "\"";
+        const std::string d = pathData(drawing.pieces, placement);
+        if (!d.empty()) out += " d=\"" + d + "\"";
+        out += "/>\n";
+    }
+    out += "</font>\n</defs>\n</svg>\n";
+    return out;
+}
+
+} // namespace fonted::font

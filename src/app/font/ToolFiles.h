@@ -1,0 +1,38 @@
+#pragma once
+// The tool's files. Every output is written to a temporary file next to its
+// target and renamed over it only when complete, so a failed command never
+// leaves a half-written file behind. Font files go through the editor's own
+// file layer; the file lands at exactly the path the user gave.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "fontfile/FontHeader.h"
+#include "glyph/GlyphTable.h"
+
+namespace fonted::font {
+
+// A failure the tool reports on standard error before it exits non-zero.
+struct ToolError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The whole of a file the tool reads (inputs are small; larger ones are
+// refused). Throws ToolError.
+std::string readInputFile(const std::string& path);
+
+// Replaces the file at the path with the bytes, or leaves it as it was.
+void writeOutputFile(const std::string& path, std::string_view bytes);
+
+// Reads the font file at exactly that path into glyphs 0..123 (glyph 124
+// empty) and the header, as the editor's load does. The file must exist.
+void readFontAt(const std::string& path, GlyphTable& table, FontHeader& header);
+
+// Writes the glyphs 0..123 as a font file of that name with four leading
+// zero bytes, as the editor's save does, at exactly that path.
+void writeFontAt(const std::string& path, const GlyphTable& table, std::string_view fontName);
+
+// The name of a file without its directories and its last extension.
+std::string baseName(const std::string& path);
+
+} // namespace fonted::font

@@ -1,0 +1,160 @@
+#pragma once
+// Test support for fonted-font: the tool run in-process on a command line,
+// a fresh temporary directory per test, and the editor's own view of the
+// fonts the tool writes (loaded with F5, decoded and drawn as the editor does).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/font/FontTool.h"
+#include "glyph/GlyphDecoder.h"
+#include "glyph/GlyphRenderer.h"
+#include "support/EditorHarness.h"
+
+namespace fonted::font::testing {
+
+namespace fs = std::filesystem;
+using fonted::testing::EditorRun;
+using fonted::testing::runKeys;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline ToolRun runTool(const std::vector<std::string>& args) {
+    std::vector<const char*> argv{"fonted-font"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    std::ostringstream out, err;
+    ToolRun run;
+    run.status = runFontTool(static_cast<int>(argv.size()), argv.data(), out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+inline std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeFile(const fs::path& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+// The files of a directory, by name.
+inline std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FontToolTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(::testing::TempDir()) / "fonted-font-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    std::string at(const std::string& name) const { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+// A glyph as its bytes (width first), as a record holds them.
+using GlyphBytes = std::vector<int>;
+
+inline GlyphBytes glyphBytes(const GlyphRecord& record) {
+    GlyphBytes bytes;
+    for (int s = 1; s <= record[0]; ++s) bytes.push_back(record[static_cast<std::size_t>(s)]);
+    return bytes;
+}
+
+inline void putGlyph(GlyphTable& table, int code, const GlyphBytes& bytes) {
+    GlyphRecord& record = table[static_cast<std::size_t>(code - FirstCode)];
+    record[0] = static_cast<std::int16_t>(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        record[i + 1] = static_cast<std::int16_t>(bytes[i]);
+}
+
+// Loads the font file NAME.FNT of the directory in the editor with F5.
+inline EditorRun loadInEditor(const fs::path& dir, const std::string& name) {
+    return runKeys("F5 \"" + name + "\" Enter", {}, dir.string());
+}
+
+// What the editor makes of one glyph of its table: decoded (on a copy of
+// the record) and drawn on a cleared screen.
+struct GlyphCheck {
+    bool unchanged = true;   // the pass changed none of slots 0..L
+    bool endFilled = true;   // slots L+1..200 hold the empty mark afterwards
+    bool drawnInFull = true; // the command walk reaches the end byte with every point read
+    int lineCommands = 0;    // polylines and curves
+    int linePixels = 0;      // pixels of the line colour in the grid area
+};
+
+inline GlyphCheck checkGlyph(const GlyphRecord& record) {
+    auto editor = std::make_unique<Editor>();
+    // The grid as start-up fixes it.
+    editor->glyphs.grid = GridMapping{194, 8, 0.5f, 0.5f};
+    GlyphState& glyphs = editor->glyphs;
+    glyphs.glyphTable[0] = record;
+    glyphs.currentGlyph = 0;
+    decodeGlyph(glyphs, editor->console);
+    const GlyphRecord& after = glyphs.glyphTable[0];
+    GlyphCheck check;
+    const int length = record[0];
+    for (int s = 0; s <= length; ++s)
+        if (after[static_cast<std::size_t>(s)] != record[static_cast<std::size_t>(s)])
+            check.unchanged = false;
+    if (after[2] != record[2]) check.unchanged = false;
+    for (int s = length + 1; s <= 200; ++s)
+        if (after[static_cast<std::size_t>(s)] != EmptySlot) check.endFilled = false;
+
+    int needed = 0;
+    const int last = glyphs.commandCount - 1;
+    if (last < 1 || glyphs.commandList[static_cast<std::size_t>(last)] != EndCommand)
+        check.drawnInFull = false;
+    for (int c = 1; c < last; ++c) {
+        const int b = glyphs.commandList[static_cast<std::size_t>(c)];
+        if (b == MoveCommand) {
+            needed += 1;
+        } else if (b >= 33 && b <= 64) {
+            needed += b - 32;
+            ++check.lineCommands;
+        } else if (b >= 65 && b <= 255 && b != EndCommand) {
+            needed += 3 * (b - 64);
+            ++check.lineCommands;
+        } else {
+            check.drawnInFull = false;
+        }
+    }
+    int read = 0;
+    while (read < PointListSize && glyphs.pointList.X[static_cast<std::size_t>(read)] >= 0) ++read;
+    if (read != needed) check.drawnInFull = false;
+
+    clearScreen(editor->console);
+    renderGlyph(glyphs, editor->console);
+    // Grid units 0 to 255 land on pixels 194 to 322 (the screen ends at
+    // 319) and 8 to 136.
+    for (int y = 8; y <= 136; ++y)
+        for (int x = 194; x < ScreenWidth; ++x)
+            if (editor->console.screen.at(x, y) == LineColour) ++check.linePixels;
+    return check;
+}
+
+} // namespace fonted::font::testing

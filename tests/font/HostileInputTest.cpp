@@ -1,0 +1,136 @@
+// Inputs that are not what they claim to be: every command ends with a clear
+// message and a non-zero status, never a crash, and leaves no output file
+// (nor a temporary one) behind; an older file at the output path stays.
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "FontToolSupport.h"
+
+namespace fonted::font::testing {
+namespace {
+
+struct Hostile {
+    const char* what;
+    const char* command;
+    const char* inputName;
+    std::string input;
+    const char* message; // part of the message on standard error
+};
+
+class HostileInput : public FontToolTest, public ::testing::WithParamInterface<Hostile> {};
+
+TEST_P(HostileInput, FailsClearlyAndWritesNothing) {
+    const Hostile& h = GetParam();
+    writeFile(at(h.inputName), h.input);
+    const std::vector<std::string> before = listing(dir);
+    const ToolRun run = runTool({h.command, at(h.inputName), at("OUT")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("fonted-font: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(h.message), std::string::npos) << run.err;
+    EXPECT_EQ(listing(dir), before) << "no output and no temporary file";
+
+    // An older file at the output path is left as it was.
+    writeFile(at("OUT"), "older");
+    EXPECT_EQ(runTool({h.command, at(h.inputName), at("OUT")}).status, 1);
+    EXPECT_EQ(readFile(at("OUT")), "older");
+}
+
+const std::string SvgStart = "<svg xmlns='http://www.w3.org/2000/svg'><font horiz-adv-x='500'>";
+std::string svgGlyph(const std::string& attributes) {
+    return SvgStart + "<glyph unicode='A' " + attributes + "/></font></svg>";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, HostileInput,
+    ::testing::Values(
+        Hostile{"empty .jhf", "import-hershey", "in.jhf", "", "no glyph records"},
+        Hostile{"blank lines only", "import-hershey", "in.jhf", "\n  \n\n", "no glyph records"},
+        Hostile{"a count that is no number", "import-hershey", "in.jhf",
+                "    1  3JZRFRT\n    2 x3JZRFRT\n", "line 2"},
+        Hostile{"a record cut short", "import-hershey", "in.jhf", "    1  9JZRFRT\n",
+                "ends inside"},
+        Hostile{"a record longer than its count", "import-hershey", "in.jhf", "    1  2JZRFRT\n",
+                "more characters"},
+        Hostile{"a zero count", "import-hershey", "in.jhf", "    1  0\n", "at least 1"},
+        Hostile{"a control character", "import-hershey", "in.jhf", "    1  3JZR\x01RT\n",
+                "outside the coordinate range"},
+        Hostile{"a lone space that is not a pen-up", "import-hershey", "in.jhf", "    1  3JZ XRT\n",
+                "pen-up"},
+        Hostile{"binary junk", "import-hershey", "in.jhf", std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+                "broken glyph record"},
+        Hostile{"empty .svg", "import-svgfont", "in.svg", "", "not well-formed XML"},
+        Hostile{"malformed XML", "import-svgfont", "in.svg", "<svg><font><glyph unicode='A'></svg>",
+                "not well-formed XML"},
+        Hostile{"no font", "import-svgfont", "in.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>",
+                "no <font>"},
+        Hostile{"no glyph for any code", "import-svgfont", "in.svg",
+                SvgStart + "<glyph unicode='&#x263A;' d='M 0 0 L 1 1'/></font></svg>",
+                "no glyph for any of the codes"},
+        Hostile{"broken path data", "import-svgfont", "in.svg", svgGlyph("d='M 0 0 L 5'"),
+                "U+0041"},
+        Hostile{"an unknown path command", "import-svgfont", "in.svg", svgGlyph("d='M 0 0 R 5 5'"),
+                "unexpected 'R'"},
+        Hostile{"huge coordinates", "import-svgfont", "in.svg", svgGlyph("d='M 0 0 L 1e300 5'"),
+                "out of range"},
+        Hostile{"NaN coordinates", "import-svgfont", "in.svg", svgGlyph("d='M 0 0 L NaN 5'"),
+                "U+0041"},
+        Hostile{"an advance that is no number", "import-svgfont", "in.svg",
+                svgGlyph("horiz-adv-x='wide' d='M 0 0 L 1 1'"), "horiz-adv-x"},
+        Hostile{"an infinite ascent", "import-svgfont", "in.svg",
+                SvgStart + "<font-face ascent='1e999'/><glyph unicode='A'/></font></svg>",
+                "ascent"},
+        Hostile{"a font file with no glyphs", "export-svgfont", "in.fnt", "", "no glyphs"},
+        Hostile{"a font file with no glyphs, specimen", "specimen", "in.fnt",
+                std::string(300, '\0'), "no glyphs"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(FontToolTest, MissingInputsAndUnwritableOutputsFail) {
+    writeFile(at("in.jhf"), "    1  3JZRFRT\n");
+    // A missing font file is not created by reading it.
+    ToolRun run = runTool({"info", at("missing.fnt")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("missing.fnt"), std::string::npos);
+    EXPECT_FALSE(fs::exists(at("missing.fnt")));
+    EXPECT_FALSE(fs::exists(at("MISSING.FNT")));
+    // A directory is no font file, and no output either.
+    fs::create_directory(dir / "sub");
+    EXPECT_EQ(runTool({"info", at("sub")}).status, 1);
+    EXPECT_EQ(runTool({"import-hershey", at("in.jhf"), at("sub")}).status, 1);
+    EXPECT_EQ(runTool({"import-hershey", at("in.jhf"), at("nowhere/OUT.FNT")}).status, 1);
+    EXPECT_EQ(listing(dir / "sub"), std::vector<std::string>{});
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"in.jhf", "sub"}));
+    // Usage errors: no command, an unknown one, a missing argument.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                                 {"convert", at("in.jhf")},
+                                                 {"import-hershey", at("in.jhf")},
+                                                 {"svg", at("in.jhf"), at("x.svg")}}) {
+        EXPECT_EQ(runTool(args).status, 2);
+    }
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"in.jhf", "sub"}));
+}
+
+TEST_F(FontToolTest, TheProgramItselfExitsWithTheStatusAndMessage) {
+    writeFile(at("in.jhf"), "    1  3JZRFRT\n    2 99JZ\n");
+    const std::string command = std::string("'") + FONTED_FONT_BINARY + "' import-hershey '" +
+                                at("in.jhf") + "' '" + at("OUT.FNT") + "' 2>'" + at("err.txt") +
+                                "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(readFile(at("err.txt")), "fonted-font: " + at("in.jhf") +
+                                           ": line 2: broken glyph record: the file ends inside "
+                                           "the record\n");
+    EXPECT_FALSE(fs::exists(at("OUT.FNT")));
+}
+
+TEST_F(FontToolTest, HelpListsTheCommands) {
+    const ToolRun run = runTool({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* command :
+         {"import-hershey", "import-svgfont", "export-svgfont", "specimen", "svg", "info"})
+        EXPECT_NE(run.out.find(command), std::string::npos) << command;
+}
+
+} // namespace
+} // namespace fonted::font::testing
