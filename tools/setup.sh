@@ -11,8 +11,9 @@ packages=(
     emscripten chromium
 )
 if [ "${1:-}" = "--run-only" ]; then
+    # What building the programs needs (the build also compiles the tests).
     packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev
-              libpugixml-dev)
+              libpugixml-dev libgtest-dev libgmock-dev)
 fi
 
 missing=()
