@@ -294,4 +294,12 @@ void reportFileError(Console& console, RecordFiles& files, int errorNumber, int 
     throw ProgramEnd{ProgramEnd::Reason::Error, errorNumber, place};
 }
 
+std::string fileErrorReport(int errorNumber, int place) {
+    std::string line = "Error";
+    line += numberText(static_cast<float>(errorNumber)).view();
+    line += " at pgm-ctr:";
+    line += numberText(static_cast<float>(place)).view();
+    return line;
+}
+
 } // namespace fonted

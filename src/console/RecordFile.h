@@ -20,8 +20,7 @@ namespace fonted {
 namespace FileError {
 inline constexpr int OutOfMemory = 14, BadFileMode = 51, FileAlreadyOpen = 55, DeviceIo = 57,
                      DiskFull = 61, BadRecordNumber = 63, TooManyFiles = 67, PermissionDenied = 70,
-                     DiskNotReady = 71, DiskMediaError = 72, AccessRefused = 75,
-                     PathNotFound = 76;
+                     DiskNotReady = 71, DiskMediaError = 72, AccessRefused = 75, PathNotFound = 76;
 }
 
 struct RecordFiles {
@@ -43,16 +42,19 @@ struct RecordFiles {
 // Opens (or creates) the file. The last component of the name is upper-cased;
 // if no file of exactly that name exists but one whose name differs only in
 // letter case does, that one is used.
-void openRecordFile(Console& console, RecordFiles& files, std::string_view name,
-                    int recordLength, int place);
+void openRecordFile(Console& console, RecordFiles& files, std::string_view name, int recordLength,
+                    int place);
 int readRecord(Console& console, RecordFiles& files, std::int64_t record, int place);
 void writeRecord(Console& console, RecordFiles& files, std::int64_t record, int value, int place);
 void closeRecordFile(Console& console, RecordFiles& files, int place);
 
 // Prints the fatal report on the console, closes any open file and throws
 // ProgramEnd with the error.
-[[noreturn]] void reportFileError(Console& console, RecordFiles& files, int errorNumber,
-                                  int place);
+// The report of a fatal file error as one line, as the screen shows it:
+// "Error 75  at pgm-ctr: 12 ". For the hosts, which also print it elsewhere.
+std::string fileErrorReport(int errorNumber, int place);
+
+[[noreturn]] void reportFileError(Console& console, RecordFiles& files, int errorNumber, int place);
 
 struct PathText {
     char chars[4096] = {};

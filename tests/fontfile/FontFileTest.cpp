@@ -13,24 +13,14 @@
 
 #include "console/Console.h"
 #include "support/EditorHarness.h"
+#include "support/FileBytes.h"
 
 namespace fonted::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = FileBytes;
 using Glyphs = std::vector<std::vector<int>>; // glyphs 0, 1, ... as their bytes; the rest empty
-
-void writeBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A font file as the layout gives it: four leading bytes, the name length,
 // the name, 125 offset entries high byte first, the glyph bytes.

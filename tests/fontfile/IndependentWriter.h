@@ -19,9 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "support/FileBytes.h"
+
 namespace fonted::testing {
 
-using FileBytes = std::vector<std::uint8_t>;
 using GlyphBytes = std::vector<std::uint8_t>;
 
 inline constexpr int StoredGlyphs = 124;

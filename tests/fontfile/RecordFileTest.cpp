@@ -17,23 +17,13 @@
 #include "console/ProgramEnd.h"
 #include "console/RecordFile.h"
 #include "console/ScreenReader.h"
+#include "support/FileBytes.h"
 
 namespace fonted::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-void writeBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using Bytes = FileBytes;
 
 class RecordFileTest : public ::testing::Test {
   protected:

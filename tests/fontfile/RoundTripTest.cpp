@@ -19,22 +19,12 @@
 #include "fontfile/FontFile.h"
 #include "fontfile/IndependentWriter.h"
 #include "support/EditorHarness.h"
+#include "support/FileBytes.h"
 
 namespace fonted::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeBytes(const fs::path& path, const FileBytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-FileBytes readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return FileBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Every file under a directory with its bytes.
 std::map<std::string, FileBytes> snapshot(const fs::path& dir) {

@@ -13,6 +13,7 @@
 
 #include "app/replay/KeyScript.h"
 #include "app/replay/Replay.h"
+#include "console/RecordFile.h"
 #include "console/ScreenReader.h"
 
 namespace {
@@ -64,11 +65,7 @@ bool readWholeFile(const std::string& path, std::string& contents) {
 
 // The fatal report as the editor prints it: "Error 75  at pgm-ctr: 12 ".
 std::string reportLine(const ProgramEnd& end) {
-    std::string line = "Error";
-    line += numberText(static_cast<float>(end.errorNumber)).view();
-    line += " at pgm-ctr:";
-    line += numberText(static_cast<float>(end.place)).view();
-    return line;
+    return fileErrorReport(end.errorNumber, end.place);
 }
 
 // Reads the keys file and the key arguments, in that order. Returns false

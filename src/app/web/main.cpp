@@ -1,13 +1,13 @@
 // fonted in a web page: the same editor over the browser host.
 #include <emscripten.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "app/web/WebPlatform.h"
 #include "console/CharacterSet.h"
 #include "console/Console.h"
 #include "console/ProgramEnd.h"
+#include "console/RecordFile.h"
 #include "shell/Editor.h"
 
 namespace {
@@ -16,17 +16,17 @@ fonted::WebPlatform platform;
 
 // Tells the page how the editor ended: 0 exit question, 1 file error (the
 // report is on the screen and in `report`).
-EM_JS(void, fontedEnded, (int kind, const char* report), {
-    Module.fontedPage.ended(kind, UTF8ToString(report));
-});
+EM_JS(void, fontedEnded, (int kind, const char* report),
+      { Module.fontedPage.ended(kind, UTF8ToString(report)); });
 
 extern "C" {
 
 // A key from the page: length 1 for a character key, 2 for an extended key
 // (the scan code in `second`).
 EMSCRIPTEN_KEEPALIVE void fonted_push_key(int first, int second, int length) {
-    fonted::KeyText key = length == 2 ? fonted::KeyText::extended(static_cast<std::uint8_t>(second))
-                                      : fonted::KeyText::character(static_cast<std::uint8_t>(first));
+    fonted::KeyText key = length == 2
+                              ? fonted::KeyText::extended(static_cast<std::uint8_t>(second))
+                              : fonted::KeyText::character(static_cast<std::uint8_t>(first));
     platform.pushKey(key);
 }
 
@@ -51,13 +51,8 @@ int main() {
             platform.present(screen);
             fontedEnded(0, "");
         } else {
-            const fonted::ShortText number = fonted::numberText(static_cast<float>(end.errorNumber));
-            const fonted::ShortText place = fonted::numberText(static_cast<float>(end.place));
-            char report[96];
-            std::snprintf(report, sizeof report, "Error%.*s at pgm-ctr:%.*s", number.length,
-                          number.chars, place.length, place.chars);
             platform.present(screen); // the report stays on the canvas
-            fontedEnded(1, report);
+            fontedEnded(1, fonted::fileErrorReport(end.errorNumber, end.place).c_str());
         }
     }
     return 0;

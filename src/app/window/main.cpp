@@ -7,6 +7,7 @@
 
 #include "app/window/WindowPlatform.h"
 #include "console/ProgramEnd.h"
+#include "console/RecordFile.h"
 #include "shell/Editor.h"
 
 namespace {
@@ -19,11 +20,7 @@ constexpr int ExitUsage = 2;
 
 // The fatal report as the editor prints it: "Error 75  at pgm-ctr: 12 ".
 std::string reportLine(const ProgramEnd& end) {
-    std::string line = "Error";
-    line += numberText(static_cast<float>(end.errorNumber)).view();
-    line += " at pgm-ctr:";
-    line += numberText(static_cast<float>(end.place)).view();
-    return line;
+    return fileErrorReport(end.errorNumber, end.place);
 }
 
 // Keeps showing the screen until a key is pressed or the window is closed.
