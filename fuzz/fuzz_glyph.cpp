@@ -1,0 +1,113 @@
+// The decoding pass and the renderer on arbitrary records and arbitrary
+// pending transforms (see GlyphInput.h for the input), on an editor fresh
+// from start-up, so that the grid mapping and the screen are the real ones.
+// Out-of-bounds reads and writes of the record, the lists, the curve stack and
+// the screen are caught by the sanitizers and the library's checked indexing;
+// on top of that:
+//  - the pass changes only the slots it may change: slot 0 (to 2), slot 2 (to
+//    224), the point slots 3..201, and, with no transform pending, nothing but
+//    the -1 fill of slots L + 1..200;
+//  - no other record changes, and the renderer changes no record at all;
+//  - the pending transforms are 0 afterwards;
+//  - a second pass, with nothing pending, leaves the record as it is;
+//  - every pixel is a palette index 0..15.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "FuzzSupport.h"
+#include "GlyphInput.h"
+#include "glyph/GlyphDecoder.h"
+#include "glyph/GlyphRenderer.h"
+#include "shell/CommandLoop.h"
+
+using namespace fonted;
+using namespace fonted::fuzz;
+
+namespace {
+
+// Every other record holds a fixed pattern of values in and out of 0..255,
+// with a byte count of 0..250.
+void fillOtherRecords(GlyphTable& table, int except) {
+    // Through plain pointers: the checked indexing of the library is what
+    // the editor is tested with, and costs the harness too much here.
+    for (int r = 0; r < GlyphCount; ++r) {
+        if (r == except) continue;
+        std::int16_t* slots = table.data()[r].data();
+        for (int s = 0; s < SlotCount; ++s) {
+            const std::uint32_t mix = static_cast<std::uint32_t>((r + 1) * (s + 3)) * 2654435761u;
+            slots[s] = static_cast<std::int16_t>(mix >> 16);
+        }
+        slots[0] = static_cast<std::int16_t>((r * 37) % SlotCount);
+    }
+}
+
+bool identityTransform(const PendingTransform& t) {
+    return t.xOffset == 0.0f && t.yOffset == 0.0f && !(t.mirrorX > 0.0f) && !(t.mirrorY > 0.0f);
+}
+
+void checkPassChanges(const GlyphRecord& before, const GlyphRecord& after,
+                      const PendingTransform& transform) {
+    const int L = before[0];
+    FUZZ_CHECK(after[0] == before[0] || after[0] == 2);
+    FUZZ_CHECK(after[1] == before[1]);
+    FUZZ_CHECK(after[2] == before[2] || after[2] == EndCommand);
+    for (int s = LastPointSlot + 2; s < SlotCount; ++s) FUZZ_CHECK(after[s] == before[s]);
+    if (!identityTransform(transform)) return;
+    for (int s = 3; s <= LastPointSlot + 1; ++s) {
+        if (after[s] == before[s]) continue;
+        FUZZ_CHECK(after[s] == EmptySlot && s > L && s <= LastPointSlot);
+    }
+}
+
+void checkOtherRecords(const GlyphTable& before, const GlyphTable& after, int except) {
+    for (int r = 0; r < GlyphCount; ++r)
+        if (r != except) FUZZ_CHECK(after[r] == before[r]);
+}
+
+void checkPixels(const Screen& screen) {
+    std::uint8_t all = 0;
+    for (std::uint8_t pixel : screen.pixels) all |= pixel;
+    FUZZ_CHECK(all <= 15);
+}
+
+void checkCleared(const GlyphState& glyphs) {
+    const PendingTransform& t = glyphs.pendingTransform;
+    FUZZ_CHECK(t.xOffset == 0.0f && t.yOffset == 0.0f && t.mirrorX == 0.0f && t.mirrorY == 0.0f);
+    FUZZ_CHECK(glyphs.commandCount >= 0 && glyphs.commandCount <= CommandListSize);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const GlyphInput input = readGlyphInput(data, size);
+    auto editor = std::make_unique<Editor>();
+    startUp(*editor);
+    GlyphState& glyphs = editor->glyphs;
+    Console& console = editor->console;
+
+    fillOtherRecords(glyphs.glyphTable, input.record);
+    glyphs.glyphTable[input.record] = input.slots;
+    glyphs.currentGlyph = input.record;
+    glyphs.otherGlyph = input.record;
+    glyphs.pendingTransform = input.transform;
+    glyphs.renderSuppressed = input.renderSuppressed;
+
+    const GlyphTable initial = glyphs.glyphTable;
+    decodeGlyph(glyphs, console);
+    checkCleared(glyphs);
+    checkPassChanges(initial[input.record], glyphs.glyphTable[input.record], input.transform);
+    checkOtherRecords(initial, glyphs.glyphTable, input.record);
+
+    const GlyphTable decoded = glyphs.glyphTable;
+    renderGlyph(glyphs, console);
+    FUZZ_CHECK(glyphs.glyphTable == decoded);
+    checkPixels(console.screen);
+
+    // Once normalised, a glyph stays as it is.
+    redrawGlyph(glyphs, console);
+    checkCleared(glyphs);
+    FUZZ_CHECK(glyphs.glyphTable == decoded);
+    checkPixels(console.screen);
+    return 0;
+}
