@@ -21,9 +21,12 @@ build:
 run: setup-run build
 	./$(BUILD)/fonted
 
-# Installs what is missing, builds and runs every test.
+# Installs what is missing, builds and runs every test: the suite, then the
+# suite again under the sanitizers, then each fuzz target briefly.
 test: setup build web web-test-deps svg-fonts
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-asan
+	$(MAKE) --no-print-directory fuzz-ci
 
 # The editor for the browser, in web/dist (open web/dist/index.html).
 .PHONY: web web-test-deps

@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool imagemagick hershey-fonts-data
     emscripten chromium
+    clang-14 libclang-rt-14-dev
 )
 if [ "${1:-}" = "--run-only" ]; then
     # What building the programs needs (the build also compiles the tests).
