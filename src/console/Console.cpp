@@ -35,9 +35,9 @@ std::uint8_t* cellOrigin(Screen& screen, int row, int column) {
     return screen.pixels.data() + (row - 1) * CellSize * ScreenWidth + (column - 1) * CellSize;
 }
 
-// Paints the whole cell at (row, column): ink in the colour, the rest 0.
-void paintCell(Screen& screen, int row, int column, std::uint8_t code, int colour) {
-    std::uint8_t* line = cellOrigin(screen, row, column);
+// Paints the whole cell whose top left pixel is `line`: ink in the colour,
+// the rest 0.
+void paintCellAt(std::uint8_t* line, std::uint8_t code, int colour) {
     const auto& glyph = characterSet[code];
     const auto ink = static_cast<std::uint64_t>(colour & 15);
     for (int r = 0; r < CellSize; ++r, line += ScreenWidth) {
@@ -49,13 +49,91 @@ void paintCell(Screen& screen, int row, int column, std::uint8_t code, int colou
 // Rule 1 and 2: one character at the cursor, then one column on (a newLine
 // after column 40).
 void putCharacter(Console& console, std::uint8_t code) {
-    paintCell(console.screen, console.cursorRow, console.cursorColumn, code, console.textColour);
+    paintCellAt(cellOrigin(console.screen, console.cursorRow, console.cursorColumn), code,
+                console.textColour);
     if (console.cursorColumn >= TextColumns) {
         newLine(console);
     } else {
         ++console.cursorColumn;
     }
 }
+
+// The eight pixel rows of a character's pattern as one word: 0 for a blank
+// character such as the space.
+std::uint64_t patternBits(char c) {
+    std::uint64_t rows = 0;
+    std::memcpy(&rows, characterSet[static_cast<std::uint8_t>(c)].data(), sizeof rows);
+    return rows;
+}
+
+// Colour 0 over `cells` whole cells side by side from the cell whose top left
+// pixel is `line`: a pixel row at a time (consecutive stores stay in the same
+// cache lines), in pieces of fixed size that become a few wide stores.
+void clearCells(std::uint8_t* line, std::size_t cells) {
+    for (int r = 0; r < CellSize; ++r, line += ScreenWidth) {
+        std::uint8_t* cell = line;
+        std::size_t left = cells;
+        for (; left >= 4; left -= 4, cell += 4 * CellSize) std::memset(cell, 0, 4 * CellSize);
+        if (left >= 2) {
+            std::memset(cell, 0, 2 * CellSize);
+            left -= 2;
+            cell += 2 * CellSize;
+        }
+        if (left == 1) std::memset(cell, 0, CellSize);
+    }
+}
+
+// Paints the cells of `codes` side by side from (row, column) on, all on that
+// row: the same pixels as one paintCellAt each. A blank character paints
+// colour 0 whatever the colour, so a longer run of them (spaces: most of what
+// the editor prints) is a plain clear; a short text is painted cell by cell.
+void paintRun(Screen& screen, int row, int column, std::string_view codes, int colour) {
+    std::uint8_t* line = cellOrigin(screen, row, column);
+    constexpr std::size_t ShortRun = 4;
+    if (codes.size() >= ShortRun) {
+        std::uint64_t ink = 0;
+        for (char c : codes) ink |= patternBits(c);
+        if (ink == 0) {
+            clearCells(line, codes.size());
+            return;
+        }
+    }
+    for (char c : codes) {
+        paintCellAt(line, static_cast<std::uint8_t>(c), colour);
+        line += CellSize;
+    }
+}
+
+// Rule 1 and 2 for each character of `text` in turn: the characters that fit
+// on the cursor's row are painted together, then the cursor moves on past
+// them, with the newLine after column 40 before any further character.
+void putCharacters(Console& console, std::string_view text) {
+    while (!text.empty()) {
+        const int column = console.cursorColumn;
+        if (column < 1 || column >= TextColumns) {
+            // Column 40 (or a cursor set outside the row): one character,
+            // then the newLine.
+            putCharacter(console, static_cast<std::uint8_t>(text.front()));
+            text.remove_prefix(1);
+            continue;
+        }
+        // Columns column..40 are left on the row; the one in column 40 is
+        // followed by the newLine.
+        const auto room = static_cast<std::size_t>(TextColumns + 1 - column);
+        const std::size_t count = std::min(text.size(), room);
+        paintRun(console.screen, console.cursorRow, column, text.substr(0, count),
+                 console.textColour);
+        text.remove_prefix(count);
+        if (count == room) {
+            newLine(console);
+        } else {
+            console.cursorColumn = column + static_cast<int>(count);
+        }
+    }
+}
+
+constexpr std::string_view RowOfSpaces = "                                        "; // 40
+static_assert(RowOfSpaces.size() == TextColumns);
 
 // Rule 3: an item that would run past column 40 starts on a new line, even
 // when the cursor already is in column 1.
@@ -88,6 +166,30 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) { // b > 0
 std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
     return -floorDiv(-a, b);
 } // b > 0
+
+// The line of drawLine when both ends are on the screen. Every step of the
+// walk advances one pixel along the major axis, so after the first pixel there
+// are exactly max(dx, |dy|) steps; the two tests of the error term only
+// choose what is added, so the loop has no branch but its count.
+void drawOnScreen(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ink) {
+    const int dx = x2 > x1 ? x2 - x1 : x1 - x2;
+    const int dyAbs = y2 > y1 ? y2 - y1 : y1 - y2;
+    const int dy = -dyAbs;
+    const int stepX = x1 < x2 ? 1 : -1;
+    const int stepY = y1 < y2 ? ScreenWidth : -ScreenWidth;
+    const int steps = std::max(dx, dyAbs);
+    std::uint8_t* pixel = &screen.at(x1, y1);
+    int err = dx + dy;
+    *pixel = ink;
+    for (int t = 0; t < steps; ++t) {
+        const int e2 = 2 * err;
+        const bool alongX = e2 >= dy;
+        const bool alongY = e2 <= dx;
+        err += (alongX ? dy : 0) + (alongY ? dx : 0);
+        pixel += (alongX ? stepX : 0) + (alongY ? stepY : 0);
+        *pixel = ink;
+    }
+}
 
 } // namespace
 
@@ -122,7 +224,7 @@ void moveCursor(Console& console, int row, int column) {
 void printText(Console& console, std::string_view text) {
     if (text.empty()) return;
     fitItem(console, text.size());
-    for (char c : text) putCharacter(console, static_cast<std::uint8_t>(c));
+    putCharacters(console, text);
 }
 
 void printNumber(Console& console, float value) {
@@ -145,7 +247,13 @@ void newLine(Console& console) {
 
 void tabTo(Console& console, int column) {
     if (console.cursorColumn > column) newLine(console);
-    while (console.cursorColumn < column) putCharacter(console, ' ');
+    // One space at a time up to the column, painted a row's worth at once:
+    // the spaces that fit before the column or the end of the row.
+    while (console.cursorColumn < column) {
+        const int upTo = std::min(column, TextColumns + 1);
+        const int count = std::max(1, upTo - console.cursorColumn);
+        putCharacters(console, RowOfSpaces.substr(0, static_cast<std::size_t>(count)));
+    }
 }
 
 // The printed form of a number, always a sign position ("-" or a space), the
@@ -168,11 +276,26 @@ ShortText numberText(float value) {
         for (char c : std::string_view("INF ")) append(text, c);
         return text;
     }
+    // A whole number below 1E+07 prints as its decimal digits, as the general
+    // form below would give it; the editor's numbers (codes, counts) all are.
+    const float magnitude = std::fabs(value);
+    if (magnitude < 1e7f && static_cast<float>(static_cast<std::int32_t>(magnitude)) == magnitude) {
+        auto whole = static_cast<std::int32_t>(magnitude);
+        char reversed[8];
+        int count = 0;
+        do {
+            reversed[count++] = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        while (count > 0) append(text, reversed[--count]);
+        append(text, ' ');
+        return text;
+    }
     // d.dddddde+XX: seven significant digits, correctly rounded, no locale.
     // The program never sets a locale, so the "C" formatting applies.
     char scientific[32];
-    const int written = std::snprintf(scientific, sizeof scientific, "%.6e",
-                                      static_cast<double>(std::fabs(value)));
+    const int written =
+        std::snprintf(scientific, sizeof scientific, "%.6e", static_cast<double>(std::fabs(value)));
     const char* const scientificEnd = scientific + (written > 0 ? written : 0);
     char digits[7];
     int digitCount = 0;
@@ -247,36 +370,21 @@ void plotPoint(Console& console, float x, float y, int colour) {
 void drawLine(Console& console, float x1f, float y1f, float x2f, float y2f, int colour) {
     const std::int64_t x1 = roundToPixel(x1f), y1 = roundToPixel(y1f);
     const std::int64_t x2 = roundToPixel(x2f), y2 = roundToPixel(y2f);
-    const std::int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
-    const std::int64_t dyAbs = y2 > y1 ? y2 - y1 : y1 - y2;
-    const std::int64_t dy = -dyAbs;
-    const std::int64_t sx = x1 < x2 ? 1 : -1;
-    const std::int64_t sy = y1 < y2 ? 1 : -1;
     const auto ink = static_cast<std::uint8_t>(colour & 15);
     Screen& screen = console.screen;
 
     // Both ends on the screen: every pixel between is too, no clipping.
     if (onScreen(x1, y1) && onScreen(x2, y2)) {
-        int x = static_cast<int>(x1), y = static_cast<int>(y1);
-        const int endX = static_cast<int>(x2), endY = static_cast<int>(y2);
-        const int stepX = static_cast<int>(sx), stepY = static_cast<int>(sy);
-        const int dxi = static_cast<int>(dx), dyi = static_cast<int>(dy);
-        int err = dxi + dyi;
-        for (;;) {
-            screen.at(x, y) = ink;
-            if (x == endX && y == endY) break;
-            const int e2 = 2 * err;
-            if (e2 >= dyi) {
-                err += dyi;
-                x += stepX;
-            }
-            if (e2 <= dxi) {
-                err += dxi;
-                y += stepY;
-            }
-        }
+        drawOnScreen(screen, static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                     static_cast<int>(y2), ink);
         return;
     }
+
+    const std::int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
+    const std::int64_t dyAbs = y2 > y1 ? y2 - y1 : y1 - y2;
+    const std::int64_t dy = -dyAbs;
+    const std::int64_t sx = x1 < x2 ? 1 : -1;
+    const std::int64_t sy = y1 < y2 ? 1 : -1;
 
     // Offsets from (x1, y1) along the line's own directions that lie on the
     // screen, per axis: u for x, v for y.

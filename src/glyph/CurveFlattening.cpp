@@ -21,6 +21,14 @@ std::int16_t stored(float value) {
     return static_cast<std::int16_t>(roundClamped(value, INT16_MIN, INT16_MAX));
 }
 
+// flatnessSum of a piece with the whole coordinates x[0..3], y[0..3].
+int integerFlatness(const std::int16_t* x, const std::int16_t* y) {
+    auto distance = [](int a, int b) { return a > b ? a - b : b - a; };
+    return (distance(x[1], x[2]) + distance(x[0], x[1])) +
+           (distance(x[2], x[3]) + distance(y[0], y[1])) +
+           (distance(y[1], y[2]) + distance(y[2], y[3]));
+}
+
 class LineSink final : public ChordSink {
   public:
     LineSink(Console& console, const GridMapping& grid) : console_(console), grid_(grid) {}
@@ -48,49 +56,72 @@ float flatnessSum(const CurvePiece& c) {
     return sum;
 }
 
-void flattenCurve(SubdivisionStack& stack, const CurvePiece& curve, ChordSink& sink) {
+namespace {
+
+// The subdivision itself, for any sink. With the editor's own LineSink (a
+// final class) the chord call is direct and inlined; other sinks go through
+// ChordSink's virtual call.
+template <class Sink> void subdivide(SubdivisionStack& stack, const CurvePiece& curve, Sink& sink) {
     CurvePiece c = curve;
     int pending = 0;
+    bool rough = flatnessSum(c) > FlatEnough;
     for (;;) {
         // Split until the piece is flat enough, pushing the first half and
         // going on with the second; with the stack full the piece is drawn
         // as it stands.
-        while (flatnessSum(c) > FlatEnough && pending < MaxPending) {
+        while (rough && pending < MaxPending) {
             const int k = 4 * pending;
             stack.x[k] = stored(c.x0);
             stack.y[k] = stored(c.y0);
-            stack.x[k + 1] = stored((c.x1 + c.x0) / 2);
-            stack.y[k + 1] = stored((c.y1 + c.y0) / 2);
+            const std::int16_t x1 = stored((c.x1 + c.x0) / 2);
+            const std::int16_t y1 = stored((c.y1 + c.y0) / 2);
             const float mx = (c.x2 + c.x1) / 2;
             const float my = (c.y2 + c.y1) / 2;
             // The first half is built from its rounded points, and so is the
             // start of the second half.
-            stack.x[k + 2] = stored((mx + static_cast<float>(stack.x[k + 1])) / 2);
-            stack.y[k + 2] = stored((my + static_cast<float>(stack.y[k + 1])) / 2);
+            const std::int16_t x2 = stored((mx + static_cast<float>(x1)) / 2);
+            const std::int16_t y2 = stored((my + static_cast<float>(y1)) / 2);
             c.x2 = (c.x3 + c.x2) / 2;
             c.y2 = (c.y3 + c.y2) / 2;
             c.x1 = (c.x2 + mx) / 2;
             c.y1 = (c.y2 + my) / 2;
-            c.x0 = (c.x1 + static_cast<float>(stack.x[k + 2])) / 2;
-            c.y0 = (c.y1 + static_cast<float>(stack.y[k + 2])) / 2;
+            c.x0 = (c.x1 + static_cast<float>(x2)) / 2;
+            c.y0 = (c.y1 + static_cast<float>(y2)) / 2;
+            stack.x[k + 1] = x1;
+            stack.y[k + 1] = y1;
+            stack.x[k + 2] = x2;
+            stack.y[k + 2] = y2;
             stack.x[k + 3] = stored(c.x0);
             stack.y[k + 3] = stored(c.y0);
             ++pending;
+            rough = flatnessSum(c) > FlatEnough;
         }
         sink.chord(c.x0, c.y0, c.x3, c.y3);
         --pending;
         if (pending < 0) return;
         const int k = 4 * pending;
-        c = CurvePiece{static_cast<float>(stack.x[k]),     static_cast<float>(stack.x[k + 1]),
-                       static_cast<float>(stack.x[k + 2]), static_cast<float>(stack.x[k + 3]),
-                       static_cast<float>(stack.y[k]),     static_cast<float>(stack.y[k + 1]),
-                       static_cast<float>(stack.y[k + 2]), static_cast<float>(stack.y[k + 3])};
+        const std::int16_t* const px = &stack.x[static_cast<std::size_t>(k)];
+        const std::int16_t* const py = &stack.y[static_cast<std::size_t>(k)];
+        c = CurvePiece{static_cast<float>(px[0]), static_cast<float>(px[1]),
+                       static_cast<float>(px[2]), static_cast<float>(px[3]),
+                       static_cast<float>(py[0]), static_cast<float>(py[1]),
+                       static_cast<float>(py[2]), static_cast<float>(py[3])};
+        // A popped piece has whole coordinates of 16 bits, so flatnessSum adds
+        // whole numbers below 2^24 without rounding: the integer sum is the
+        // same number, found sooner.
+        rough = integerFlatness(px, py) > static_cast<int>(FlatEnough);
     }
+}
+
+} // namespace
+
+void flattenCurve(SubdivisionStack& stack, const CurvePiece& curve, ChordSink& sink) {
+    subdivide(stack, curve, sink);
 }
 
 void flattenCurve(GlyphState& glyphs, Console& console, const CurvePiece& curve) {
     LineSink sink(console, glyphs.grid);
-    flattenCurve(glyphs.subdivisionStack, curve, sink);
+    subdivide(glyphs.subdivisionStack, curve, sink);
 }
 
 } // namespace fonted

@@ -133,8 +133,15 @@ ShortText cellText(std::int16_t value) {
         text.length = 2;
         return text;
     }
+    if (value < 256) {
+        // The usual byte: always two digits, the first "0" below 16.
+        static constexpr char HexDigits[] = "0123456789ABCDEF";
+        text.chars[0] = HexDigits[value >> 4];
+        text.chars[1] = HexDigits[value & 15];
+        text.length = 2;
+        return text;
+    }
     const ShortText digits = hexText(value);
-    if (value < 16) text.chars[text.length++] = '0';
     for (int i = 0; i < digits.length; ++i) text.chars[text.length++] = digits.chars[i];
     return text;
 }

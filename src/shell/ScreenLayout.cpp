@@ -1,5 +1,10 @@
 #include "shell/ScreenLayout.h"
 
+#include <array>
+#include <cstdint>
+
+#include "console/Rounding.h"
+
 namespace fonted {
 
 namespace {
@@ -32,11 +37,23 @@ void drawGridFrame(Console& console, const GridMapping& grid) {
         // column 24 to 39.
         printText(console, "                ");
     }
-    for (int j = 0; j <= 15; ++j) {
-        for (int i = 0; i <= 16; ++i) {
-            plotPoint(console, static_cast<float>(16 * i) * grid.gridScaleX + grid.gridOriginX,
-                      static_cast<float>(16 * j) * grid.gridScaleY + grid.gridOriginY,
-                      GridColour);
+    // The dots: 17 columns by 16 rows, each plotted as plotPoint plots it (a
+    // real pixel position rounded, off-screen dots left out). A dot's x depends
+    // only on its column and its y only on its row, so each is rounded once.
+    constexpr int DotColumns = 17;
+    constexpr int DotRows = 16;
+    std::array<std::int32_t, DotColumns> dotX{};
+    std::array<std::int32_t, DotRows> dotY{};
+    for (int i = 0; i < DotColumns; ++i)
+        dotX[static_cast<std::size_t>(i)] =
+            roundToPixel(static_cast<float>(16 * i) * grid.gridScaleX + grid.gridOriginX);
+    for (int j = 0; j < DotRows; ++j)
+        dotY[static_cast<std::size_t>(j)] =
+            roundToPixel(static_cast<float>(16 * j) * grid.gridScaleY + grid.gridOriginY);
+    for (const std::int32_t y : dotY) {
+        if (y < 0 || y >= ScreenHeight) continue;
+        for (const std::int32_t x : dotX) {
+            if (x >= 0 && x < ScreenWidth) console.screen.at(x, y) = GridColour;
         }
     }
 }
@@ -52,8 +69,12 @@ void drawCodeBanner(Console& console, const GlyphState& glyphs) {
     printText(console, ")");
 }
 
-void drawMainMenu(Console& console) { drawMenu(console, "F1-Code F2-Get F4-Edit F5-Load F6-Save"); }
+void drawMainMenu(Console& console) {
+    drawMenu(console, "F1-Code F2-Get F4-Edit F5-Load F6-Save");
+}
 
-void drawEditMenu(Console& console) { drawMenu(console, "Left Right Ctrl/Lft Ctrl/Rght Home End"); }
+void drawEditMenu(Console& console) {
+    drawMenu(console, "Left Right Ctrl/Lft Ctrl/Rght Home End");
+}
 
 } // namespace fonted
