@@ -163,9 +163,9 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) { // b > 0
     return q;
 }
 
-std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { // b > 0
     return -floorDiv(-a, b);
-} // b > 0
+}
 
 // The line of drawLine when both ends are on the screen. Every step of the
 // walk advances one pixel along the major axis, so after the first pixel there

@@ -1,12 +1,11 @@
 #include "console/LineEntry.h"
 
 #include <array>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <system_error>
 
 namespace fonted {
 
@@ -75,7 +74,7 @@ void removeLast(Console& console, Entry& entry) {
     moveCursor(console, cell.row < 1 ? 1 : cell.row, cell.column);
 }
 
-// Steps 2 to 4 of the line entry, after the prompt.
+// The entry itself, after the prompt: typing, taking back and Enter.
 LineText runEntry(Console& console) {
     Entry entry;
     for (;;) {

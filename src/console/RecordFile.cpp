@@ -125,11 +125,11 @@ bool sameIgnoringCase(const char* a, std::string_view b) {
     return a[b.size()] == '\0';
 }
 
+constexpr std::size_t NameLimit = 255; // the longest name a directory holds
+
 // The entry of a directory chosen for a name that exists only in another
 // letter case: the one spelt as typed if there is one, otherwise the first
 // in byte order, so that the choice does not depend on the directory's order.
-constexpr std::size_t NameLimit = 255; // the longest name a directory holds
-
 struct CaseMatch {
     std::string_view upper; // the name as upper-cased
     std::string_view typed; // the name as typed

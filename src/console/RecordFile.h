@@ -48,12 +48,12 @@ int readRecord(Console& console, RecordFiles& files, std::int64_t record, int pl
 void writeRecord(Console& console, RecordFiles& files, std::int64_t record, int value, int place);
 void closeRecordFile(Console& console, RecordFiles& files, int place);
 
-// Prints the fatal report on the console, closes any open file and throws
-// ProgramEnd with the error.
 // The report of a fatal file error as one line, as the screen shows it:
 // "Error 75  at pgm-ctr: 12 ". For the hosts, which also print it elsewhere.
 std::string fileErrorReport(int errorNumber, int place);
 
+// Prints the fatal report on the console, closes any open file and throws
+// ProgramEnd with the error.
 [[noreturn]] void reportFileError(Console& console, RecordFiles& files, int errorNumber, int place);
 
 struct PathText {

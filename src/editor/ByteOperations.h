@@ -8,8 +8,9 @@
 
 namespace fonted {
 
-// Each returns false, changing nothing, at the limits of the record (a glyph
-// of 250 bytes for insertion, a byte count of 0 for deletion).
+// Each returns false, changing nothing, at the limits of the record: a glyph
+// of 250 bytes for insertion; for deletion, a cursor past the glyph's last
+// byte (so always for a glyph of no bytes).
 bool insertByte(GlyphState& glyphs, int editCursor);
 bool deleteByte(GlyphState& glyphs, int editCursor);
 

@@ -9,7 +9,7 @@
 
 namespace fonted {
 
-// Position and colour of the listing while a pass writes it.
+// Where the listing stands while a pass writes it.
 struct ListingState {
     int position = 0; // cells already on the current listing row, 0..8
 };

@@ -20,8 +20,6 @@ namespace fonted::font {
 // The longest glyph the decoding pass reads in full: its last point in slots
 // 200 and 201, the end byte in slot 202.
 inline constexpr int MaxDrawnGlyphBytes = 202;
-// The last slot a move may stand at and still pass the length rule.
-inline constexpr int LastMoveSlot = 196;
 
 struct EncodedGlyph {
     std::vector<std::int16_t> bytes; // byte 1 (the width) to the end byte

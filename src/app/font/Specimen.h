@@ -27,8 +27,9 @@ inline constexpr int PaperColour = 16;
 
 struct SpecimenCell {
     int code = 0;
-    int x =
-        0; // top left of the label (the area starts SpecimenLabelHeight + SpecimenLabelGap lower)
+    // Top left of the label; the grid area starts SpecimenLabelHeight +
+    // SpecimenLabelGap lower.
+    int x = 0;
     int y = 0;
 };
 

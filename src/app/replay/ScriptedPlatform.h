@@ -2,6 +2,7 @@
 // The headless host: hands out scripted keys, and ends the run when the editor
 // waits for a key and none is left.
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "console/Platform.h"
