@@ -2,6 +2,7 @@
 // fresh temporary directory per test.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -155,10 +156,33 @@ TEST_F(RecordFileTest, FileSystemFaultsMapToTheirErrorNumbers) {
 }
 
 TEST_F(RecordFileTest, AFileThatMayOnlyBeReadIsRefused) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
     writeBytes(dir / "LOCKED", {1, 2, 3});
-    fs::permissions(dir / "LOCKED", fs::perms::owner_read);
-    EXPECT_EQ(failure([&] { openRecordFile(console, files, "locked", 1, 5); }).errorNumber, 75);
+    fs::permissions(dir / "LOCKED",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (geteuid() != 0) {
+        EXPECT_EQ(failure([&] { openRecordFile(console, files, "locked", 1, 5); }).errorNumber, 75);
+    } else {
+        // Permissions do not bind the super-user: the open runs in a child that
+        // has given up its rights, and reports the error number as its status.
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            constexpr uid_t Nobody = 65534;
+            if (setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(100);
+            try {
+                openRecordFile(console, files, "locked", 1, 5);
+            } catch (const ProgramEnd& end) {
+                _exit(files.descriptor == -1 ? end.errorNumber : 101);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 75);
+    }
     EXPECT_EQ(readBytes(dir / "LOCKED"), (Bytes{1, 2, 3}));
 }
 
