@@ -80,6 +80,7 @@ ASAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize
 
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFONTED_WINDOW=OFF -DFONTED_BENCH=OFF \
+	    -DFONTED_SVG_FONTS=$(CURDIR)/$(BUILD)/svg-fonts \
 	    "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS)" >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
