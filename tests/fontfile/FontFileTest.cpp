@@ -14,6 +14,7 @@
 #include "console/Console.h"
 #include "support/EditorHarness.h"
 #include "support/FileBytes.h"
+#include "support/ScratchDirectory.h"
 
 namespace fonted::testing {
 namespace {
@@ -98,22 +99,11 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-class FontFileTest : public ::testing::Test {
+class FontFileTest : public ScratchDirectoryTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/fonted-fontfile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
     EditorRun run(const std::string& script, const std::function<void(Editor&)>& prepare = {}) {
         return runKeys(script, prepare, dir.string());
     }
-
-    fs::path dir;
 };
 
 TEST_F(FontFileTest, TheFontNamedABIsWrittenByteForByte) {

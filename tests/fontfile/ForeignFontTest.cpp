@@ -14,6 +14,7 @@
 #include "fontfile/IndependentWriter.h"
 #include "support/EditorHarness.h"
 #include "support/FileBytes.h"
+#include "support/ScratchDirectory.h"
 
 namespace fonted::testing {
 namespace {
@@ -29,19 +30,8 @@ void fillStale(Editor& editor) {
     editor.fontHeader.elements.fill(Stale);
 }
 
-class ForeignFontTest : public ::testing::Test {
+class ForeignFontTest : public ScratchDirectoryTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/fonted-foreign-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
-    fs::path dir;
 };
 
 TEST_F(ForeignFontTest, LoadsExactly) {

@@ -19,6 +19,7 @@
 #include "console/RecordFile.h"
 #include "console/ScreenReader.h"
 #include "support/FileBytes.h"
+#include "support/ScratchDirectory.h"
 
 namespace fonted::testing {
 namespace {
@@ -26,18 +27,12 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = FileBytes;
 
-class RecordFileTest : public ::testing::Test {
+class RecordFileTest : public ScratchDirectoryTest {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/fonted-recordfile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ScratchDirectoryTest::SetUp();
         files.workingDirectory = dir.string();
         console.textColour = 1; // so that the report can be read back
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
     }
 
     // Runs a step that must end the program; returns how it ended.
@@ -53,7 +48,6 @@ class RecordFileTest : public ::testing::Test {
         return {};
     }
 
-    fs::path dir;
     Console console;
     RecordFiles files;
 };

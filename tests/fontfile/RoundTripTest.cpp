@@ -20,6 +20,7 @@
 #include "fontfile/IndependentWriter.h"
 #include "support/EditorHarness.h"
 #include "support/FileBytes.h"
+#include "support/ScratchDirectory.h"
 
 namespace fonted::testing {
 namespace {
@@ -61,19 +62,8 @@ void expectGlyphs(const GlyphTable& table, const ForeignFont& font) {
     EXPECT_EQ(table[124][0], 0);
 }
 
-class RoundTripTest : public ::testing::Test {
+class RoundTripTest : public ScratchDirectoryTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/fonted-roundtrip-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
-    fs::path dir;
 };
 
 // A name typed at the save prompt is also the file's name, and a file name
