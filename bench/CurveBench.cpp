@@ -4,7 +4,7 @@
 
 #include "BenchSupport.h"
 #include "glyph/CurveFlattening.h"
-#include "glyph/GlyphRenderer.h"
+#include "view/GlyphRenderer.h"
 
 namespace fonted::bench {
 
@@ -19,7 +19,7 @@ void flatten(benchmark::State& state, CurvePiece curve) {
     NeverAskedPlatform platform;
     auto editor = startedEditor(platform);
     for (auto _ : state) {
-        flattenCurve(editor->glyphs, editor->console, curve);
+        drawCurve(editor->glyphs, editor->console, curve);
         benchmark::ClobberMemory();
     }
     state.counters["line_px"] = pixelsOfColour(editor->console.screen, LineColour);

@@ -7,9 +7,9 @@
 
 #include "BenchGlyphs.h"
 #include "BenchSupport.h"
-#include "glyph/GlyphDecoder.h"
-#include "glyph/GlyphRenderer.h"
-#include "shell/ScreenLayout.h"
+#include "view/GlyphRedraw.h"
+#include "view/GlyphRenderer.h"
+#include "view/ScreenLayout.h"
 
 namespace fonted::bench {
 
@@ -59,7 +59,7 @@ void fullRedraw(benchmark::State& state, const std::string& name, const std::vec
 
     for (auto _ : state) {
         drawCodeBanner(console, glyphs);
-        decodeGlyph(glyphs, console);
+        listGlyph(glyphs, console);
         renderGlyph(glyphs, console);
         benchmark::ClobberMemory();
     }
@@ -91,14 +91,14 @@ void redrawStep(benchmark::State& state, Step step) {
     GlyphState& glyphs = editor->glyphs;
     Console& console = editor->console;
     drawCodeBanner(console, glyphs);
-    decodeGlyph(glyphs, console);
+    listGlyph(glyphs, console);
     for (auto _ : state) {
         switch (step) {
         case Step::Banner:
             drawCodeBanner(console, glyphs);
             break;
         case Step::Decode:
-            decodeGlyph(glyphs, console);
+            listGlyph(glyphs, console);
             break;
         case Step::Render:
             renderGlyph(glyphs, console);
@@ -127,7 +127,7 @@ void registerRedrawBenchmarks() {
     registerRedraw("Redraw/letter_A", letterA());
     registerRedraw("Redraw/marker_only", markerOnlyGlyph(), false);
     registerStep("RedrawStep/drawCodeBanner", Step::Banner);
-    registerStep("RedrawStep/decodeGlyph_heaviest", Step::Decode);
+    registerStep("RedrawStep/listGlyph_heaviest", Step::Decode);
     registerStep("RedrawStep/renderGlyph_heaviest", Step::Render);
 }
 

@@ -78,7 +78,7 @@ class FigureReporter : public benchmark::ConsoleReporter {
         redraw(out, "Redraw/heaviest_202_bytes", "full redraw, heaviest glyph (202 bytes)", fill,
                true);
         step(out, "RedrawStep/drawCodeBanner", "  of which drawCodeBanner", fill);
-        step(out, "RedrawStep/decodeGlyph_heaviest", "  of which decodeGlyph", fill);
+        step(out, "RedrawStep/listGlyph_heaviest", "  of which listGlyph", fill);
         step(out, "RedrawStep/renderGlyph_heaviest", "  of which renderGlyph", fill);
         redraw(out, "Redraw/dense_202_bytes", "full redraw, 202 bytes of letter-sized strokes",
                fill, false);

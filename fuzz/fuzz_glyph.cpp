@@ -17,8 +17,8 @@
 
 #include "FuzzSupport.h"
 #include "GlyphInput.h"
-#include "glyph/GlyphDecoder.h"
-#include "glyph/GlyphRenderer.h"
+#include "view/GlyphRedraw.h"
+#include "view/GlyphRenderer.h"
 #include "shell/CommandLoop.h"
 
 using namespace fonted;
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     glyphs.renderSuppressed = input.renderSuppressed;
 
     const GlyphTable initial = glyphs.glyphTable;
-    decodeGlyph(glyphs, console);
+    listGlyph(glyphs, console);
     checkCleared(glyphs);
     checkPassChanges(initial[input.record], glyphs.glyphTable[input.record], input.transform);
     checkOtherRecords(initial, glyphs.glyphTable, input.record);

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "console/CharacterSet.h"
-#include "console/Rounding.h"
+#include "base/Rounding.h"
 
 namespace fonted {
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/FixedText.h"
 #include "console/Platform.h"
 #include "console/Screen.h"
 
@@ -23,12 +24,7 @@ namespace fonted {
 
 // A short text made without allocation (hexadecimal digits, one character,
 // a printed number).
-struct ShortText {
-    char chars[24] = {};
-    int length = 0;
-    constexpr std::string_view view() const { return {chars, static_cast<std::size_t>(length)}; }
-    constexpr operator std::string_view() const { return view(); }
-};
+using ShortText = FixedText<24>;
 
 struct Console {
     Screen screen;

@@ -1,14 +1,9 @@
 #include "editor/ByteOperations.h"
 
 #include "console/LineEntry.h"
+#include "view/ScreenLayout.h"
 
 namespace fonted {
-
-namespace {
-constexpr int OffsetRow = 22;
-constexpr int OffsetColumn = 24;
-constexpr int OffsetEntryColumn = 32;
-} // namespace
 
 bool insertByte(GlyphState& glyphs, int editCursor) {
     GlyphRecord& record = glyphs.glyphTable[glyphs.currentGlyph];
@@ -35,7 +30,7 @@ bool deleteByte(GlyphState& glyphs, int editCursor) {
 }
 
 float askOffset(Console& console, char axis) {
-    moveCursor(console, OffsetRow, OffsetColumn);
+    moveCursor(console, OffsetPromptRow, OffsetPromptColumn);
     const char letter[1] = {axis};
     printText(console, std::string_view(letter, 1));
     printText(console, "-OFFSET =     ");

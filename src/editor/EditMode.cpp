@@ -1,15 +1,13 @@
 #include "editor/EditMode.h"
 
 #include "editor/ByteOperations.h"
-#include "glyph/GlyphDecoder.h"
-#include "shell/ScreenLayout.h"
+#include "view/GlyphRedraw.h"
+#include "view/ScreenLayout.h"
 
 namespace fonted {
 
 namespace {
 
-constexpr int StatusRow = 21;
-constexpr int StatusColumn = 26;
 constexpr float MirrorYAxis = 255;
 
 GlyphRecord& editedRecord(GlyphState& glyphs) {
@@ -17,13 +15,6 @@ GlyphRecord& editedRecord(GlyphState& glyphs) {
 }
 const GlyphRecord& editedRecord(const GlyphState& glyphs) {
     return glyphs.glyphTable[glyphs.currentGlyph];
-}
-
-int cellRow(int byte) {
-    return 1 + (byte - 1) / 8;
-}
-int cellColumn(int byte) {
-    return 3 * ((byte - 1) % 8) + 1;
 }
 
 // Quotient and remainder of floor division by 16: -1 gives -1 and 15.
@@ -126,8 +117,8 @@ void runEditMode(Console& console, GlyphState& glyphs, EditState& edit) {
         waitKey(console);
         // A typed digit is echoed in the half of the cell it writes.
         const int column =
-            cellColumn(edit.editCursor) + (edit.nibblePhase == NibblePhase::Low ? 1 : 0);
-        moveCursor(console, cellRow(edit.editCursor), column);
+            listingCellColumn(edit.editCursor) + (edit.nibblePhase == NibblePhase::Low ? 1 : 0);
+        moveCursor(console, listingCellRow(edit.editCursor), column);
         if (!handleKey(console, glyphs, edit)) break;
     }
     edit.active = false;
@@ -135,7 +126,7 @@ void runEditMode(Console& console, GlyphState& glyphs, EditState& edit) {
 
 void drawByteCell(Console& console, const GlyphState& glyphs, int byte, int colour) {
     const std::int16_t value = editedRecord(glyphs)[byte];
-    moveCursor(console, cellRow(byte), cellColumn(byte));
+    moveCursor(console, listingCellRow(byte), listingCellColumn(byte));
     setColour(console, colour);
     if (value < 0) {
         printText(console, "FF");
@@ -192,11 +183,6 @@ void typeHexDigit(Console& console, GlyphState& glyphs, EditState& edit, int cod
         slot = static_cast<std::int16_t>(16 * floorDiv16(v) + digit);
         moveEditCursor(console, glyphs, edit, CursorStep::Forward);
     }
-}
-
-void fullRedraw(Console& console, GlyphState& glyphs) {
-    drawCodeBanner(console, glyphs);
-    redrawGlyph(glyphs, console);
 }
 
 } // namespace fonted

@@ -28,7 +28,4 @@ void moveEditCursor(Console& console, GlyphState& glyphs, EditState& edit, Curso
 void showEditStatus(Console& console, const GlyphState& glyphs, const EditState& edit);
 void typeHexDigit(Console& console, GlyphState& glyphs, EditState& edit, int code);
 
-// drawCodeBanner, then redrawGlyph.
-void fullRedraw(Console& console, GlyphState& glyphs);
-
 } // namespace fonted

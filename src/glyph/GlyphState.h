@@ -49,7 +49,10 @@ struct GlyphState {
     int otherGlyph = 0;
     PendingTransform pendingTransform;
     bool renderSuppressed = false;
+    // What the last decoding pass read, for the renderer and the pointer.
     PointList pointList;
+    std::array<std::int16_t, PointListSize> pointSlots{}; // slot of each point's x byte
+    int pointCount = 0;
     CommandList commandList{};
     int commandCount = 0; // CommandList entries the last decoding pass stored
     SubdivisionStack subdivisionStack;

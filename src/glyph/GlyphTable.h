@@ -2,16 +2,8 @@
 // The whole font in memory: 125 glyph records (codes 32 to 156) of 251 signed
 // 16-bit slots. Slot 0 is the byte count L, slot 1 the width byte, slots 2 on
 // the glyph code, ending in EndCommand at slot L in a well-formed glyph.
-//
-// Command bytes, by value b:
-//   96         move, one point
-//   33..64     polyline of b - 32 points
-//   65..255    (but 96 and 224) curve of b - 64 cubic segments, 3 points each
-//   224        end
-//   32         empty polyline: marks the pen
-//   1..31      inert: stepped over by the decoding pass, end of the drawing
-//   0          stop
-// A point is two bytes, x then y, on a 256 x 256 grid, y growing downwards.
+// The glyph code itself is read through GlyphCode.h. A point is two bytes, x
+// then y, on a 256 x 256 grid, y growing downwards.
 #include <array>
 #include <cstdint>
 

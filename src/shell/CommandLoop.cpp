@@ -3,9 +3,9 @@
 #include "console/ProgramEnd.h"
 #include "editor/EditMode.h"
 #include "fontfile/FontFile.h"
-#include "glyph/GlyphDecoder.h"
 #include "shell/GlyphSelection.h"
-#include "shell/ScreenLayout.h"
+#include "view/GlyphRedraw.h"
+#include "view/ScreenLayout.h"
 
 namespace fonted {
 
@@ -98,12 +98,7 @@ void startUp(Editor& editor) {
     editor.fontHeader.elements[0] = 0;
     setScreenMode(console);
     setColour(console, 1, 3);
-    // Glyph x = 0 lies two pixels right of the left edge of text column 25;
-    // 256 units span 16 text cells of 8 pixels in each direction.
-    glyphs.grid.gridOriginX = 8 * 24 + 2;
-    glyphs.grid.gridScaleX = (16.0f * 8.0f) / 256.0f;
-    glyphs.grid.gridOriginY = 8;
-    glyphs.grid.gridScaleY = (8.0f * 16.0f) / 256.0f;
+    glyphs.grid = StartupGrid;
     for (GlyphRecord& record : glyphs.glyphTable) record[0] = 0;
     glyphs.currentGlyph = -1;
     glyphs.otherGlyph = -1;
@@ -128,7 +123,7 @@ void commandLoop(Editor& editor) {
 }
 
 void askExit(Console& console) {
-    moveCursor(console, 10, 10);
+    moveCursor(console, MessageRow, ExitQuestionColumn);
     printText(console, "Exit (Y/N)?");
     newLine(console);
     waitKey(console);

@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "shell/ScreenLayout.h"
+#include "view/ScreenLayout.h"
 
 namespace fonted {
 
 namespace {
 
-constexpr int FieldRow = 23;
-constexpr int LastFieldColumn = 40;
+constexpr int FieldRow = PromptRow;
+constexpr int LastFieldColumn = TextColumns;
 constexpr int LowestCode = FirstCode;        // 32: below it the entry is abandoned
 constexpr int HighestCode = FirstCode + 123; // 155: above it the entry is asked again
 // The field's value never goes above this: every longer number is refused

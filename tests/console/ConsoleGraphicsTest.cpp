@@ -8,7 +8,7 @@
 
 #include "ConsoleChecks.h"
 #include "console/Console.h"
-#include "console/Rounding.h"
+#include "base/Rounding.h"
 
 namespace fonted {
 namespace {

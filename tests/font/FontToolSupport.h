@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/font/FontTool.h"
-#include "glyph/GlyphDecoder.h"
-#include "glyph/GlyphRenderer.h"
+#include "view/GlyphRedraw.h"
+#include "view/GlyphRenderer.h"
 #include "support/EditorHarness.h"
 
 namespace fonted::font::testing {
@@ -114,7 +114,7 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
     GlyphState& glyphs = editor->glyphs;
     glyphs.glyphTable[0] = record;
     glyphs.currentGlyph = 0;
-    decodeGlyph(glyphs, editor->console);
+    listGlyph(glyphs, editor->console);
     const GlyphRecord& after = glyphs.glyphTable[0];
     GlyphCheck check;
     const int length = record[0];

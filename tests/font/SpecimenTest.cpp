@@ -91,7 +91,7 @@ TEST_P(SpecimenPicture, ShowsEveryGlyphWithBytesInItsLabelledCell) {
         editor->glyphs.grid = GridMapping{194, 8, 0.5f, 0.5f};
         editor->glyphs.glyphTable[0] = (*table)[65 - 32];
         clearScreen(editor->console);
-        decodeGlyph(editor->glyphs, editor->console);
+        listGlyph(editor->glyphs, editor->console);
         renderGlyph(editor->glyphs, editor->console);
         for (int y = 0; y < SpecimenArea; ++y)
             for (int x = 0; x + 194 < ScreenWidth; ++x) {

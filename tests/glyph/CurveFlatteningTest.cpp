@@ -7,7 +7,7 @@
 
 #include "GlyphBench.h"
 #include "glyph/CurveFlattening.h"
-#include "glyph/GlyphRenderer.h"
+#include "view/GlyphRenderer.h"
 
 namespace fonted::testing {
 namespace {
@@ -117,7 +117,7 @@ TEST(FlattenCurve, DrawsTheArchOnTheScreenInLineColour) {
     glyphs.grid = GridMapping{194, 8, 0.5f, 0.5f};
     Console drawn;
     setScreenMode(drawn);
-    flattenCurve(glyphs, drawn, Arch);
+    drawCurve(glyphs, drawn, Arch);
 
     Console reference;
     setScreenMode(reference);

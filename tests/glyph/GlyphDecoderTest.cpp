@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GlyphBench.h"
-#include "glyph/GlyphDecoder.h"
-#include "glyph/GlyphRenderer.h"
+#include "view/GlyphRedraw.h"
+#include "view/GlyphRenderer.h"
 
 namespace fonted::testing {
 namespace {
@@ -36,7 +36,7 @@ TEST_F(GlyphDecoder, ListsTheStrokeInItsCellsAndColours) {
         printText(console, std::string(39, 'X'));
     }
 
-    decodeGlyph(glyphs, console);
+    listGlyph(glyphs, console);
 
     EXPECT_EQ(row(1), "14 60 0A 0A 21 0A C8 E0" + std::string(16, 'X') + " ");
     for (int r = 2; r <= 23; ++r)
@@ -71,7 +71,7 @@ TEST_F(GlyphDecoder, ListsTheStrokeInItsCellsAndColours) {
 
 TEST_F(GlyphDecoder, NinthCellStartsTheSecondRow) {
     setGlyph({20, 96, 10, 10, 33, 10, 200, 32, 224});
-    decodeGlyph(glyphs, console);
+    listGlyph(glyphs, console);
     EXPECT_EQ(row(1).substr(0, 24), "14 60 0A 0A 21 0A C8 20 ");
     EXPECT_EQ(row(2).substr(0, 3), "E0 ");
     EXPECT_EQ(inkColour(console.screen, 2, 1), 14);
@@ -155,7 +155,7 @@ TEST_F(GlyphDecoder, AppliesPendingTransformsToThePointsItReads) {
         setGlyph(c.bytes, c.byteCount, -1);
         glyphs.pendingTransform = c.transform;
         clearScreen(console);
-        decodeGlyph(glyphs, console);
+        listGlyph(glyphs, console);
         for (std::size_t i = 0; i < c.after.size(); ++i)
             EXPECT_EQ(record()[i + 1], c.after[i]) << c.name << ", slot " << i + 1;
         EXPECT_EQ(row(1), wholeRow(c.listing)) << c.name;
@@ -169,7 +169,7 @@ TEST_F(GlyphDecoder, AppliesPendingTransformsToThePointsItReads) {
         // One shot: the next pass lists the stored bytes again.
         const GlyphRecord once = record();
         clearScreen(console);
-        decodeGlyph(glyphs, console);
+        listGlyph(glyphs, console);
         EXPECT_TRUE(record() == once) << c.name;
         EXPECT_EQ(row(1), wholeRow(c.listing)) << c.name;
     }
@@ -177,7 +177,7 @@ TEST_F(GlyphDecoder, AppliesPendingTransformsToThePointsItReads) {
 
 TEST_F(GlyphDecoder, NeverWrittenRecordIsTheEmptyGlyph) {
     record().fill(0);
-    decodeGlyph(glyphs, console);
+    listGlyph(glyphs, console);
     EXPECT_EQ(row(1), "00" + std::string(38, ' '));
     EXPECT_EQ(inkColour(console.screen, 1, 1), 14);
     EXPECT_EQ(record()[0], 0);
@@ -279,7 +279,7 @@ TEST_F(GlyphDecoder, BrokenAndHostileGlyphs) {
         glyphs.pendingTransform = {0, 0, 0, 0};
         clearScreen(console);
 
-        decodeGlyph(glyphs, console);
+        listGlyph(glyphs, console);
 
         EXPECT_EQ(row(1).substr(0, listed(c.firstRow).size()), listed(c.firstRow)) << c.name;
         EXPECT_EQ(record()[0], c.byteCountAfter) << c.name;
@@ -306,7 +306,7 @@ TEST_F(GlyphDecoder, ClearsPendingTransformsOnEveryWayOut) {
     for (const HostileCase& c : hostileCases()) {
         setGlyph(c.bytes, c.byteCount, c.rest);
         glyphs.pendingTransform = {3, 4, 300, 255};
-        decodeGlyph(glyphs, console);
+        listGlyph(glyphs, console);
         EXPECT_EQ(glyphs.pendingTransform.xOffset, 0) << c.name;
         EXPECT_EQ(glyphs.pendingTransform.yOffset, 0) << c.name;
         EXPECT_EQ(glyphs.pendingTransform.mirrorX, 0) << c.name;
@@ -317,7 +317,7 @@ TEST_F(GlyphDecoder, ClearsPendingTransformsOnEveryWayOut) {
 
 TEST_F(GlyphDecoder, PointsOfTheCurveByte255) {
     setGlyph(joined({{20, 96, 10, 10, 255, 20, 20, 30, 30, 40, 40, 224}}), 11, 77);
-    decodeGlyph(glyphs, console);
+    listGlyph(glyphs, console);
     EXPECT_EQ(row(2).substr(0, 12), "1E 28 28 E0 ");
     const int xs[4] = {10, 20, 30, 40};
     for (int i = 0; i < 4; ++i) {
@@ -329,7 +329,7 @@ TEST_F(GlyphDecoder, PointsOfTheCurveByte255) {
 
 TEST_F(GlyphDecoder, PointWithItsYByteInSlot201) {
     setGlyph(joined({{20, 96, 10, 10}, repeated(32, 194), {34, 10, 20, 224}}), 202, 77);
-    decodeGlyph(glyphs, console);
+    listGlyph(glyphs, console);
     EXPECT_EQ(glyphs.pointList.X[1], 10);
     EXPECT_EQ(glyphs.pointList.Y[1], 20);
     // The second point of the 34 would start at slot 202: not read.
@@ -342,7 +342,7 @@ TEST_F(GlyphDecoder, LongListingRunsOnBelowTheClearedArea) {
     // its last row, with cells 249 and 250, stands on row 24.
     setGlyph(joined({{20, 96, 10, 10}, repeated(32, 244), {33, 224}}), 250);
     glyphs.renderSuppressed = true;
-    decodeGlyph(glyphs, console);
+    listGlyph(glyphs, console);
     EXPECT_EQ(row(24).substr(0, 6), "21 E0 ");
     EXPECT_EQ(row(23), "20 20 20 20 20 20 20 20" + std::string(17, ' '));
     EXPECT_EQ(glyphs.commandList[glyphs.commandCount - 1], 224);

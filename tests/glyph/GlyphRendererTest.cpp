@@ -10,8 +10,8 @@
 
 #include "GlyphBench.h"
 #include "glyph/CurveFlattening.h"
-#include "glyph/GlyphDecoder.h"
-#include "glyph/GlyphRenderer.h"
+#include "view/GlyphRedraw.h"
+#include "view/GlyphRenderer.h"
 #include "support/EditorHarness.h"
 
 namespace fonted::testing {
@@ -23,7 +23,7 @@ class GlyphRenderer : public GlyphBench {
 
     // Decodes the glyph and keeps the screen as the pass left it.
     void decode() {
-        decodeGlyph(glyphs, console);
+        listGlyph(glyphs, console);
         reference = console;
     }
     void marker(float x, float y) { drawCircle(reference, x, y, 1, 14); }
@@ -78,7 +78,7 @@ TEST_F(GlyphRenderer, StrokeIsOneSegmentBetweenItsMarkers) {
 
 TEST_F(GlyphRenderer, LongStatusPutsItsSpacesOnTheNextRow) {
     setGlyph({20, 96, 10, 10, 33, 10, 200, 224, 0, 0}, 10);
-    decodeGlyph(glyphs, console);
+    listGlyph(glyphs, console);
     moveCursor(console, 22, 1);
     printText(console, "XXXXXX");
     renderGlyph(glyphs, console);
@@ -233,7 +233,7 @@ TEST_F(GlyphRenderer, CurveAskingFor573PointsDrawsThroughUnreadPoints) {
         const float x0 = j == 0 ? 199 : (j == 1 ? 214 : 193.5f);
         const float y0 = j == 0 ? 13 : (j == 1 ? 28 : 7.5f);
         marker(x0, y0);
-        flattenCurve(glyphs, reference, s);
+        drawCurve(glyphs, reference, s);
         for (int k = 1; k <= 3; ++k) {
             if (j == 0)
                 marker(px[k], px[k] - 186);

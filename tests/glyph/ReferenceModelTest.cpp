@@ -19,8 +19,8 @@
 #include "ReferenceGlyphModel.h"
 #include "console/Console.h"
 #include "console/ScreenReader.h"
-#include "glyph/GlyphDecoder.h"
-#include "glyph/GlyphRenderer.h"
+#include "view/GlyphRedraw.h"
+#include "view/GlyphRenderer.h"
 #include "glyph/GlyphState.h"
 
 namespace fonted::testing {
@@ -416,7 +416,7 @@ class SideBySide {
                                       (suppressed ? "\n  drawing suppressed" : "");
         auto fail = [&glyphText](const std::string& what) { return what + glyphText; };
 
-        decodeGlyph(g, console);
+        listGlyph(g, console);
 
         const GlyphRecord& actual = g.glyphTable[glyph];
         for (int s = 0; s < SlotCount; ++s)

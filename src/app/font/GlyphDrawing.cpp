@@ -1,7 +1,7 @@
 #include "app/font/GlyphDrawing.h"
 
-#include "glyph/GlyphDecoder.h"
-#include "glyph/GlyphRenderer.h"
+#include "view/GlyphRedraw.h"
+#include "view/GlyphRenderer.h"
 #include "shell/CommandLoop.h"
 
 namespace fonted::font {
@@ -16,7 +16,7 @@ void GlyphScratch::decode(const GlyphRecord& record) {
     glyphs.currentGlyph = 0;
     glyphs.pendingTransform = PendingTransform{};
     glyphs.renderSuppressed = false;
-    decodeGlyph(glyphs, editor_->console);
+    listGlyph(glyphs, editor_->console);
 }
 
 void GlyphScratch::draw(const GlyphRecord& record) {

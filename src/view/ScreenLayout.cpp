@@ -1,9 +1,9 @@
-#include "shell/ScreenLayout.h"
+#include "view/ScreenLayout.h"
 
 #include <array>
 #include <cstdint>
 
-#include "console/Rounding.h"
+#include "base/Rounding.h"
 
 namespace fonted {
 
@@ -14,7 +14,7 @@ constexpr int MenuColour = 8;
 constexpr int TextColour = 1;
 
 void drawMenu(Console& console, std::string_view firstLine) {
-    moveCursor(console, 23, 1);
+    moveCursor(console, PromptRow, 1);
     setColour(console, MenuColour);
     printText(console, firstLine);
     newLine(console);
@@ -25,11 +25,11 @@ void drawMenu(Console& console, std::string_view firstLine) {
 
 void drawGridFrame(Console& console, const GridMapping& grid) {
     setColour(console, FrameColour);
-    moveCursor(console, 1, 24);
+    moveCursor(console, 1, RulerColumn);
     printText(console, "00123456789ABCDEF");
     newLine(console);
     for (int r = 1; r <= 23; ++r) {
-        moveCursor(console, r + 1, 24);
+        moveCursor(console, r + 1, RulerColumn);
         setColour(console, FrameColour);
         if (r < 16) printText(console, hexText(r));
         setColour(console, GridColour);
@@ -60,7 +60,7 @@ void drawGridFrame(Console& console, const GridMapping& grid) {
 
 void drawCodeBanner(Console& console, const GlyphState& glyphs) {
     drawGridFrame(console, glyphs.grid);
-    moveCursor(console, 22, 26);
+    moveCursor(console, BannerRow, BannerColumn);
     const int code = FirstCode + glyphs.otherGlyph;
     printText(console, "Code =");
     printNumber(console, static_cast<float>(code));

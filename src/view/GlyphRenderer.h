@@ -2,6 +2,7 @@
 // Draws the current glyph into the grid from the lists the decoding pass
 // filled, and writes the "n= l=" status line.
 #include "console/Console.h"
+#include "glyph/CurveFlattening.h"
 #include "glyph/GlyphState.h"
 
 namespace fonted {
@@ -18,6 +19,12 @@ struct PixelPoint {
 // gridScaleY * Y), each rounded halves to even.
 PixelPoint glyphToPixel(const GridMapping& grid, float x, float y);
 
+// Draws the lists of the last decoding pass (nothing while renderSuppressed,
+// or when the pass found the glyph empty or broken).
 void renderGlyph(GlyphState& glyphs, Console& console);
+
+// One cubic segment drawn as its chords in LineColour, on the subdivision
+// stack of `glyphs`.
+void drawCurve(GlyphState& glyphs, Console& console, const CurvePiece& curve);
 
 } // namespace fonted

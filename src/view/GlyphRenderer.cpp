@@ -1,14 +1,13 @@
-#include "glyph/GlyphRenderer.h"
+#include "view/GlyphRenderer.h"
 
-#include "console/Rounding.h"
-#include "glyph/CurveFlattening.h"
+#include "base/Rounding.h"
+#include "glyph/GlyphCode.h"
+#include "view/ScreenLayout.h"
 
 namespace fonted {
 
 namespace {
 
-constexpr int StatusRow = 21;
-constexpr int StatusColumn = 26;
 constexpr int MarkerRadius = 1;
 
 // Point i of the PointList as reals; points past the end of the list count
@@ -74,8 +73,8 @@ void drawCurves(Walk& walk, int m) {
         const GlyphPoint p1 = pointAt(points, walk.p);
         const GlyphPoint p2 = pointAt(points, walk.p + 1);
         const GlyphPoint p3 = pointAt(points, walk.p + 2);
-        flattenCurve(walk.glyphs, walk.console,
-                     CurvePiece{p0.x, p1.x, p2.x, p3.x, p0.y, p1.y, p2.y, p3.y});
+        drawCurve(walk.glyphs, walk.console,
+                  CurvePiece{p0.x, p1.x, p2.x, p3.x, p0.y, p1.y, p2.y, p3.y});
         for (int k = 0; k < 3; ++k) {
             ++walk.p;
             drawMarker(walk, walk.p - 1);
@@ -94,7 +93,27 @@ void writeStatus(Console& console, int p, int byteCount) {
     newLine(console);
 }
 
+// Draws each chord as a line; final, so that the subdivision calls it
+// directly.
+class LineSink final {
+  public:
+    LineSink(Console& console, const GridMapping& grid) : console_(console), grid_(grid) {}
+    void chord(float x0, float y0, float x3, float y3) {
+        drawLine(console_, pixelX(grid_, x0), pixelY(grid_, y0), pixelX(grid_, x3),
+                 pixelY(grid_, y3), LineColour);
+    }
+
+  private:
+    Console& console_;
+    const GridMapping& grid_;
+};
+
 } // namespace
+
+void drawCurve(GlyphState& glyphs, Console& console, const CurvePiece& curve) {
+    LineSink sink(console, glyphs.grid);
+    flattenCurveInto(glyphs.subdivisionStack, curve, sink);
+}
 
 PixelPoint glyphToPixel(const GridMapping& grid, float x, float y) {
     return {roundToPixel(pixelX(grid, x)), roundToPixel(pixelY(grid, y))};
@@ -112,18 +131,17 @@ void renderGlyph(GlyphState& glyphs, Console& console) {
     // byte it ended at, unless it ran to the last slot.
     for (int command = 1; command < glyphs.commandCount && command < CommandListSize; ++command) {
         const int b = glyphs.commandList[command];
-        // End, stop, inert bytes and values no byte can hold end the drawing.
-        if (b == EndCommand || b < 32 || b > 255) return;
-        if (b == MoveCommand) {
+        if (endsDrawing(b)) return;
+        if (commandKind(b) == CommandKind::Move) {
             ++walk.p;
             continue;
         }
         writeStatus(console, walk.p, byteCount);
         if (byteCount < walk.p) return;
-        if (b <= 64) {
-            drawPolyline(walk, b - 32);
+        if (commandKind(b) == CommandKind::Curve) {
+            drawCurves(walk, curveSegments(b));
         } else {
-            drawCurves(walk, b - 64);
+            drawPolyline(walk, polylinePoints(b));
         }
     }
 }

@@ -1,0 +1,32 @@
+#include "view/GlyphListing.h"
+
+#include "view/ScreenLayout.h"
+
+namespace fonted {
+
+void clearListingArea(Console& console) {
+    moveCursor(console, 1, 1);
+    for (int row = 0; row < ListingRows; ++row) {
+        tabTo(console, ListingTabColumn);
+        printText(console, "  ");
+    }
+    moveCursor(console, 1, 1);
+}
+
+void printListing(Console& console, const GlyphDecoding& decoding) {
+    int position = 0; // cells already on the current row
+    for (int i = 0; i < decoding.cellCount; ++i) {
+        const ListingCell& cell = decoding.cells[static_cast<std::size_t>(i)];
+        setColour(console, cell.colour);
+        if (position == BytesPerListingRow) {
+            position = 0;
+            newLine(console);
+        }
+        printText(console, cellText(cell.value));
+        ++position;
+        if (position < BytesPerListingRow) printText(console, " ");
+        setColour(console, CoordinateCellColour);
+    }
+}
+
+} // namespace fonted
