@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "GlyphBench.h"
+#include "support/GlyphBench.h"
 #include "glyph/CurveFlattening.h"
 #include "view/GlyphRenderer.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GlyphBench.h"
+#include "support/GlyphBench.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "GlyphBench.h"
+#include "support/GlyphBench.h"
 #include "ReferenceGlyphModel.h"
 #include "console/Console.h"
 #include "console/ScreenReader.h"

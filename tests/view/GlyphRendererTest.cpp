@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GlyphBench.h"
+#include "support/GlyphBench.h"
 #include "glyph/CurveFlattening.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Fails when a file includes from a level above its own, or when the pure
+# model (glyph, fontfile) includes an operating-system header. Levels, lowest
+# first: base; console; glyph and fontfile; view; editor; shell; app. The font
+# tool (app/font) stands on the model and the drawing level alone.
+set -uo pipefail
+src="${1:-$(dirname "$0")/../src}"
+cd "$src" || exit 2
+
+allowed() {
+    case "$1" in
+    base) echo "base" ;;
+    console) echo "base console" ;;
+    glyph) echo "base glyph" ;;
+    fontfile) echo "base glyph fontfile" ;;
+    view) echo "base console glyph view" ;;
+    editor) echo "base console glyph view editor" ;;
+    shell) echo "base console glyph fontfile view editor shell" ;;
+    app/font) echo "base console glyph fontfile view app" ;;
+    app) echo "base console glyph fontfile view editor shell app" ;;
+    *) echo "" ;;
+    esac
+}
+
+failures=0
+while IFS= read -r file; do
+    dir="${file%%/*}"
+    level="$dir"
+    [[ "$file" == app/font/* ]] && level="app/font"
+    levels="$(allowed "$level")"
+    if [ -z "$levels" ]; then
+        echo "levels: $file is in no known level" >&2
+        failures=$((failures + 1))
+        continue
+    fi
+    while IFS= read -r included; do
+        top="${included%%/*}"
+        if [ "$top" = "$included" ]; then continue; fi # a header of a library
+        if ! [[ " $levels " == *" $top "* ]]; then
+            echo "levels: $file includes \"$included\", above its level" >&2
+            failures=$((failures + 1))
+        fi
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+    if [ "$level" = glyph ] || [ "$level" = fontfile ] || [ "$level" = base ]; then
+        if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|dirent\.h|sys/[^>]*|windows\.h|filesystem|fstream|cstdio|stdio\.h|iostream)>' "$file" >&2; then
+            echo "levels: $file includes an operating-system header" >&2
+            failures=$((failures + 1))
+        fi
+    fi
+done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' | sort)
+
+if [ "$failures" -ne 0 ]; then
+    echo "levels: $failures include(s) break the levels" >&2
+    exit 1
+fi
+echo "levels: every include stays within its level"
