@@ -28,10 +28,17 @@ test: setup build web web-test-deps svg-fonts
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz-ci
 
-# The editor for the browser, in web/dist (open web/dist/index.html).
+# The editor for the browser, in web/dist (open web/dist/index.html): the
+# same CMake project, built with emscripten's toolchain file in $(WEB_BUILD).
+WEB_BUILD ?= build-web
+EMSCRIPTEN_TOOLCHAIN = $(shell em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
+
 .PHONY: web web-test-deps
 web:
-	bash tools/build-web.sh
+	cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
+	    -DFONTED_WERROR=$(WERROR) >/dev/null
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "web: built web/dist/index.html"
 
 # The browser test's one module, playwright-core, driving the system Chromium.
 web-test-deps:
