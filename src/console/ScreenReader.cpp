@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "console/CharacterSet.h"
+#include "console/CodePage437.h"
+#include "console/Utf8.h"
 
 namespace fonted {
 namespace {
@@ -56,19 +58,6 @@ const ShapeTable& shapeTable() {
 
 constexpr char32_t ReplacementCharacter = 0xFFFD;
 
-void appendUtf8(std::string& text, char32_t point) {
-    if (point < 0x80) {
-        text += static_cast<char>(point);
-    } else if (point < 0x800) {
-        text += static_cast<char>(0xC0 | (point >> 6));
-        text += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (point >> 12));
-        text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (point & 0x3F));
-    }
-}
-
 } // namespace
 
 int readCell(const Screen& screen, int row, int column) {
@@ -108,13 +97,8 @@ std::string screenText(const Screen& screen) {
     for (int row = 1; row <= TextRows; ++row) {
         for (int column = 1; column <= TextColumns; ++column) {
             const int code = readCell(screen, row, column);
-            if (code < 0) {
-                appendUtf8(text, ReplacementCharacter);
-            } else if (code >= 32 && code <= 126) {
-                text += static_cast<char>(code);
-            } else {
-                appendUtf8(text, codePage437Unicode[code]);
-            }
+            appendUtf8(text, code < 0 ? ReplacementCharacter
+                                      : unicodeOf(static_cast<std::uint8_t>(code)));
         }
         text += '\n';
     }

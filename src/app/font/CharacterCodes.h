@@ -1,10 +1,7 @@
 #pragma once
 // Which Unicode character each glyph code of a font stands for, and back:
 // 32 to 126 are ASCII, 127 to 155 the characters code page 437 puts there.
-// Also the UTF-8 reading and writing the SVG files need.
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace fonted::font {
 
@@ -15,10 +12,6 @@ inline constexpr int LastFontCode = 155;
 int codeForCharacter(char32_t character);
 // The character of a glyph code 32..155.
 char32_t characterForCode(int code);
-
-// The characters of a UTF-8 text; false when it is not valid UTF-8.
-bool decodeUtf8(std::string_view text, std::u32string& characters);
-void appendUtf8(std::string& out, char32_t character);
 
 // "U+00C7" and the like.
 std::string characterName(char32_t character);

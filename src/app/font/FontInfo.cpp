@@ -5,6 +5,7 @@
 #include "app/font/CharacterCodes.h"
 #include "app/font/GlyphDrawing.h"
 #include "app/font/SvgText.h"
+#include "console/Utf8.h"
 
 namespace fonted::font {
 

@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "app/font/CharacterCodes.h"
-#include "console/CharacterSet.h"
+#include "console/CodePage437.h"
+#include "console/Utf8.h"
 
 namespace fonted::font {
 
@@ -33,7 +34,7 @@ std::string xmlAttribute(std::string_view text) {
     std::string out;
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        out += xmlCharacter(byte < 128 ? char32_t{byte} : codePage437Unicode[byte]);
+        out += xmlCharacter(byte < 128 ? char32_t{byte} : unicodeOf(byte));
     }
     return out;
 }

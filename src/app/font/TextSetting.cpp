@@ -6,6 +6,7 @@
 #include "app/font/GlyphDrawing.h"
 #include "app/font/SvgText.h"
 #include "app/font/ToolFiles.h"
+#include "console/Utf8.h"
 
 namespace fonted::font {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/web/WebPlatform.h"
-#include "console/CharacterSet.h"
+#include "console/CodePage437.h"
 #include "console/Console.h"
 #include "console/ProgramEnd.h"
 #include "console/RecordFile.h"
@@ -33,10 +33,7 @@ EMSCRIPTEN_KEEPALIVE void fonted_push_key(int first, int second, int length) {
 // The character code for a Unicode code point, or 0 when the character set has
 // none.
 EMSCRIPTEN_KEEPALIVE int fonted_code_for_unicode(int codePoint) {
-    if (codePoint >= 32 && codePoint <= 126) return codePoint;
-    for (int code = 1; code < 256; ++code)
-        if (static_cast<int>(fonted::codePage437Unicode[code]) == codePoint) return code;
-    return 0;
+    return fonted::codeForUnicode(static_cast<char32_t>(codePoint));
 }
 }
 
