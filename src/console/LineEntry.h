@@ -9,11 +9,7 @@ namespace fonted {
 
 inline constexpr int LineEntryLimit = 255;
 
-struct LineText {
-    char chars[LineEntryLimit] = {};
-    int length = 0;
-    std::string_view view() const { return {chars, static_cast<std::size_t>(length)}; }
-};
+using LineText = FixedText<LineEntryLimit>;
 
 LineText readLine(Console& console, std::string_view prompt);
 // Prints the prompt and "? ", runs the line entry and returns the number the

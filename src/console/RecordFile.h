@@ -56,11 +56,7 @@ std::string fileErrorReport(int errorNumber, int place);
 // ProgramEnd with the error.
 [[noreturn]] void reportFileError(Console& console, RecordFiles& files, int errorNumber, int place);
 
-struct PathText {
-    char chars[4096] = {};
-    int length = 0;
-    std::string_view view() const { return {chars, static_cast<std::size_t>(length)}; }
-};
+using PathText = FixedText<4096>;
 
 // The path that a typed name reaches (last component upper-cased, the
 // working directory applied, an existing file of other letter case found).
