@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/font/CharacterCodes.h"
-#include "app/font/SvgText.h"
+#include "app/font/XmlText.h"
 #include "glyph/GlyphCode.h"
 #include "glyph/GlyphDecoding.h"
 
@@ -91,7 +91,9 @@ void walkGlyph(const GlyphRecord& record, std::vector<ProblemNote>& problems) {
                 ++read;
             }
             if (read < needed) {
-                if (slot > LastPointSlot && slot <= length) {
+                // The next point did not fit: within the glyph, that is
+                // because its x byte lies beyond slot 200.
+                if (slot <= length) {
                     note(GlyphProblem::PointsPastSlot200, at,
                          "points beyond slot 200: the command at byte " + std::to_string(at) +
                              " has points from byte 201 on, which are not read; drawn in part");
@@ -118,12 +120,19 @@ std::string characterText(int code) {
 
 } // namespace
 
+std::string storedFontName(const FontHeader& header) {
+    const auto& e = header.elements;
+    std::string name;
+    for (int i = 0; i < (e[5] & 0xFF); ++i)
+        name += static_cast<char>(e[static_cast<std::size_t>(6 + i)]);
+    return name;
+}
+
 FontReport inspectFont(const GlyphTable& table, const FontHeader& header) {
     FontReport report;
-    const auto& e = header.elements;
-    const int nameLength = e[5] & 0xFF;
-    for (int i = 0; i < nameLength; ++i) report.name += static_cast<char>(e[6 + i]);
-    for (int i = 0; i < 4; ++i) report.leadingBytes[i] = e[1 + i];
+    report.name = storedFontName(header);
+    for (int i = 0; i < 4; ++i)
+        report.leadingBytes[i] = header.elements[static_cast<std::size_t>(1 + i)];
 
     for (int k = 0; k < FileGlyphCount; ++k) {
         const GlyphRecord& record = table[static_cast<std::size_t>(k)];

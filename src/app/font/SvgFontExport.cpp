@@ -5,12 +5,15 @@
 #include "app/font/CharacterCodes.h"
 #include "app/font/GlyphDrawing.h"
 #include "app/font/SvgFontFormat.h"
-#include "app/font/SvgText.h"
+#include "app/font/SvgPathData.h"
+#include "app/font/XmlText.h"
 
 namespace fonted::font {
 
 namespace {
 
+// Grid units per em of an exported font: the whole 256-unit grid.
+constexpr int ExportUnitsPerEm = 256;
 constexpr int BaselineGlyph = 'H';
 constexpr int FallbackBaseline = 192;
 constexpr int GridBottom = 255;

@@ -4,7 +4,7 @@
 
 #include "app/font/CharacterCodes.h"
 #include "app/font/GlyphDrawing.h"
-#include "app/font/SvgText.h"
+#include "app/font/SvgPathData.h"
 #include "app/font/ToolFiles.h"
 
 namespace fonted::font {
