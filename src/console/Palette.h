@@ -18,4 +18,11 @@ inline std::uint32_t displayedColour(const Screen& screen, int index) {
     return Palette[index & 15];
 }
 
+// The colours a host shows for the 16 indices on this screen.
+inline std::array<std::uint32_t, 16> displayedPalette(const Screen& screen) {
+    std::array<std::uint32_t, 16> shown{};
+    for (int i = 0; i < 16; ++i) shown[static_cast<std::size_t>(i)] = displayedColour(screen, i);
+    return shown;
+}
+
 } // namespace fonted

@@ -3,9 +3,10 @@
 #include <cstdio>
 
 #include "app/font/CharacterCodes.h"
-#include "app/font/GlyphDrawing.h"
-#include "app/font/SvgText.h"
+#include "app/font/XmlText.h"
 #include "console/Utf8.h"
+#include "glyph/GlyphCode.h"
+#include "glyph/GlyphDecoding.h"
 
 namespace fonted::font {
 
@@ -35,66 +36,76 @@ void walkGlyph(const GlyphRecord& record, std::vector<ProblemNote>& problems) {
     }
     int slot = 2;
     bool inertNoted = false;
+    auto missingEnd = [&] {
+        note(GlyphProblem::MissingEnd, 0,
+             "missing end: no end byte E0 within its " + std::to_string(length) + " bytes");
+    };
     while (slot <= LastSlot) {
         const int at = slot;
         const int b = record[static_cast<std::size_t>(slot++)];
-        if (b == EndCommand) {
+        switch (commandKind(b)) {
+        case CommandKind::End:
             if (at > length) {
-                note(GlyphProblem::MissingEnd, 0,
-                     "missing end: no end byte E0 within its " + std::to_string(length) + " bytes");
+                missingEnd();
             } else if (at < length) {
                 note(GlyphProblem::BytesAfterEnd, at + 1,
                      "bytes " + std::to_string(at + 1) + " to " + std::to_string(length) +
                          " come after the end byte and are not drawn");
             }
             return;
-        }
-        if (b < 0 || b > 255 || (b == 0 && at > length)) {
-            note(GlyphProblem::MissingEnd, 0,
-                 "missing end: no end byte E0 within its " + std::to_string(length) + " bytes");
+        case CommandKind::NotAByte:
+            missingEnd();
             return;
-        }
-        if (b == 0) {
-            note(GlyphProblem::StopByte, at,
-                 "stop byte 00 at byte " + std::to_string(at) + ": the glyph ends there");
+        case CommandKind::Stop:
+            // Past the glyph's bytes a 0 is where the end byte is missing.
+            if (at > length) {
+                missingEnd();
+            } else {
+                note(GlyphProblem::StopByte, at,
+                     "stop byte 00 at byte " + std::to_string(at) + ": the glyph ends there");
+            }
             return;
-        }
-        if (b == MoveCommand) {
-            if (slot <= length && slot <= LastPointSlot) slot += 2;
-            if (!(length >= slot && slot < LastPointSlot)) {
+        case CommandKind::Move:
+            if (pointFits(slot, length)) slot += 2;
+            if (!moveFits(slot, length)) {
                 note(GlyphProblem::MoveLengthRule, at,
                      "the move at byte " + std::to_string(at) +
                          " lacks its point and one more byte within the glyph, or lies past "
                          "byte 196; the glyph is emptied");
                 return;
             }
-            continue;
-        }
-        if (b < 32) {
+            break;
+        case CommandKind::Inert:
             if (!inertNoted)
                 note(GlyphProblem::InertByte, at,
                      "byte " + std::to_string(at) + " is " + hexByte(b) +
                          ": the drawing stops there");
             inertNoted = true;
-            continue;
-        }
-        const int needed = b <= 64 ? b - 32 : 3 * (b - 64);
-        int read = 0;
-        while (read < needed && slot <= length && slot <= LastPointSlot) {
-            slot += 2;
-            ++read;
-        }
-        if (read < needed) {
-            if (slot > LastPointSlot && slot <= length) {
-                note(GlyphProblem::PointsPastSlot200, at,
-                     "points beyond slot 200: the command at byte " + std::to_string(at) +
-                         " has points from byte 201 on, which are not read; drawn in part");
-            } else {
-                note(GlyphProblem::UnreadPoints, at,
-                     "the command at byte " + std::to_string(at) + " needs " +
-                         std::to_string(needed) + " points, only " + std::to_string(read) +
-                         " lie within the glyph");
+            break;
+        default: {
+            // A polyline (the pen mark among them) or curves: once a point
+            // cannot be read, none of the rest can.
+            const int needed = pointsOf(b);
+            int read = 0;
+            while (read < needed && pointFits(slot, length)) {
+                slot += 2;
+                ++read;
             }
+            if (read < needed) {
+                // The next point did not fit: within the glyph, that is
+                // because its x byte lies beyond slot 200.
+                if (slot <= length) {
+                    note(GlyphProblem::PointsPastSlot200, at,
+                         "points beyond slot 200: the command at byte " + std::to_string(at) +
+                             " has points from byte 201 on, which are not read; drawn in part");
+                } else {
+                    note(GlyphProblem::UnreadPoints, at,
+                         "the command at byte " + std::to_string(at) + " needs " +
+                             std::to_string(needed) + " points, only " + std::to_string(read) +
+                             " lie within the glyph");
+                }
+            }
+        }
         }
     }
     note(GlyphProblem::MissingEnd, 0, "missing end: no end byte up to slot 250");
@@ -110,14 +121,20 @@ std::string characterText(int code) {
 
 } // namespace
 
+std::string storedFontName(const FontHeader& header) {
+    const auto& e = header.elements;
+    std::string name;
+    for (int i = 0; i < (e[5] & 0xFF); ++i)
+        name += static_cast<char>(e[static_cast<std::size_t>(6 + i)]);
+    return name;
+}
+
 FontReport inspectFont(const GlyphTable& table, const FontHeader& header) {
     FontReport report;
-    const auto& e = header.elements;
-    const int nameLength = e[5] & 0xFF;
-    for (int i = 0; i < nameLength; ++i) report.name += static_cast<char>(e[6 + i]);
-    for (int i = 0; i < 4; ++i) report.leadingBytes[i] = e[1 + i];
+    report.name = storedFontName(header);
+    for (int i = 0; i < 4; ++i)
+        report.leadingBytes[i] = header.elements[static_cast<std::size_t>(1 + i)];
 
-    GlyphScratch scratch;
     for (int k = 0; k < FileGlyphCount; ++k) {
         const GlyphRecord& record = table[static_cast<std::size_t>(k)];
         GlyphReport glyph;
@@ -136,8 +153,8 @@ FontReport inspectFont(const GlyphTable& table, const FontHeader& header) {
             walkGlyph(record, glyph.problems);
             // What the decoding pass itself changes, besides the empty marks
             // after the end byte.
-            scratch.decode(record);
-            const GlyphRecord& decoded = scratch.decoded();
+            GlyphRecord decoded = record;
+            decodeGlyph(decoded, PendingTransform{});
             for (int s = 0; s <= glyph.byteCount && s < SlotCount; ++s)
                 if (decoded[static_cast<std::size_t>(s)] != record[static_cast<std::size_t>(s)])
                     glyph.repaired = true;

@@ -8,8 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/font/FontImport.h"
 #include "app/font/FontInfo.h"
+#include "app/font/FontPlacement.h"
 #include "app/font/HersheyImport.h"
 #include "app/font/Specimen.h"
 #include "app/font/SvgFontExport.h"
@@ -33,6 +33,20 @@ struct Arguments {
     int scale = 1;
     std::string text;
 };
+
+// A font name as the font file stores it: at most 255 characters, each a
+// printable ASCII character (others become '_').
+std::string fontFileName(const std::string& name) {
+    std::string stored = name.substr(0, MaxFontNameLength);
+    for (char& c : stored)
+        if (c < 32 || c > 126) c = '_';
+    return stored;
+}
+
+// A name --name may give: one the font file stores as it is.
+bool validName(const std::string& name) {
+    return fontFileName(name) == name;
+}
 
 // The state a command works on, too large for the stack.
 struct Font {
@@ -81,16 +95,9 @@ class Session {
         return font;
     }
 
-    static std::string storedName(const FontHeader& header) {
-        std::string name;
-        for (int i = 0; i < (header.elements[5] & 0xFF); ++i)
-            name += static_cast<char>(header.elements[static_cast<std::size_t>(6 + i)]);
-        return name;
-    }
-
     void exportSvgFontFile(const Arguments& arguments) {
         const Font font = readFont(arguments, true);
-        std::string name = storedName(*font.header);
+        std::string name = storedFontName(*font.header);
         if (name.empty()) name = baseName(arguments.input);
         writeOutputFile(arguments.output, exportSvgFont(*font.table, name, notes_));
     }
@@ -120,13 +127,6 @@ class Session {
     std::ostream& err_;
     std::vector<std::string> notes_;
 };
-
-bool validName(const std::string& name) {
-    if (name.size() > MaxFontNameLength) return false;
-    for (char c : name)
-        if (c < 32 || c > 126) return false;
-    return true;
-}
 
 } // namespace
 

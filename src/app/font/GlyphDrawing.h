@@ -1,48 +1,26 @@
 #pragma once
-// Glyphs as the editor sees them: a scratch copy of the editor's glyph state
-// and screen in which the decoding pass and the renderer run on a copy of a
-// record, and the drawing commands read back from what the pass extracted.
-#include <memory>
+// Glyph code back to strokes: the moves, polylines and curves the editor
+// draws for a glyph, read from what its decoding pass extracts.
 #include <vector>
 
 #include "app/font/Outline.h"
-#include "console/Console.h"
-#include "glyph/GlyphState.h"
-#include "shell/Editor.h"
+#include "glyph/GlyphTable.h"
 
 namespace fonted::font {
 
-class GlyphScratch {
-  public:
-    GlyphScratch();
-
-    // Runs the decoding pass over a copy of the record (slots beyond the
-    // byte count included, as they may matter to the pass).
-    void decode(const GlyphRecord& record);
-    // Clears the screen, then decodes and draws the copy as the editor does.
-    void draw(const GlyphRecord& record);
-
-    const GlyphState& glyphs() const { return editor_->glyphs; }
-    const GlyphRecord& decoded() const { return editor_->glyphs.glyphTable[0]; }
-    Console& console() { return editor_->console; }
-    const Screen& screen() const { return editor_->console.screen; }
-
-  private:
-    // A whole editor after its start-up, for the grid mapping and screen the
-    // pass and the renderer expect.
-    std::unique_ptr<Editor> editor_;
-};
-
 struct GlyphDrawing {
-    // Moves, polylines and curves in grid units, as the renderer would draw
-    // them; a polyline of no points (the pen marker) is left out.
+    // Moves, polylines and curves in grid units, as the renderer draws them;
+    // a polyline of no points (the pen marker) is left out.
     std::vector<OutlinePiece> pieces;
-    // False when the drawing stops before the end byte: at a stop or inert
-    // byte, or at a command whose points the pass could not read.
+    // False when the editor does not draw the glyph in full: it shows it as
+    // empty (no move at byte 2, or a move that breaks the length rule), or
+    // the drawing stops before the end byte, at a stop or inert byte or at a
+    // command whose points the pass could not read.
     bool complete = true;
 };
 
-// The drawing of the glyph that the scratch state decoded last.
-GlyphDrawing decodedDrawing(const GlyphScratch& scratch);
+// The drawing of the glyph, from the decoding pass over a copy of the record
+// (slots beyond the byte count included, as the pass may read them).
+GlyphDrawing glyphDrawing(const GlyphRecord& record);
 
 } // namespace fonted::font

@@ -5,16 +5,17 @@
 #include <queue>
 #include <utility>
 
-#include "glyph/GlyphTable.h"
+#include "glyph/GlyphCode.h"
+#include "glyph/GlyphDecoding.h"
 
 namespace fonted::font {
 
 namespace {
 
-constexpr int MaxPolylinePoints = 32; // command 64
-constexpr int MaxCurveSegments = 31;  // command 95; 96 would be the move
-constexpr int FirstPolyline = 32;     // command = 32 + points
-constexpr int FirstCurve = 64;        // command = 64 + segments
+// The longest commands: polyline byte 64 (65 is a curve) and curve byte 95
+// (96 is the move).
+constexpr int MaxPolylinePoints = polylinePoints(CurveBase);
+constexpr int MaxCurveSegments = curveSegments(MoveCommand - 1);
 constexpr double FlatteningTolerance = 0.1;
 
 struct GridPoint {
@@ -68,11 +69,11 @@ bool encodeExactly(const std::vector<OutlinePiece>& pieces, int width, Bytes& ou
             put(out, points.front());
             break;
         case PieceKind::Lines:
-            putChunked(out, points, 1, MaxPolylinePoints, FirstPolyline);
+            putChunked(out, points, 1, MaxPolylinePoints, PolylineBase);
             break;
         case PieceKind::Curves:
-            if (points.size() % 3 != 0) return false;
-            putChunked(out, points, 3, MaxCurveSegments, FirstCurve);
+            if (points.size() % PointsPerSegment != 0) return false;
+            putChunked(out, points, PointsPerSegment, MaxCurveSegments, CurveBase);
             break;
         }
     }
@@ -140,7 +141,7 @@ Bytes encodeStrokes(const std::vector<Stroke>& strokes, int width) {
                     points.push_back(next);
                     pen = next;
                 }
-                putChunked(body, points, 1, MaxPolylinePoints, FirstPolyline);
+                putChunked(body, points, 1, MaxPolylinePoints, PolylineBase);
             } else {
                 for (std::size_t i = 0; i + 2 < run.points.size(); i += 3) {
                     const GridPoint c1 = toGrid(run.points[i]);
@@ -150,7 +151,7 @@ Bytes encodeStrokes(const std::vector<Stroke>& strokes, int width) {
                     points.insert(points.end(), {c1, c2, end});
                     pen = end;
                 }
-                putChunked(body, points, 3, MaxCurveSegments, FirstCurve);
+                putChunked(body, points, PointsPerSegment, MaxCurveSegments, CurveBase);
             }
         }
         if (body.empty()) continue;
@@ -364,34 +365,35 @@ bool fitByThinning(const std::vector<Stroke>& strokes, int width, Bytes& out, do
 
 bool decodesUnchanged(const std::vector<std::int16_t>& bytes) {
     const int length = static_cast<int>(bytes.size());
-    if (length < 5 || length > MaxGlyphBytes) return false;
+    if (length > MaxGlyphBytes) return false;
     for (std::int16_t b : bytes)
         if (b < 0 || b > 255) return false;
-    // Slot s of the record is bytes[s - 1].
-    auto slot = [&](int s) { return static_cast<int>(bytes[static_cast<std::size_t>(s - 1)]); };
-    if (slot(2) != MoveCommand) return false;
-    int at = 2;
-    // A point is read only when its x byte is within the glyph and at slot
-    // 200 or below; its y byte must be a glyph byte too.
-    auto readPoints = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            if (at > LastPointSlot || at + 1 > length) return false;
-            at += 2;
+    // The glyph alone in a record, the slots after it empty, so that the pass
+    // stops at the first slot it reads beyond the glyph.
+    GlyphRecord record;
+    record.fill(EmptySlot);
+    record[0] = static_cast<std::int16_t>(length);
+    std::copy(bytes.begin(), bytes.end(), record.begin() + 1);
+    GlyphRecord decoded = record;
+    const GlyphDecoding pass = decodeGlyph(decoded, PendingTransform{});
+    if (!std::equal(record.begin(), record.begin() + length + 1, decoded.begin())) return false;
+    // Every command a move, polyline or curve whose points were all read, up
+    // to an end byte in the last slot: the pass lists every slot it reads
+    // once, so it ends there when it has listed `length` cells.
+    int points = 0;
+    for (int command = 1; command < pass.commandCount; ++command) {
+        const int b = pass.commandList[static_cast<std::size_t>(command)];
+        switch (commandKind(b)) {
+        case CommandKind::End:
+            return points == pass.pointCount && pass.cellCount == length;
+        case CommandKind::Move:
+        case CommandKind::Polyline:
+        case CommandKind::Curve:
+            points += pointsOf(b);
+            break;
+        default:
+            return false;
         }
-        return true;
-    };
-    while (at <= length) {
-        const int b = slot(at++);
-        if (b == EndCommand) return at - 1 == length;
-        if (b == MoveCommand) {
-            if (!readPoints(1)) return false;
-            if (!(length >= at && at < LastPointSlot)) return false;
-            continue;
-        }
-        if (b <= FirstPolyline)
-            return false; // stop, inert and empty commands end or gap the drawing
-        const int points = b <= FirstCurve ? b - FirstPolyline : 3 * (b - FirstCurve);
-        if (!readPoints(points)) return false;
     }
     return false;
 }

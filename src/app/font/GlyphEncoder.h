@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "app/font/Outline.h"
+#include "glyph/GlyphTable.h"
 
 namespace fonted::font {
 
 // The longest glyph the decoding pass reads in full: its last point in slots
 // 200 and 201, the end byte in slot 202.
-inline constexpr int MaxDrawnGlyphBytes = 202;
+inline constexpr int MaxDrawnGlyphBytes = LastPointSlot + 2;
 
 struct EncodedGlyph {
     std::vector<std::int16_t> bytes; // byte 1 (the width) to the end byte

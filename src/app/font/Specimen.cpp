@@ -1,14 +1,14 @@
 #include "app/font/Specimen.h"
 
-#include <png.h>
+#include <memory>
 
-#include <array>
-#include <csetjmp>
-
-#include "app/font/GlyphDrawing.h"
+#include "app/common/PngImage.h"
 #include "app/font/ToolFiles.h"
+#include "console/Console.h"
 #include "console/Palette.h"
-#include "console/Screen.h"
+#include "glyph/GlyphDecoding.h"
+#include "view/GlyphRenderer.h"
+#include "view/ScreenLayout.h"
 
 namespace fonted::font {
 
@@ -16,10 +16,36 @@ namespace {
 
 // Where the renderer draws the grid on the editor's screen: from (194, 8) to
 // (322, 136); the last three columns lie beyond the screen's right edge.
-constexpr int AreaLeft = 194;
-constexpr int AreaTop = 8;
-constexpr int LabelRow = 20; // a text row of the scratch screen clear of the grid
+constexpr int AreaLeft = static_cast<int>(GridOriginX);
+constexpr int AreaTop = static_cast<int>(GridOriginY);
+constexpr int LabelRow = 20; // a text row of the screen clear of the grid
 constexpr int LabelColour = 1;
+constexpr int CyanBackground = 3;
+constexpr std::uint32_t Paper = 0xFFFFFF;
+
+// A screen of the editor's and the glyph state its renderer draws from, the
+// grid where start-up puts it.
+struct Drawing {
+    Console console;
+    GlyphState glyphs;
+};
+
+void copyGlyph(Drawing& drawing, const GlyphRecord& record, Specimen& specimen, int x, int y) {
+    Console& console = drawing.console;
+    GlyphState& glyphs = drawing.glyphs;
+    clearScreen(console);
+    glyphs.glyphTable[0] = record;
+    glyphs.currentGlyph = 0;
+    decodeCurrentGlyph(glyphs);
+    renderGlyph(glyphs, console);
+    for (int row = 0; row < SpecimenArea; ++row)
+        for (int column = 0; column < SpecimenArea; ++column) {
+            const int sx = AreaLeft + column;
+            const std::uint8_t pixel = sx < ScreenWidth ? console.screen.at(sx, AreaTop + row) : 0;
+            specimen.pixels[static_cast<std::size_t>((y + row) * specimen.width + x + column)] =
+                pixel;
+        }
+}
 
 void copyLabel(Console& console, int code, Specimen& specimen, int x, int y) {
     clearScreen(console);
@@ -39,66 +65,7 @@ void copyLabel(Console& console, int code, Specimen& specimen, int x, int y) {
         }
 }
 
-struct PngBytes {
-    std::string bytes;
-};
-
-void appendBytes(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<PngBytes*>(png_get_io_ptr(png))
-        ->bytes.append(reinterpret_cast<const char*>(data), length);
-}
-
-void flushNothing(png_structp) {}
-
-// Encodes the rows; libpng reports errors by longjmp, so only plain values
-// live here. False on an encoder error.
-bool encodePalettePng(const std::uint8_t* pixels, int width, int height, int scale, png_bytep row,
-                      PngBytes* out) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, out, appendBytes, flushNothing);
-    png_set_compression_level(png, 9);
-    const auto outWidth = static_cast<png_uint_32>(width * scale);
-    const auto outHeight = static_cast<png_uint_32>(height * scale);
-    png_set_IHDR(png, info, outWidth, outHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_color palette[PaperColour + 1];
-    for (int i = 0; i <= PaperColour; ++i) {
-        const std::uint32_t rgb = specimenColour(i);
-        palette[i].red = static_cast<png_byte>(rgb >> 16);
-        palette[i].green = static_cast<png_byte>(rgb >> 8);
-        palette[i].blue = static_cast<png_byte>(rgb);
-    }
-    png_set_PLTE(png, info, palette, PaperColour + 1);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* source = pixels + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x)
-            for (int k = 0; k < scale; ++k) row[x * scale + k] = source[x];
-        for (int k = 0; k < scale; ++k) png_write_row(png, row);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
 } // namespace
-
-std::uint32_t specimenColour(int index) {
-    if (index == PaperColour) return 0xFFFFFF;
-    Screen shown;
-    shown.backgroundCyan = true;
-    return displayedColour(shown, index);
-}
 
 std::vector<SpecimenCell> specimenCells(const GlyphTable& table) {
     std::vector<SpecimenCell> cells;
@@ -122,30 +89,27 @@ Specimen drawSpecimen(const GlyphTable& table) {
     specimen.height = 2 * SpecimenMargin + rows * SpecimenCellHeight - 8;
     specimen.pixels.assign(static_cast<std::size_t>(specimen.width * specimen.height), PaperColour);
 
-    GlyphScratch scratch;
+    auto drawing = std::make_unique<Drawing>();
+    drawing->glyphs.grid = StartupGrid;
+    setColour(drawing->console, LabelColour, CyanBackground);
     for (const SpecimenCell& cell : specimen.cells) {
-        scratch.draw(table[static_cast<std::size_t>(cell.code - FirstCode)]);
-        const Screen& screen = scratch.screen();
-        const int top = cell.y + SpecimenLabelHeight + SpecimenLabelGap;
-        for (int row = 0; row < SpecimenArea; ++row)
-            for (int column = 0; column < SpecimenArea; ++column) {
-                const int sx = AreaLeft + column;
-                const std::uint8_t pixel = sx < ScreenWidth ? screen.at(sx, AreaTop + row) : 0;
-                specimen.pixels[static_cast<std::size_t>((top + row) * specimen.width + cell.x +
-                                                         column)] = pixel;
-            }
-        copyLabel(scratch.console(), cell.code, specimen, cell.x, cell.y);
+        copyGlyph(*drawing, table[static_cast<std::size_t>(cell.code - FirstCode)], specimen,
+                  cell.x, cell.y + SpecimenLabelHeight + SpecimenLabelGap);
+        copyLabel(drawing->console, cell.code, specimen, cell.x, cell.y);
     }
+    const auto shown = displayedPalette(drawing->console.screen);
+    for (int i = 0; i < PaperColour; ++i)
+        specimen.palette[static_cast<std::size_t>(i)] = shown[static_cast<std::size_t>(i)];
+    specimen.palette[PaperColour] = Paper;
     return specimen;
 }
 
 std::string specimenPng(const Specimen& specimen, int scale) {
-    std::vector<png_byte> row(static_cast<std::size_t>(specimen.width * scale));
-    PngBytes out;
-    if (!encodePalettePng(specimen.pixels.data(), specimen.width, specimen.height, scale,
-                          row.data(), &out))
-        throw ToolError("cannot encode the PNG");
-    return std::move(out.bytes);
+    std::optional<std::string> png =
+        encodePng(IndexedImage{specimen.width, specimen.height, specimen.pixels, specimen.palette},
+                  PngColours::Palette, scale);
+    if (!png) throw ToolError("cannot encode the PNG");
+    return std::move(*png);
 }
 
 } // namespace fonted::font

@@ -4,6 +4,7 @@
 // the editor's colours, on the editor's cyan grid area), in a cell labelled
 // with its code and character in the editor's character set. Cells run in
 // code order, 16 to a row, on white paper.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ inline constexpr int SpecimenCellHeight = SpecimenLabelHeight + SpecimenLabelGap
 inline constexpr int MaxSpecimenScale = 8;
 // Picture colours: the editor's 16 (0 shown as cyan, as on its screen) and paper.
 inline constexpr int PaperColour = 16;
+inline constexpr int SpecimenColours = PaperColour + 1;
 
 struct SpecimenCell {
     int code = 0;
@@ -37,15 +39,13 @@ struct Specimen {
     int width = 0;
     int height = 0;
     std::vector<SpecimenCell> cells;
-    std::vector<std::uint8_t> pixels; // colour indices, row by row, at scale 1
+    std::vector<std::uint8_t> pixels;                     // colour indices, row by row, at scale 1
+    std::array<std::uint32_t, SpecimenColours> palette{}; // 0xRRGGBB of each index
 };
 
 // The cells of the glyphs that have bytes, in code order.
 std::vector<SpecimenCell> specimenCells(const GlyphTable& table);
 Specimen drawSpecimen(const GlyphTable& table);
-
-// The colour (0xRRGGBB) of a picture colour index.
-std::uint32_t specimenColour(int index);
 
 // The picture as a PNG, each pixel drawn as scale x scale pixels.
 std::string specimenPng(const Specimen& specimen, int scale);

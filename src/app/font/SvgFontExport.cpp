@@ -5,12 +5,15 @@
 #include "app/font/CharacterCodes.h"
 #include "app/font/GlyphDrawing.h"
 #include "app/font/SvgFontFormat.h"
-#include "app/font/SvgText.h"
+#include "app/font/SvgPathData.h"
+#include "app/font/XmlText.h"
 
 namespace fonted::font {
 
 namespace {
 
+// Grid units per em of an exported font: the whole 256-unit grid.
+constexpr int ExportUnitsPerEm = 256;
 constexpr int BaselineGlyph = 'H';
 constexpr int FallbackBaseline = 192;
 constexpr int GridBottom = 255;
@@ -33,10 +36,8 @@ std::string fontId(std::string_view name) {
 } // namespace
 
 int exportBaseline(const GlyphTable& table) {
-    GlyphScratch scratch;
-    scratch.decode(table[BaselineGlyph - FirstCode]);
     int bottom = -1;
-    for (const OutlinePiece& piece : decodedDrawing(scratch).pieces)
+    for (const OutlinePiece& piece : glyphDrawing(table[BaselineGlyph - FirstCode]).pieces)
         if (piece.kind != PieceKind::Move)
             for (const OutlinePoint& point : piece.points)
                 bottom = std::max(bottom, static_cast<int>(point.y));
@@ -64,7 +65,6 @@ std::string exportSvgFont(const GlyphTable& table, std::string_view fontName,
            "\" descent=\"" + svgNumber(-(GridBottom - baseline)) + "\"/>\n";
     out += "<missing-glyph horiz-adv-x=\"" + std::to_string(defaultAdvance) + "\"/>\n";
 
-    GlyphScratch scratch;
     PathPlacement placement;
     placement.flip = true;
     placement.flipAbout = baseline;
@@ -72,9 +72,8 @@ std::string exportSvgFont(const GlyphTable& table, std::string_view fontName,
         const GlyphRecord& record = table[static_cast<std::size_t>(k)];
         if (record[0] <= 0) continue;
         const int code = k + FirstCode;
-        scratch.decode(record);
-        const GlyphDrawing drawing = decodedDrawing(scratch);
-        if (!drawing.complete || scratch.decoded()[2] != MoveCommand)
+        const GlyphDrawing drawing = glyphDrawing(record);
+        if (!drawing.complete)
             notes.push_back("code " + codeName(code) +
                             ": the editor does not draw it in full; exported as far as it draws");
         out += "<glyph unicode=\"" + xmlCharacter(characterForCode(code)) + "\" horiz-adv-x=\"" +

@@ -10,7 +10,4 @@ inline constexpr const char* FontNamespacePrefix = "fonted";
 inline constexpr const char* CommandsAttribute = "commands"; // local name
 inline constexpr const char* GlyphCodeCommands = "glyph-code";
 
-// Grid units per em of an exported font: the whole 256-unit grid.
-inline constexpr int ExportUnitsPerEm = 256;
-
 } // namespace fonted::font

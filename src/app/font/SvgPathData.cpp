@@ -374,4 +374,34 @@ std::vector<OutlinePiece> parsePathData(std::string_view data) {
     return PathParser(data).parse();
 }
 
+std::string svgNumber(double value) {
+    if (value == std::nearbyint(value) && std::fabs(value) < 1e15) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", value == 0 ? 0.0 : value);
+        return text;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    std::string out = text;
+    while (!out.empty() && out.back() == '0') out.pop_back();
+    if (!out.empty() && out.back() == '.') out.pop_back();
+    return out;
+}
+
+std::string pathData(const std::vector<OutlinePiece>& pieces, const PathPlacement& placement) {
+    std::string out;
+    for (const OutlinePiece& piece : pieces) {
+        if (!out.empty()) out += ' ';
+        out += piece.kind == PieceKind::Move ? 'M' : piece.kind == PieceKind::Lines ? 'L' : 'C';
+        for (const OutlinePoint& point : piece.points) {
+            const double y = placement.flip ? placement.flipAbout - point.y : point.y;
+            out += ' ';
+            out += svgNumber(point.x + placement.dx);
+            out += ' ';
+            out += svgNumber(y + placement.dy);
+        }
+    }
+    return out;
+}
+
 } // namespace fonted::font

@@ -1,11 +1,13 @@
 #pragma once
-// SVG path data: the commands M, L, H, V, C, S, Q, T, A and Z, absolute and
-// relative, with implicit repeats. Straight commands give runs of lines,
-// the others cubic segments: a quadratic piece becomes the cubic that draws
-// exactly the same curve, an elliptical arc becomes cubics of at most a
-// quarter turn each, and Z a line back to the start of its subpath.
+// SVG path data, read and written. Read: the commands M, L, H, V, C, S, Q,
+// T, A and Z, absolute and relative, with implicit repeats. Straight commands
+// give runs of lines, the others cubic segments: a quadratic piece becomes
+// the cubic that draws exactly the same curve, an elliptical arc becomes
+// cubics of at most a quarter turn each, and Z a line back to the start of
+// its subpath. Written: M, L and C only, one per piece.
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,5 +28,19 @@ struct PathDataError : std::runtime_error {
 // coordinate pairs after a move's first give a run of lines of their own).
 // Throws PathDataError naming the position of the fault.
 std::vector<OutlinePiece> parsePathData(std::string_view data);
+
+// A whole number or a short decimal, as SVG writes it.
+std::string svgNumber(double value);
+
+// Path data for the pieces: "M x y" for a move, "L" and its points for a
+// polyline, "C" and its points for curves, each point moved by (dx, dy) and
+// its y turned about `flipAbout` when that is set (y' = flipAbout - y).
+struct PathPlacement {
+    double dx = 0;
+    double dy = 0;
+    bool flip = false;
+    double flipAbout = 0;
+};
+std::string pathData(const std::vector<OutlinePiece>& pieces, const PathPlacement& placement);
 
 } // namespace fonted::font

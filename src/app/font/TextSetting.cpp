@@ -4,7 +4,7 @@
 
 #include "app/font/CharacterCodes.h"
 #include "app/font/GlyphDrawing.h"
-#include "app/font/SvgText.h"
+#include "app/font/SvgPathData.h"
 #include "app/font/ToolFiles.h"
 #include "console/Utf8.h"
 
@@ -15,7 +15,6 @@ std::string setTextSvg(const GlyphTable& table, std::string_view text,
     std::u32string characters;
     if (!decodeUtf8(text, characters)) throw ToolError("the text is not valid UTF-8");
 
-    GlyphScratch scratch;
     std::string paths;
     int penX = 0, lineTop = 0, widest = 0, lines = 1;
     for (char32_t character : characters) {
@@ -33,8 +32,7 @@ std::string setTextSvg(const GlyphTable& table, std::string_view text,
             notes.push_back("no glyph for " + characterName(character) + "; left out");
             continue;
         }
-        scratch.decode(*record);
-        const GlyphDrawing drawing = decodedDrawing(scratch);
+        const GlyphDrawing drawing = glyphDrawing(*record);
         PathPlacement placement;
         placement.dx = penX;
         placement.dy = lineTop;

@@ -1,0 +1,100 @@
+#include "app/common/PngImage.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstddef>
+#include <vector>
+
+namespace fonted {
+
+namespace {
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp) {}
+
+// The row of output pixels for one row of indices: each pixel `scale` times,
+// as its colour's three bytes or as its index.
+void spreadRow(const IndexedImage& image, PngColours colours, int scale, int y, png_bytep row) {
+    const std::uint8_t* source = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
+    for (int x = 0; x < image.width; ++x) {
+        const std::uint8_t index = source[x];
+        for (int k = 0; k < scale; ++k) {
+            if (colours == PngColours::Palette) {
+                *row++ = index;
+                continue;
+            }
+            const std::uint32_t rgb = image.palette[index];
+            *row++ = static_cast<png_byte>(rgb >> 16);
+            *row++ = static_cast<png_byte>(rgb >> 8);
+            *row++ = static_cast<png_byte>(rgb);
+        }
+    }
+}
+
+// Encodes the picture into `out`. libpng reports its errors by longjmp, so
+// only plain values live here, and the buffers come from the caller. False
+// on an encoder error.
+bool encode(const IndexedImage& image, PngColours colours, int scale, const png_color* palette,
+            int paletteSize, png_bytep row, std::string* out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, appendBytes, flushNothing);
+    png_set_compression_level(png, 9);
+    const bool rgb = colours == PngColours::Rgb;
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, rgb ? PNG_ALL_FILTERS : PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width * scale),
+                 static_cast<png_uint_32>(image.height * scale), 8,
+                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    if (!rgb) png_set_PLTE(png, info, palette, paletteSize);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        spreadRow(image, colours, scale, y, row);
+        for (int k = 0; k < scale; ++k) png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> encodePng(const IndexedImage& image, PngColours colours, int scale) {
+    const std::size_t colourCount = image.palette.size();
+    if (image.width <= 0 || image.height <= 0 || scale < 1 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
+        return std::nullopt;
+    for (std::uint8_t index : image.pixels)
+        if (index >= colourCount) return std::nullopt;
+    if (colours == PngColours::Palette && colourCount > PNG_MAX_PALETTE_LENGTH) return std::nullopt;
+
+    std::vector<png_color> palette(colourCount);
+    for (std::size_t i = 0; i < colourCount; ++i) {
+        const std::uint32_t rgb = image.palette[i];
+        palette[i] = png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
+                               static_cast<png_byte>(rgb)};
+    }
+    const std::size_t channels = colours == PngColours::Rgb ? 3 : 1;
+    std::vector<png_byte> row(static_cast<std::size_t>(image.width) * scale * channels);
+    std::string out;
+    if (!encode(image, colours, scale, palette.data(), static_cast<int>(colourCount), row.data(),
+                &out))
+        return std::nullopt;
+    return out;
+}
+
+} // namespace fonted
