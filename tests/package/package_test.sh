@@ -51,6 +51,7 @@ depends=$(field Depends)
 for library in libsdl2 libpng libpugixml libstdc++6 libc6; do
     [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
+[[ $depends == *-dev* ]] && fail "Depends names a development package: $depends"
 echo "ok: fields (Depends: $depends)"
 
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' >"$work/contents"
