@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all run test build setup setup-run clean
+.PHONY: all run test build setup setup-run setup-package clean
 
 all: build
 
@@ -12,6 +12,9 @@ setup:
 
 setup-run:
 	bash tools/setup.sh --run-only
+
+setup-package:
+	bash tools/setup.sh --package
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFONTED_WERROR=$(WERROR) >/dev/null
@@ -52,6 +55,21 @@ svg-fonts:
 
 clean:
 	rm -rf $(BUILD)
+
+# Installs the programs, manual pages, desktop entry, icon, documents and
+# (when make web has built it) the browser page under PREFIX.
+PREFIX ?= /usr/local
+.PHONY: install deb
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package fonted_VERSION_ARCH.deb, in this folder: CPack packs the
+# installed tree of the build. Install it with apt-get install ./fonted_*.deb.
+deb: setup-package build
+	rm -f fonted_*.deb $(BUILD)/package/fonted_*.deb
+	cd $(BUILD) && cpack -B package
+	mv $(BUILD)/package/fonted_*.deb .
+	@ls fonted_*.deb
 
 # Fuzzing: builds the libFuzzer targets with clang in $(FUZZ_BUILD) and runs
 # each for FUZZ_SECONDS on a copy of the committed seed corpus. fuzz-ci runs

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing fonted need, skipping
-# those already present. Runs apt-get through sudo when not root.
+# those already present (--run-only: only what building the programs needs;
+# --package: what building the Debian package needs). Runs apt-get through
+# sudo when not root.
 set -euo pipefail
 
 packages=(
@@ -10,12 +12,16 @@ packages=(
     xvfb xdotool imagemagick hershey-fonts-data
     emscripten chromium
     clang-14 libclang-rt-14-dev
+    dpkg-dev lintian man-db desktop-file-utils
 )
-if [ "${1:-}" = "--run-only" ]; then
-    # What building the programs needs (the build also compiles the tests).
-    packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev
-              libpugixml-dev libgtest-dev libgmock-dev)
-fi
+# What building the programs needs (the build also compiles the tests).
+programs=(build-essential cmake pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev
+          libpugixml-dev libgtest-dev libgmock-dev)
+case "${1:-}" in
+--run-only) packages=("${programs[@]}") ;;
+# The Debian package: the programs, and dpkg-shlibdeps for its dependencies.
+--package) packages=("${programs[@]}" dpkg-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,7 +31,7 @@ for p in "${packages[@]}"; do
 done
 # Node.js and npm may come from elsewhere than Debian's packages: only their
 # commands count.
-if [ "${1:-}" != "--run-only" ]; then
+if [ -z "${1:-}" ]; then
     command -v node >/dev/null || missing+=(nodejs)
     command -v npm >/dev/null || missing+=(npm)
 fi

@@ -122,6 +122,13 @@ TEST_F(ReplayCli, HelpDocumentsTheExitStatuses) {
     EXPECT_NE(out.find("3 an output could not be written"), std::string::npos);
 }
 
+TEST_F(ReplayCli, VersionIsTheProjectVersionAndRunsNothing) {
+    const Result result = run({"--version", "--state", "s.json"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(out, "fonted-replay " FONTED_VERSION "\n");
+    EXPECT_FALSE(fs::exists(dir / "s.json"));
+}
+
 TEST_F(ReplayCli, PlusAndMinusAreKeys) {
     struct Case {
         std::vector<std::string> keys;

@@ -132,5 +132,11 @@ TEST_F(FontToolTest, HelpListsTheCommands) {
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
 }
 
+TEST_F(FontToolTest, VersionIsTheProjectVersion) {
+    const ToolRun run = runTool({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "fonted-font " FONTED_VERSION "\n");
+}
+
 } // namespace
 } // namespace fonted::font::testing

@@ -135,6 +135,7 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
                  "files, takes font files out to SVG fonts, pictures and text, and reports "
                  "what a font file holds."};
     app.name(ToolName);
+    app.set_version_flag("--version", std::string(ToolName) + " " + FONTED_VERSION);
     app.require_subcommand(1);
     app.footer("Font files are written at exactly the path given (the editor's own F5 and F6 "
                "add \".FNT\" and write the file's name in capitals). Outputs are written to a "

@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     Options options;
     CLI::App app{"Runs the font editor on scripted keys and writes out its screen and state."};
     app.name(Name);
+    app.set_version_flag("--version", std::string(Name) + " " + FONTED_VERSION);
     app.add_option("-C", options.directory,
                    "Working directory for the font names typed at the prompts")
         ->type_name("DIR");
