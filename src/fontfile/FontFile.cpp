@@ -1,51 +1,44 @@
 #include "fontfile/FontFile.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <string_view>
-
-#include "console/LineEntry.h"
 
 namespace fonted {
 
 namespace {
 
-// Place numbers of the error report: one for each call of the record file
-// service, so that a report tells which step failed.
-constexpr int LoadOpenPlace = 10;
-constexpr int LoadLeadingBytesPlace = 11;
-constexpr int LoadOffsetTablePlace = 12;
-constexpr int LoadGlyphBytesPlace = 13;
-constexpr int LoadClosePlace = 14;
-constexpr int SaveOpenPlace = 20;
-constexpr int SaveHeaderPlace = 21;
-constexpr int SaveGlyphBytesPlace = 22;
-constexpr int SaveClosePlace = 23;
+// The byte at file position `position` (from 1); 0 past the end.
+int byteAt(std::span<const std::uint8_t> file, std::int64_t position) {
+    return position <= static_cast<std::int64_t>(file.size()) ? file[position - 1] : 0;
+}
 
-constexpr std::string_view FontSuffix = ".FNT";
-constexpr int FirstHeaderSlot = 1;
-constexpr int LeadingBytesEnd = 5; // positions 1..4 and the name length
-constexpr int OffsetTableBytes = 2 * OffsetEntries;
+int nameLengthOf(std::span<const std::uint8_t> file) {
+    return byteAt(file, NameLengthPosition);
+}
 
-// The file name: the typed name with the suffix, always appended.
-struct FontFileName {
-    char chars[LineEntryLimit + FontSuffix.size()] = {};
-    int length = 0;
-    std::string_view view() const { return {chars, static_cast<std::size_t>(length)}; }
-};
+int offsetEntryOf(std::span<const std::uint8_t> file, int nameLength, int j) {
+    const int first = NameLengthPosition + 1 + nameLength + 2 * j;
+    return 256 * byteAt(file, first) + byteAt(file, first + 1);
+}
 
-FontFileName fontFileName(const LineText& name) {
-    FontFileName file;
-    char* end = std::copy(name.chars, name.chars + name.length, file.chars);
-    end = std::copy(FontSuffix.begin(), FontSuffix.end(), end);
-    file.length = static_cast<int>(end - file.chars);
-    return file;
+// Calls visit(k, position, kept) for each glyph 0..123 that its offset
+// entries do not make empty by a decrease: the file position of its first
+// byte and the number of bytes it keeps.
+template <typename Visit> void forEachStoredGlyph(std::span<const std::uint8_t> file, Visit visit) {
+    const int nameLength = nameLengthOf(file);
+    std::int64_t position = fontHeaderLength(nameLength) + 1;
+    for (int k = 0; k < FileGlyphCount; ++k) {
+        const int bytes =
+            offsetEntryOf(file, nameLength, k + 1) - offsetEntryOf(file, nameLength, k);
+        if (bytes < 0) continue;
+        visit(k, position, std::min(bytes, MaxGlyphBytes));
+        position += bytes;
+    }
 }
 
 // The byte a glyph slot is stored as: a value that does not fit a byte is
 // written as 255.
-int storedByte(std::int16_t value) {
-    return value < 0 || value > 255 ? 255 : value;
+std::uint8_t storedByte(std::int16_t value) {
+    return static_cast<std::uint8_t>(value < 0 || value > 255 ? 255 : value);
 }
 
 int storedLength(const GlyphRecord& record) {
@@ -54,96 +47,58 @@ int storedLength(const GlyphRecord& record) {
 
 } // namespace
 
-void readFontFile(Console& console, RecordFiles& files, std::string_view fileName,
-                  GlyphTable& table, FontHeader& header) {
-    openRecordFile(console, files, fileName, 1, LoadOpenPlace);
-    auto& e = header.elements;
-    for (int i = FirstHeaderSlot; i <= LeadingBytesEnd; ++i)
-        e[i] = static_cast<std::int16_t>(readRecord(console, files, i, LoadLeadingBytesPlace));
-    const int length = e[5];
-    e[0] = static_cast<std::int16_t>(256 + length);
-    for (int i = LeadingBytesEnd + 1; i <= 5 + length + OffsetTableBytes; ++i)
-        e[i] = static_cast<std::int16_t>(readRecord(console, files, i, LoadOffsetTablePlace));
+ParsedFont parseFontFile(std::span<const std::uint8_t> file) {
+    ParsedFont font;
+    auto& e = font.header.elements;
+    const int headerLength = fontHeaderLength(nameLengthOf(file));
+    for (int i = 1; i <= headerLength; ++i) e[i] = static_cast<std::int16_t>(byteAt(file, i));
+    font.header.markLoaded();
+    forEachStoredGlyph(file, [&](int k, std::int64_t position, int kept) {
+        std::vector<std::uint8_t>& glyph = font.glyphs[k];
+        glyph.resize(static_cast<std::size_t>(kept));
+        for (int s = 0; s < kept; ++s)
+            glyph[s] = static_cast<std::uint8_t>(byteAt(file, position + s));
+    });
+    return font;
+}
 
-    // Each glyph starts where the one before it ended. A decreasing entry
-    // gives an empty glyph and leaves the read position where it is; a glyph
-    // longer than a record holds keeps its first bytes and the rest is
-    // skipped, so that the glyphs after it come from their own places.
-    std::int64_t position = 256 + length;
+std::int64_t fontFileExtent(std::span<const std::uint8_t> file) {
+    std::int64_t extent = fontHeaderLength(nameLengthOf(file));
+    forEachStoredGlyph(file, [&](int, std::int64_t position, int kept) {
+        if (kept > 0) extent = std::max(extent, position + kept - 1);
+    });
+    return extent;
+}
+
+void applyFont(const ParsedFont& font, GlyphTable& table, FontHeader& header) {
+    const int headerLength = font.header.length();
+    std::copy_n(font.header.elements.begin(), headerLength + 1, header.elements.begin());
     for (int k = 0; k < FileGlyphCount; ++k) {
+        const std::vector<std::uint8_t>& glyph = font.glyphs[k];
         GlyphRecord& record = table[k];
-        const int bytes = offsetEntry(header, k + 1) - offsetEntry(header, k);
-        if (bytes < 0) {
-            record[0] = 0;
-            continue;
-        }
-        const int kept = std::min(bytes, MaxGlyphBytes);
-        for (int s = 1; s <= kept; ++s)
-            record[s] = static_cast<std::int16_t>(
-                readRecord(console, files, position + s - 1, LoadGlyphBytesPlace));
-        record[0] = static_cast<std::int16_t>(kept);
-        position += bytes;
+        record[0] = static_cast<std::int16_t>(glyph.size());
+        std::copy(glyph.begin(), glyph.end(), record.begin() + 1);
     }
     // The last record is never stored in a file.
     table[GlyphCount - 1][0] = 0;
-    closeRecordFile(console, files, LoadClosePlace);
 }
 
-void writeFontFile(Console& console, RecordFiles& files, std::string_view fileName,
-                   const GlyphTable& table, const FontHeader& header) {
-    openRecordFile(console, files, fileName, 1, SaveOpenPlace);
-    const auto& e = header.elements;
-    const int headerEnd = 255 + e[5];
-    for (int i = FirstHeaderSlot; i <= headerEnd; ++i)
-        writeRecord(console, files, i, e[i], SaveHeaderPlace);
-    std::int64_t position = headerEnd;
+std::vector<std::uint8_t> serialiseFontFile(const GlyphTable& table, const FontHeader& header,
+                                            std::span<const std::uint8_t> existing) {
+    std::vector<std::uint8_t> file;
+    const int headerLength = header.length();
+    file.reserve(static_cast<std::size_t>(headerLength + FileGlyphCount * MaxGlyphBytes));
+    for (int i = 1; i <= headerLength; ++i)
+        file.push_back(static_cast<std::uint8_t>(header.byteAt(i) & 255));
     for (int k = 0; k < FileGlyphCount; ++k) {
         const GlyphRecord& record = table[k];
         const int bytes = storedLength(record);
-        for (int s = 1; s <= bytes; ++s)
-            writeRecord(console, files, ++position, storedByte(record[s]), SaveGlyphBytesPlace);
+        for (int s = 1; s <= bytes; ++s) file.push_back(storedByte(record[s]));
     }
-    closeRecordFile(console, files, SaveClosePlace);
-}
-
-void loadFont(Console& console, RecordFiles& files, GlyphTable& table, FontHeader& header) {
-    moveCursor(console, 23, 1);
-    const LineText name = readLine(console, "Load font name:");
-    if (name.length == 0) return;
-    const FontFileName file = fontFileName(name);
-
-    clearScreen(console);
-    moveCursor(console, 10, 1);
-    printText(console, " Read '");
-    printText(console, file.view());
-    printText(console, "'. Please wait !..");
-    newLine(console);
-
-    readFontFile(console, files, file.view(), table, header);
-}
-
-void saveFont(Console& console, RecordFiles& files, const GlyphTable& table, FontHeader& header) {
-    // Nothing to save before the first load.
-    if (header.elements[0] == 0) return;
-    moveCursor(console, 23, 1);
-    const LineText name = readLine(console, "Save font name:");
-    if (name.length == 0) return;
-
-    clearScreen(console);
-    moveCursor(console, 10, 5);
-    printText(console, "Pack font...");
-    newLine(console);
-    buildFontHeader(header, name.view(), table);
-    const FontFileName file = fontFileName(name);
-
-    clearScreen(console);
-    moveCursor(console, 10, 5);
-    printText(console, " WRITE '");
-    printText(console, file.view());
-    printText(console, "'. Please wait !..");
-    newLine(console);
-
-    writeFontFile(console, files, file.view(), table, header);
+    if (existing.size() > file.size())
+        file.insert(file.end(), existing.begin() + static_cast<std::ptrdiff_t>(file.size()),
+                    existing.end());
+    return file;
 }
 
 } // namespace fonted

@@ -111,10 +111,8 @@ std::string characterText(int code) {
 
 FontReport inspectFont(const GlyphTable& table, const FontHeader& header) {
     FontReport report;
-    const auto& e = header.elements;
-    const int nameLength = e[5] & 0xFF;
-    for (int i = 0; i < nameLength; ++i) report.name += static_cast<char>(e[6 + i]);
-    for (int i = 0; i < 4; ++i) report.leadingBytes[i] = e[1 + i];
+    report.name = header.name();
+    for (int i = 0; i < LeadingByteCount; ++i) report.leadingBytes[i] = header.leadingByte(i);
 
     GlyphScratch scratch;
     for (int k = 0; k < FileGlyphCount; ++k) {
@@ -122,7 +120,7 @@ FontReport inspectFont(const GlyphTable& table, const FontHeader& header) {
         GlyphReport glyph;
         glyph.code = k + FirstCode;
         glyph.byteCount = record[0];
-        const int stored = offsetEntry(header, k + 1) - offsetEntry(header, k);
+        const int stored = header.offsetEntry(k + 1) - header.offsetEntry(k);
         if (stored < 0)
             glyph.problems.push_back({GlyphProblem::DecreasingOffset, 0,
                                       "the offset table goes down here; read as empty"});
