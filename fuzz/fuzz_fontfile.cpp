@@ -38,18 +38,34 @@ struct InputBytes {
     }
 };
 
+// What the table and the header hold before the font is applied.
+struct StaleState {
+    GlyphTable table;
+    FontHeader header;
+    StaleState() {
+        for (GlyphRecord& record : table) record.fill(Stale);
+        header.elements.fill(Stale);
+    }
+};
+const StaleState stale;
+
+// True when every slot or element in [begin, end) holds the stale value
+// (at most FontHeaderSize of them).
+bool allStale(const std::int16_t* begin, const std::int16_t* end) {
+    return std::equal(begin, end, stale.header.elements.data());
+}
+
 void checkApplied(const GlyphTable& table, const FontHeader& header, const InputBytes& file) {
     for (const GlyphRecord& record : table) FUZZ_CHECK(record[0] >= 0 && record[0] <= 250);
     FUZZ_CHECK(table[124][0] == 0);
-    FUZZ_CHECK(std::all_of(table[124].begin() + 1, table[124].end(),
-                           [](std::int16_t slot) { return slot == Stale; }));
+    FUZZ_CHECK(allStale(table[124].data() + 1, table[124].data() + SlotCount));
 
     const auto& e = header.elements;
     const int L = file.at(5);
     FUZZ_CHECK(header.nameLength() == L);
     FUZZ_CHECK(e[0] == 256 + L);
     for (int i = 1; i <= 255 + L; ++i) FUZZ_CHECK(e[i] == file.at(i));
-    for (std::size_t i = 256 + L; i < e.size(); ++i) FUZZ_CHECK(e[i] == Stale);
+    FUZZ_CHECK(allStale(e.data() + 256 + L, e.data() + e.size()));
 
     auto entry = [&](int j) { return 256 * file.at(6 + L + 2 * j) + file.at(7 + L + 2 * j); };
     std::int64_t position = 256 + L;
@@ -58,8 +74,16 @@ void checkApplied(const GlyphTable& table, const FontHeader& header, const Input
         const GlyphRecord& record = table[k];
         const int kept = std::clamp(length, 0, MaxGlyphBytes);
         FUZZ_CHECK(record[0] == kept);
-        for (int s = 1; s <= kept; ++s) FUZZ_CHECK(record[s] == file.at(position + s - 1));
-        for (int s = kept + 1; s < SlotCount; ++s) FUZZ_CHECK(record[s] == Stale);
+        // The file's bytes, then 0s past its end.
+        const std::span<const std::int16_t> slots(record.data() + 1,
+                                                  static_cast<std::size_t>(kept));
+        const std::size_t held = static_cast<std::size_t>(std::clamp<std::int64_t>(
+            static_cast<std::int64_t>(file.bytes.size()) - (position - 1), 0, kept));
+        FUZZ_CHECK(std::equal(slots.begin(), slots.begin() + held,
+                              file.bytes.begin() + (held > 0 ? position - 1 : 0)));
+        FUZZ_CHECK(std::all_of(slots.begin() + held, slots.end(),
+                               [](std::int16_t slot) { return slot == 0; }));
+        FUZZ_CHECK(allStale(record.data() + 1 + kept, record.data() + SlotCount));
         if (length > 0) position += length;
     }
 }
@@ -81,10 +105,10 @@ std::vector<std::uint8_t> expectedSave(const GlyphTable& table, const FontHeader
         bytes.push_back(static_cast<std::uint8_t>(total / 256));
         bytes.push_back(static_cast<std::uint8_t>(total % 256));
     }
-    for (int k = 0; k < FileGlyphCount; ++k) {
-        const GlyphRecord& record = table[k];
-        for (int s = 1; s <= record[0]; ++s) bytes.push_back(static_cast<std::uint8_t>(record[s]));
-    }
+    // Every slot was loaded from a byte.
+    bytes.reserve(bytes.size() + static_cast<std::size_t>(total) + previous.size());
+    for (const GlyphRecord& record : std::span(table).first(FileGlyphCount))
+        bytes.insert(bytes.end(), record.begin() + 1, record.begin() + 1 + record[0]);
     if (previous.size() > bytes.size())
         bytes.insert(bytes.end(), previous.begin() + static_cast<std::ptrdiff_t>(bytes.size()),
                      previous.end());
@@ -94,11 +118,11 @@ std::vector<std::uint8_t> expectedSave(const GlyphTable& table, const FontHeader
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Kept from run to run, refilled each time: the table is 62 KB.
+    // Kept from run to run, made stale again each time: the table is 62 KB.
     static GlyphTable table;
     static FontHeader header;
-    for (GlyphRecord& record : table) record.fill(Stale);
-    header.elements.fill(Stale);
+    table = stale.table;
+    header = stale.header;
     const std::span<const std::uint8_t> input(data, size);
     const InputBytes file{input};
 
@@ -109,9 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The bytes after the extent are no part of the font.
     const std::int64_t extent = fontFileExtent(input);
     FUZZ_CHECK(extent >= 255 + file.at(5) && extent <= FontFileReach);
-    const ParsedFont cut = parseFontFile(
-        input.first(static_cast<std::size_t>(std::min<std::int64_t>(extent, input.size()))));
-    FUZZ_CHECK(cut.header.elements == font.header.elements && cut.glyphs == font.glyphs);
+    if (extent < static_cast<std::int64_t>(input.size()))
+        FUZZ_CHECK(parseFontFile(input.first(static_cast<std::size_t>(extent))) == font);
 
     // Saved under another name, over the input.
     buildFontHeader(header, "out", table);
@@ -122,12 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Parsed again: the same glyphs and header.
     const ParsedFont again = parseFontFile(saved);
-    for (int k = 0; k < FileGlyphCount; ++k) {
-        const GlyphRecord& record = table[k];
-        const std::vector<std::uint8_t>& glyph = again.glyphs[k];
-        FUZZ_CHECK(static_cast<int>(glyph.size()) == record[0]);
-        FUZZ_CHECK(std::equal(glyph.begin(), glyph.end(), record.begin() + 1));
-    }
-    for (int i = 0; i <= 258; ++i) FUZZ_CHECK(again.header.elements[i] == header.elements[i]);
+    FUZZ_CHECK(again.glyphBytes == font.glyphBytes && again.glyphStart == font.glyphStart);
+    const auto& packed = header.elements;
+    const auto& parsed = again.header.elements;
+    FUZZ_CHECK(std::equal(parsed.begin(), parsed.begin() + 259, packed.begin()));
+    FUZZ_CHECK(
+        std::all_of(parsed.begin() + 259, parsed.end(), [](std::int16_t e) { return e == 0; }));
     return 0;
 }

@@ -17,13 +17,21 @@ struct ParsedFont {
     // Element 0 = 256 + L; elements 1..255 + L = the file's bytes 1..255 + L,
     // 0 past its end. The elements after them are 0.
     FontHeader header;
-    // Glyphs 0..123, each the bytes it keeps (at most 250). Each glyph starts
-    // where the one before it ended. A decreasing offset entry gives an empty
-    // glyph and leaves the read position where it is; a glyph longer than a
-    // record holds keeps its first 250 bytes and the rest is skipped, so that
-    // the glyphs after it come from their own places. Positions past the end
-    // of the file read as 0.
-    std::array<std::vector<std::uint8_t>, FileGlyphCount> glyphs;
+    // The bytes that glyphs 0..123 keep (at most 250 each), one glyph after
+    // the other: glyph k is glyphBytes[glyphStart[k]] up to
+    // glyphBytes[glyphStart[k + 1]]. Each glyph starts in the file where the
+    // one before it ended. A decreasing offset entry gives an empty glyph and
+    // leaves the read position where it is; a glyph longer than a record
+    // holds keeps its first 250 bytes and the rest is skipped, so that the
+    // glyphs after it come from their own places. Positions past the end of
+    // the file read as 0.
+    std::vector<std::uint8_t> glyphBytes;
+    std::array<std::size_t, FileGlyphCount + 1> glyphStart{};
+
+    std::span<const std::uint8_t> glyph(int k) const {
+        return std::span(glyphBytes).subspan(glyphStart[k], glyphStart[k + 1] - glyphStart[k]);
+    }
+    bool operator==(const ParsedFont&) const = default;
 };
 
 ParsedFont parseFontFile(std::span<const std::uint8_t> file);

@@ -57,6 +57,8 @@ struct FontHeader {
 
     // The element of file position 1..255 + L.
     int byteAt(int position) const { return elements[position]; }
+
+    bool operator==(const FontHeader&) const = default;
 };
 
 // Packs the header for the name and the byte counts of glyphs 0..123:
