@@ -75,6 +75,8 @@ void loadFont(Editor& editor) {
     RecordFiles& files = editor.files;
     openRecordFile(console, files, file, 1, LoadOpenPlace);
     const ParsedFont font = parseFontFile(readFontBytes(console, files));
+    // In place before the close: a close that fails ends the program with the
+    // font loaded.
     applyFont(font, editor.glyphs.glyphTable, editor.fontHeader);
     closeRecordFile(console, files, LoadClosePlace);
 }
