@@ -1,12 +1,16 @@
 // loadFont and saveFont of the largest font (124 glyphs of 250 bytes, a name
 // of 45 characters) through the record file service, in a fresh temporary
-// directory, with the file system calls each one makes.
+// directory, with the file system calls each one makes; and the pure parse
+// and serialise of its bytes, in memory.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "BenchGlyphs.h"
 #include "BenchSupport.h"
@@ -14,6 +18,7 @@
 #include "app/replay/ScriptedPlatform.h"
 #include "console/ProgramEnd.h"
 #include "fontfile/FontFile.h"
+#include "shell/FontCommands.h"
 
 namespace fonted::bench {
 
@@ -46,9 +51,9 @@ class FontFileSetup {
         editor_ = startedEditor(neverAsked_);
         editor_->files.workingDirectory = directory_;
         // A load of the missing file creates it empty and enables saving.
-        run([this] { loadFont(console(), editor_->files, table(), editor_->fontHeader); });
+        run([this] { loadFont(*editor_); });
         fillLargestFont(table());
-        run([this] { saveFont(console(), editor_->files, table(), editor_->fontHeader); });
+        run([this] { saveFont(*editor_); });
     }
     ~FontFileSetup() {
         std::error_code ignored;
@@ -90,11 +95,10 @@ class FontFileSetup {
 enum class FileCommand { Load, Save };
 
 void runCommand(FontFileSetup& setup, FileCommand which) {
-    Editor& editor = setup.editor();
     if (which == FileCommand::Load)
-        loadFont(editor.console, editor.files, setup.table(), editor.fontHeader);
+        loadFont(setup.editor());
     else
-        saveFont(editor.console, editor.files, setup.table(), editor.fontHeader);
+        saveFont(setup.editor());
 }
 
 void fontFile(benchmark::State& state, const char* name, FileCommand which) {
@@ -152,11 +156,46 @@ void registerFontFile(const char* name, FileCommand which) {
     })->Unit(benchmark::kMicrosecond);
 }
 
+// The largest font with its header packed, as a save leaves them.
+void packLargestFont(GlyphTable& table, FontHeader& header) {
+    fillLargestFont(table);
+    buildFontHeader(header, FontName, table);
+}
+
+void parseLargest(benchmark::State& state) {
+    auto table = std::make_unique<GlyphTable>();
+    auto header = std::make_unique<FontHeader>();
+    packLargestFont(*table, *header);
+    const std::vector<std::uint8_t> bytes = serialiseFontFile(*table, *header);
+    auto loaded = std::make_unique<GlyphTable>();
+    for (auto _ : state) {
+        applyFont(parseFontFile(bytes), *loaded, *header);
+        benchmark::DoNotOptimize(loaded->data());
+    }
+    if (!holdsLargestFont(*loaded)) state.SkipWithError("the parse did not give the font back");
+}
+
+void serialiseLargest(benchmark::State& state) {
+    auto table = std::make_unique<GlyphTable>();
+    auto header = std::make_unique<FontHeader>();
+    packLargestFont(*table, *header);
+    for (auto _ : state) {
+        std::vector<std::uint8_t> file = serialiseFontFile(*table, *header);
+        benchmark::DoNotOptimize(file.data());
+    }
+    if (serialiseFontFile(*table, *header).size() != FontFileSize)
+        state.SkipWithError("the file is not the largest font's");
+}
+
 } // namespace
 
 void registerFontFileBenchmarks() {
     registerFontFile("FontFile/loadFont_largest", FileCommand::Load);
     registerFontFile("FontFile/saveFont_largest", FileCommand::Save);
+    benchmark::RegisterBenchmark("FontFile/parse_largest", parseLargest)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FontFile/serialise_largest", serialiseLargest)
+        ->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace fonted::bench

@@ -18,9 +18,9 @@
 #include "app/replay/ScriptedPlatform.h"
 #include "console/ProgramEnd.h"
 #include "console/RecordFile.h"
-#include "fontfile/FontFile.h"
 #include "shell/CommandLoop.h"
 #include "shell/Editor.h"
+#include "shell/FontCommands.h"
 
 namespace fonted::fuzz {
 
@@ -143,13 +143,9 @@ std::vector<std::uint8_t> savedFont(const std::string& scratch, const std::strin
     startUp(*editor);
     // Loading a name that does not exist gives the empty font and enables
     // saving.
-    typeLine(*editor, "new", [&] {
-        loadFont(editor->console, editor->files, editor->glyphs.glyphTable, editor->fontHeader);
-    });
+    typeLine(*editor, "new", [&] { loadFont(*editor); });
     fill(editor->glyphs.glyphTable);
-    typeLine(*editor, name, [&] {
-        saveFont(editor->console, editor->files, editor->glyphs.glyphTable, editor->fontHeader);
-    });
+    typeLine(*editor, name, [&] { saveFont(*editor); });
     const std::string fileName = name + ".FNT";
     return readFile(std::string(resolveRecordFileName(editor->files, fileName).view()));
 }

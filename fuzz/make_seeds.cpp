@@ -13,7 +13,6 @@
 #include "FuzzKeys.h"
 #include "FuzzSupport.h"
 #include "GlyphInput.h"
-#include "fontfile/FontFile.h"
 #include "shell/CommandLoop.h"
 
 using namespace fonted;

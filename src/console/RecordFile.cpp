@@ -1,6 +1,5 @@
 #include "console/RecordFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "console/ProgramEnd.h"
 
@@ -115,14 +115,15 @@ int closeOpenFile(RecordFiles& files) {
     return error;
 }
 
-bool sameIgnoringCase(const char* a, std::string_view b) {
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < b.size(); ++i) {
         char x = a[i], y = b[i];
         if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
         if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y || x == '\0') return false;
+        if (x != y) return false;
     }
-    return a[b.size()] == '\0';
+    return true;
 }
 
 constexpr std::size_t NameLimit = 255; // the longest name a directory holds
@@ -133,47 +134,27 @@ constexpr std::size_t NameLimit = 255; // the longest name a directory holds
 struct CaseMatch {
     std::string_view upper; // the name as upper-cased
     std::string_view typed; // the name as typed
-    char chosen[NameLimit + 1] = {};
+    std::string chosen;
     bool found = false;
     bool chosenAsTyped = false;
 
-    void consider(const char* entry) {
+    void consider(const std::string& entry) {
         if (!sameIgnoringCase(entry, upper) || chosenAsTyped) return;
-        const bool asTyped = typed == std::string_view(entry);
-        if (found && !asTyped && std::strcmp(entry, chosen) >= 0) return;
-        std::memcpy(chosen, entry, upper.size());
-        chosen[upper.size()] = '\0';
+        const bool asTyped = typed == entry;
+        if (found && !asTyped && entry >= chosen) return;
+        chosen = entry;
         found = true;
         chosenAsTyped = asTyped;
     }
 };
 
-// Reads the entries of the directory `directory` into `match`.
-void scanDirectory(const char* directory, CaseMatch& match) {
-#if defined(__GLIBC__)
-    // Read the entries straight into a buffer on the stack: no directory
-    // stream is allocated.
-    const int descriptor = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    alignas(struct dirent64) char buffer[8192];
-    for (;;) {
-        const ssize_t count = getdents64(descriptor, buffer, sizeof buffer);
-        if (count <= 0) break;
-        for (ssize_t at = 0; at < count;) {
-            unsigned short length = 0;
-            std::memcpy(&length, buffer + at + offsetof(struct dirent64, d_reclen), sizeof length);
-            match.consider(buffer + at + offsetof(struct dirent64, d_name));
-            if (length == 0) break;
-            at += length;
-        }
-    }
-    close(descriptor);
-#else
-    DIR* stream = opendir(directory);
-    if (stream == nullptr) return;
-    while (const dirent* entry = readdir(stream)) match.consider(entry->d_name);
-    closedir(stream);
-#endif
+// Reads the entries of the directory into `match`; one that cannot be read
+// has none.
+void scanDirectory(const std::filesystem::path& directory, CaseMatch& match) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error))
+        match.consider(entry->path().filename().string());
 }
 
 } // namespace
@@ -203,24 +184,24 @@ PathText resolveRecordFileName(const RecordFiles& files, std::string_view name) 
     const std::string_view upper = whole.substr(base);
     if (upper.empty() || upper.size() > NameLimit) return path;
 
-    struct stat status;
-    if (lstat(path.chars, &status) == 0 || errno != ENOENT) return path;
+    // A name that exists, or that cannot be looked up, is used as it is.
+    std::error_code lookup;
+    const auto status = std::filesystem::symlink_status(path.chars, lookup);
+    if (std::filesystem::exists(status) || lookup != std::errc::no_such_file_or_directory)
+        return path;
 
     // No file of exactly that name: look for one that differs only in case.
     CaseMatch match;
     match.upper = upper;
     const std::size_t typedSlash = name.rfind('/');
     match.typed = typedSlash == std::string_view::npos ? name : name.substr(typedSlash + 1);
-    if (base == 0) {
+    if (base == 0)
         scanDirectory(".", match);
-    } else if (base == 1) {
+    else if (base == 1)
         scanDirectory("/", match);
-    } else {
-        path.chars[base - 1] = '\0';
-        scanDirectory(path.chars, match);
-        path.chars[base - 1] = '/';
-    }
-    if (match.found) std::memcpy(path.chars + base, match.chosen, upper.size());
+    else
+        scanDirectory(std::string(whole.substr(0, base - 1)), match);
+    if (match.found) std::copy(match.chosen.begin(), match.chosen.end(), path.chars + base);
     return path;
 }
 
@@ -249,9 +230,30 @@ void openRecordFile(Console& console, RecordFiles& files, std::string_view name,
     files.fileLength = status.st_size > 0 ? static_cast<std::int64_t>(status.st_size) : 0;
 }
 
-int readRecord(Console& console, RecordFiles& files, std::int64_t record, int place) {
+namespace {
+
+// A record of the open file, or the report.
+void checkRecord(Console& console, RecordFiles& files, std::int64_t record, int place) {
     if (record < 1) reportFileError(console, files, FileError::BadRecordNumber, place);
     if (files.descriptor < 0) reportFileError(console, files, FileError::BadFileMode, place);
+}
+
+// Marks block bytes [begin, end) as written.
+void markWritten(RecordFiles& files, std::int64_t begin, std::int64_t end) {
+    if (files.dirtyBegin == files.dirtyEnd) {
+        files.dirtyBegin = begin;
+        files.dirtyEnd = end;
+    } else {
+        files.dirtyBegin = std::min(files.dirtyBegin, begin);
+        files.dirtyEnd = std::max(files.dirtyEnd, end);
+    }
+    files.fileLength = std::max(files.fileLength, files.blockStart + end);
+}
+
+} // namespace
+
+int readRecord(Console& console, RecordFiles& files, std::int64_t record, int place) {
+    checkRecord(console, files, record, place);
     const std::int64_t offset = record - 1;
     if (offset >= files.fileLength) return 0;
     if (const int error = loadBlockFor(files, offset))
@@ -260,21 +262,62 @@ int readRecord(Console& console, RecordFiles& files, std::int64_t record, int pl
 }
 
 void writeRecord(Console& console, RecordFiles& files, std::int64_t record, int value, int place) {
-    if (record < 1) reportFileError(console, files, FileError::BadRecordNumber, place);
-    if (files.descriptor < 0) reportFileError(console, files, FileError::BadFileMode, place);
+    checkRecord(console, files, record, place);
     const std::int64_t offset = record - 1;
     if (const int error = loadBlockFor(files, offset))
         reportFileError(console, files, error, place);
     const std::int64_t at = offset - files.blockStart;
     files.block[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(value & 255);
-    if (files.dirtyBegin == files.dirtyEnd) {
-        files.dirtyBegin = at;
-        files.dirtyEnd = at + 1;
-    } else {
-        files.dirtyBegin = std::min(files.dirtyBegin, at);
-        files.dirtyEnd = std::max(files.dirtyEnd, at + 1);
+    markWritten(files, at, at + 1);
+}
+
+void readRecords(Console& console, RecordFiles& files, std::int64_t first,
+                 std::span<std::uint8_t> records, int place) {
+    if (records.empty()) return;
+    checkRecord(console, files, first, place);
+    std::int64_t offset = first - 1;
+    std::size_t done = 0;
+    while (done < records.size()) {
+        if (offset >= files.fileLength) {
+            std::fill(records.begin() + static_cast<std::ptrdiff_t>(done), records.end(),
+                      std::uint8_t{0});
+            return;
+        }
+        if (const int error = loadBlockFor(files, offset))
+            reportFileError(console, files, error, place);
+        const std::int64_t at = offset - files.blockStart;
+        const std::int64_t count =
+            std::min({static_cast<std::int64_t>(records.size() - done), RecordFiles::BlockSize - at,
+                      files.fileLength - offset});
+        std::copy_n(files.block.begin() + at, count,
+                    records.begin() + static_cast<std::ptrdiff_t>(done));
+        done += static_cast<std::size_t>(count);
+        offset += count;
     }
-    files.fileLength = std::max(files.fileLength, offset + 1);
+}
+
+void writeRecords(Console& console, RecordFiles& files, std::int64_t first,
+                  std::span<const std::uint8_t> records, int place) {
+    if (records.empty()) return;
+    checkRecord(console, files, first, place);
+    std::int64_t offset = first - 1;
+    std::size_t done = 0;
+    while (done < records.size()) {
+        if (const int error = loadBlockFor(files, offset))
+            reportFileError(console, files, error, place);
+        const std::int64_t at = offset - files.blockStart;
+        const std::int64_t count =
+            std::min(static_cast<std::int64_t>(records.size() - done), RecordFiles::BlockSize - at);
+        std::copy_n(records.begin() + static_cast<std::ptrdiff_t>(done), count,
+                    files.block.begin() + at);
+        markWritten(files, at, at + count);
+        done += static_cast<std::size_t>(count);
+        offset += count;
+    }
+}
+
+std::int64_t recordCount(const RecordFiles& files) {
+    return files.descriptor >= 0 ? files.fileLength : 0;
 }
 
 void closeRecordFile(Console& console, RecordFiles& files, int place) {

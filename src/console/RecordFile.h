@@ -9,6 +9,7 @@
 // system calls.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,17 @@ void openRecordFile(Console& console, RecordFiles& files, std::string_view name,
                     int place);
 int readRecord(Console& console, RecordFiles& files, std::int64_t record, int place);
 void writeRecord(Console& console, RecordFiles& files, std::int64_t record, int value, int place);
+// The records first, first + 1, ... into `records`, as readRecord reads each
+// (0 at or past the end), and the bytes of `records` into the records from
+// `first` on, as writeRecord writes each; every failure is reported at
+// `place`. An empty range does nothing.
+void readRecords(Console& console, RecordFiles& files, std::int64_t first,
+                 std::span<std::uint8_t> records, int place);
+void writeRecords(Console& console, RecordFiles& files, std::int64_t first,
+                  std::span<const std::uint8_t> records, int place);
+// The number of records of the open file (its length in bytes), 0 when none
+// is open.
+std::int64_t recordCount(const RecordFiles& files);
 void closeRecordFile(Console& console, RecordFiles& files, int place);
 
 // The report of a fatal file error as one line, as the screen shows it:

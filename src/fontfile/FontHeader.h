@@ -13,6 +13,7 @@
 //   256+L..       glyph bytes of glyphs 0..123, one after the other
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "glyph/GlyphTable.h"
@@ -21,15 +22,44 @@ namespace fonted {
 
 inline constexpr int MaxFontNameLength = 255;
 inline constexpr int OffsetEntries = 125;
+inline constexpr int LeadingByteCount = 4; // positions 1..4
+inline constexpr int NameLengthPosition = 5;
 // The largest header is 255 + 255 bytes; elements 0..510.
 inline constexpr int FontHeaderSize = 256 + MaxFontNameLength;
 
+// The length in the file of the header of a name of `nameLength` characters:
+// positions 1..255 + L.
+constexpr int fontHeaderLength(int nameLength) {
+    return 255 + nameLength;
+}
+
 struct FontHeader {
     std::array<std::int16_t, FontHeaderSize> elements{};
-};
 
-// Offset entry j (0..124) as stored in the header.
-int offsetEntry(const FontHeader& header, int j);
+    // A font has been loaded or saved: element 0 is 256 + L.
+    bool loaded() const { return elements[0] != 0; }
+    // Marks the header as that of a loaded font: element 0 = 256 + L, the
+    // position of the first glyph byte.
+    void markLoaded() { elements[0] = static_cast<std::int16_t>(length() + 1); }
+
+    // Leading byte i (0..3), file position 1 + i.
+    int leadingByte(int i) const { return elements[1 + i]; }
+    void setLeadingByte(int i, int value) { elements[1 + i] = static_cast<std::int16_t>(value); }
+
+    // L, the length of the name (a byte, as read from the file or packed).
+    int nameLength() const { return elements[NameLengthPosition] & 0xFF; }
+    // The name, one character per element.
+    std::string name() const;
+    // The header's length in the file, 255 + L.
+    int length() const { return fontHeaderLength(nameLength()); }
+    // Offset entry j (0..124) as stored: high byte first.
+    int offsetEntry(int j) const;
+
+    // The element of file position 1..255 + L.
+    int byteAt(int position) const { return elements[position]; }
+
+    bool operator==(const FontHeader&) const = default;
+};
 
 // Packs the header for the name and the byte counts of glyphs 0..123:
 // element 5 = L, the name, the offset entries and element 0 = 256 + L.

@@ -2,7 +2,7 @@
 
 #include "console/ProgramEnd.h"
 #include "editor/EditMode.h"
-#include "fontfile/FontFile.h"
+#include "shell/FontCommands.h"
 #include "shell/GlyphSelection.h"
 #include "view/GlyphRedraw.h"
 #include "view/ScreenLayout.h"
@@ -79,12 +79,12 @@ Then runCommand(Editor& editor) {
     if (key.isExtended(ScanCode::F1)) return chooseByCode(editor);
     if (key.isExtended(ScanCode::F5)) {
         clearScreen(console);
-        loadFont(console, editor.files, glyphs.glyphTable, editor.fontHeader);
+        loadFont(editor);
         return Then::Reinitialise;
     }
     if (key.isExtended(ScanCode::F6)) {
         clearScreen(console);
-        saveFont(console, editor.files, glyphs.glyphTable, editor.fontHeader);
+        saveFont(editor);
         return Then::Reinitialise;
     }
     return Then::ReadKey;

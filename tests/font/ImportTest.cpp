@@ -55,16 +55,12 @@ std::vector<int> importAndCheck(const fs::path& dir, const std::string& command,
         }
     }
 
-    // Saved and loaded again through the file layer: the same glyphs.
-    auto console = std::make_unique<Console>();
-    auto files = std::make_unique<RecordFiles>();
-    files->workingDirectory = dir.string();
+    // Saved and loaded again as bytes: the same glyphs.
     auto header = std::make_unique<FontHeader>();
     buildFontHeader(*header, name, table);
-    writeFontFile(*console, *files, "COPY.FNT", table, *header);
     auto again = std::make_unique<GlyphTable>();
     auto againHeader = std::make_unique<FontHeader>();
-    readFontFile(*console, *files, "COPY.FNT", *again, *againHeader);
+    applyFont(parseFontFile(serialiseFontFile(table, *header)), *again, *againHeader);
     for (int k = 0; k < FileGlyphCount; ++k)
         EXPECT_EQ(glyphBytes((*again)[static_cast<std::size_t>(k)]),
                   glyphBytes(table[static_cast<std::size_t>(k)]))

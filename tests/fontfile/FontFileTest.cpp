@@ -69,8 +69,8 @@ void putGlyphs(Editor& editor, const Glyphs& glyphs) {
 
 // As after a load: saving is possible, with these four leading bytes.
 void markLoaded(Editor& editor, const Bytes& leading = {0, 0, 0, 0}) {
-    editor.fontHeader.elements[0] = 256;
-    for (int i = 0; i < 4; ++i) editor.fontHeader.elements[i + 1] = leading[i];
+    editor.fontHeader.markLoaded();
+    for (int i = 0; i < 4; ++i) editor.fontHeader.setLeadingByte(i, leading[i]);
 }
 
 // Glyphs 0..123 of the table are `glyphs` (the rest empty) and glyph 124 is empty.
@@ -372,12 +372,13 @@ TEST_F(FontFileTest, FileFaultsEndTheProgramWithTheReport) {
         bool loaded;
         std::string message; // row 10
         int error;
+        int place; // the step that failed: 10 opening for F5, 20 and 23 opening and closing for F6
     } cases[] = {
-        {"F5 \"dir\" Enter", false, " Read 'dir.FNT'. Please wait !..", 75},
-        {"F6 \"dir\" Enter", true, "     WRITE 'dir.FNT'. Please wait !..", 75},
-        {"F5 \"no/x\" Enter", false, " Read 'no/x.FNT'. Please wait !..", 76},
-        {"F6 \"no/x\" Enter", true, "     WRITE 'no/x.FNT'. Please wait !..", 76},
-        {"F6 \"full\" Enter", true, "     WRITE 'full.FNT'. Please wait !..", 61},
+        {"F5 \"dir\" Enter", false, " Read 'dir.FNT'. Please wait !..", 75, 10},
+        {"F6 \"dir\" Enter", true, "     WRITE 'dir.FNT'. Please wait !..", 75, 20},
+        {"F5 \"no/x\" Enter", false, " Read 'no/x.FNT'. Please wait !..", 76, 10},
+        {"F6 \"no/x\" Enter", true, "     WRITE 'no/x.FNT'. Please wait !..", 76, 20},
+        {"F6 \"full\" Enter", true, "     WRITE 'full.FNT'. Please wait !..", 61, 23},
     };
     std::vector<int> places;
     for (const Case& c : cases) {
@@ -390,7 +391,7 @@ TEST_F(FontFileTest, FileFaultsEndTheProgramWithTheReport) {
         EXPECT_EQ(failed.outcome.end.errorNumber, c.error);
         EXPECT_EQ(failed.outcome.keysLeft, 1u);
         const int place = failed.outcome.end.place;
-        EXPECT_GT(place, 0);
+        EXPECT_EQ(place, c.place);
         places.push_back(place);
 
         EXPECT_EQ(failed.row(10), c.message + std::string(40 - c.message.size(), ' '));

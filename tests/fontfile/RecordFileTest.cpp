@@ -104,6 +104,54 @@ TEST_F(RecordFileTest, ReadsSeeEarlierWritesAcrossBlocksAndGapsReadZero) {
     closeRecordFile(console, files, 4);
 }
 
+TEST_F(RecordFileTest, RangesOfRecordsCrossBlocksAndReadZeroPastTheEnd) {
+    const std::int64_t block = RecordFiles::BlockSize;
+    writeBytes(dir / "RANGE", Bytes(static_cast<std::size_t>(block + 10), 5));
+    openRecordFile(console, files, "range", 1, 1);
+    EXPECT_EQ(recordCount(files), block + 10);
+    // Bytes 1..20 around the end of the first block, from record block - 10.
+    Bytes written(20);
+    for (std::size_t i = 0; i < written.size(); ++i) written[i] = static_cast<std::uint8_t>(i + 1);
+    writeRecords(console, files, block - 10, written, 2);
+    EXPECT_EQ(readRecord(console, files, block, 3), 11);
+    EXPECT_EQ(readRecord(console, files, block + 1, 3), 12);
+    // A range that runs from the first block, over the written bytes and the
+    // rest of the file, to past its end.
+    Bytes read(40, 99);
+    readRecords(console, files, block - 15, read, 3);
+    Bytes expected(40, 0);
+    std::fill_n(expected.begin(), 5, 5);
+    std::copy(written.begin(), written.end(), expected.begin() + 5);
+    expected[25] = 5; // record block + 10, the last of the file
+    EXPECT_EQ(read, expected);
+    // Writing past the end makes the file longer; empty ranges do nothing.
+    writeRecords(console, files, block + 20, Bytes{7, 8}, 2);
+    EXPECT_EQ(recordCount(files), block + 21);
+    readRecords(console, files, 1, {}, 3);
+    writeRecords(console, files, 1, {}, 2);
+    closeRecordFile(console, files, 4);
+    EXPECT_EQ(recordCount(files), 0);
+
+    Bytes file(static_cast<std::size_t>(block + 21), 5);
+    std::copy(written.begin(), written.end(), file.begin() + (block - 11));
+    std::fill(file.begin() + block + 10, file.begin() + block + 19, 0);
+    file[block + 19] = 7;
+    file[block + 20] = 8;
+    EXPECT_EQ(readBytes(dir / "RANGE"), file);
+
+    // Misused, a range ends the program at its place, as a record does; an
+    // empty one does nothing, even with no file open.
+    readRecords(console, files, 0, {}, 5);
+    openRecordFile(console, files, "range", 1, 1);
+    Bytes one(1);
+    const ProgramEnd recordZero = failure([&] { readRecords(console, files, 0, one, 7); });
+    EXPECT_EQ(recordZero.errorNumber, 63);
+    EXPECT_EQ(recordZero.place, 7);
+    const ProgramEnd closed = failure([&] { writeRecords(console, files, 1, one, 8); });
+    EXPECT_EQ(closed.errorNumber, 51);
+    EXPECT_EQ(closed.place, 8);
+}
+
 TEST_F(RecordFileTest, MisuseEndsTheProgramWithTheReport) {
     openRecordFile(console, files, "A", 1, 1);
     writeRecord(console, files, 1, 5, 2);

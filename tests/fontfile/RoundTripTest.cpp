@@ -14,8 +14,6 @@
 #include <random>
 #include <string>
 
-#include "console/Console.h"
-#include "console/RecordFile.h"
 #include "fontfile/FontFile.h"
 #include "fontfile/IndependentWriter.h"
 #include "support/EditorHarness.h"
@@ -137,8 +135,6 @@ TEST_F(RoundTripTest, ThroughTheKeys) {
 // names of any characters, '/' too, go in the file whatever their length.
 TEST_F(RoundTripTest, ThroughTheInterface) {
     struct Side {
-        Console console;
-        RecordFiles files;
         GlyphTable table{};
         FontHeader header;
     };
@@ -148,32 +144,26 @@ TEST_F(RoundTripTest, ThroughTheInterface) {
         if (n <= 1) font.name = randomName(rng, LongestName); // on the largest font too
         SCOPED_TRACE("font " + std::to_string(n) + ", name of " + std::to_string(font.name.size()));
         const auto out = std::make_unique<Side>();
-        out->files.workingDirectory = dir.string();
-        for (int i = 0; i < 4; ++i) out->header.elements[i + 1] = font.leading[i];
+        for (int i = 0; i < 4; ++i) out->header.setLeadingByte(i, font.leading[i]);
         for (int k = 0; k < StoredGlyphs; ++k) {
             out->table[k][0] = static_cast<std::int16_t>(font.glyphs[k].size());
             for (std::size_t s = 0; s < font.glyphs[k].size(); ++s)
                 out->table[k][s + 1] = font.glyphs[k][s];
         }
         buildFontHeader(out->header, font.name, out->table);
-        writeFontFile(out->console, out->files, "first.fnt", out->table, out->header);
-        const FileBytes saved = readBytes(dir / "FIRST.FNT");
+        const FileBytes saved = serialiseFontFile(out->table, out->header);
         EXPECT_EQ(saved, writeForeignFont(font));
 
         const auto in = std::make_unique<Side>();
-        in->files.workingDirectory = dir.string();
         for (GlyphRecord& record : in->table) record.fill(-5);
-        readFontFile(in->console, in->files, "first.fnt", in->table, in->header);
+        applyFont(parseFontFile(saved), in->table, in->header);
         expectGlyphs(in->table, font);
         const int L = static_cast<int>(font.name.size());
         for (int i = 0; i <= 255 + L; ++i)
             ASSERT_EQ(in->header.elements[i], out->header.elements[i]) << "element " << i;
 
         buildFontHeader(in->header, font.name, in->table);
-        writeFontFile(in->console, in->files, "second.fnt", in->table, in->header);
-        EXPECT_EQ(readBytes(dir / "SECOND.FNT"), saved);
-        fs::remove(dir / "FIRST.FNT");
-        fs::remove(dir / "SECOND.FNT");
+        EXPECT_EQ(serialiseFontFile(in->table, in->header), saved);
     }
 }
 

@@ -121,26 +121,17 @@ std::string characterText(int code) {
 
 } // namespace
 
-std::string storedFontName(const FontHeader& header) {
-    const auto& e = header.elements;
-    std::string name;
-    for (int i = 0; i < (e[5] & 0xFF); ++i)
-        name += static_cast<char>(e[static_cast<std::size_t>(6 + i)]);
-    return name;
-}
-
 FontReport inspectFont(const GlyphTable& table, const FontHeader& header) {
     FontReport report;
-    report.name = storedFontName(header);
-    for (int i = 0; i < 4; ++i)
-        report.leadingBytes[i] = header.elements[static_cast<std::size_t>(1 + i)];
+    report.name = header.name();
+    for (int i = 0; i < LeadingByteCount; ++i) report.leadingBytes[i] = header.leadingByte(i);
 
     for (int k = 0; k < FileGlyphCount; ++k) {
         const GlyphRecord& record = table[static_cast<std::size_t>(k)];
         GlyphReport glyph;
         glyph.code = k + FirstCode;
         glyph.byteCount = record[0];
-        const int stored = offsetEntry(header, k + 1) - offsetEntry(header, k);
+        const int stored = header.offsetEntry(k + 1) - header.offsetEntry(k);
         if (stored < 0)
             glyph.problems.push_back({GlyphProblem::DecreasingOffset, 0,
                                       "the offset table goes down here; read as empty"});

@@ -42,9 +42,6 @@ struct FontReport {
     std::vector<GlyphReport> glyphs; // every glyph with bytes or with a problem, by code
 };
 
-// The font name the header holds.
-std::string storedFontName(const FontHeader& header);
-
 FontReport inspectFont(const GlyphTable& table, const FontHeader& header);
 std::string formatFontReport(const FontReport& report);
 

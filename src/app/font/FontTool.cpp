@@ -16,7 +16,6 @@
 #include "app/font/SvgFontImport.h"
 #include "app/font/TextSetting.h"
 #include "app/font/ToolFiles.h"
-#include "console/ProgramEnd.h"
 #include "fontfile/FontHeader.h"
 
 namespace fonted::font {
@@ -97,7 +96,7 @@ class Session {
 
     void exportSvgFontFile(const Arguments& arguments) {
         const Font font = readFont(arguments, true);
-        std::string name = storedFontName(*font.header);
+        std::string name = font.header->name();
         if (name.empty()) name = baseName(arguments.input);
         writeOutputFile(arguments.output, exportSvgFont(*font.table, name, notes_));
     }
@@ -228,10 +227,6 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     } catch (const ToolError& error) {
         session.flushNotes();
         err << ToolName << ": " << error.what() << "\n";
-        status = ExitFailure;
-    } catch (const ProgramEnd& end) {
-        session.flushNotes();
-        err << ToolName << ": file error " << end.errorNumber << " at place " << end.place << "\n";
         status = ExitFailure;
     } catch (const std::bad_alloc&) {
         session.flushNotes();

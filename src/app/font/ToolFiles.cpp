@@ -4,16 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
-#include "console/Console.h"
-#include "console/ProgramEnd.h"
-#include "console/RecordFile.h"
 #include "fontfile/FontFile.h"
 
 namespace fonted::font {
@@ -28,15 +27,7 @@ std::string systemReason(int code) {
     return std::strerror(code);
 }
 
-// The report of a fatal error of the file layer, as the tool words it.
-std::string fileLayerReason(const ProgramEnd& end) {
-    return "file error " + std::to_string(end.errorNumber) + " at place " +
-           std::to_string(end.place);
-}
-
-// A fresh, empty file next to the target, named in capitals so that the
-// file layer (which upper-cases the last component of a name) reaches it
-// as it is.
+// A fresh, empty file next to the target.
 struct TemporaryFile {
     std::string path;
     bool armed = false;
@@ -91,53 +82,42 @@ void writeAll(const std::string& path, const std::string& target, std::string_vi
         throw ToolError("cannot write " + target + ": " + systemReason(errno));
 }
 
-// The scratch state the file layer works in.
-struct FileLayer {
-    std::unique_ptr<Console> console = std::make_unique<Console>();
-    std::unique_ptr<RecordFiles> files = std::make_unique<RecordFiles>();
-};
-
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first, second;
-    if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-void readThroughFileLayer(const std::string& name, const std::string& shownName, GlyphTable& table,
-                          FontHeader& header) {
-    FileLayer layer;
-    try {
-        readFontFile(*layer.console, *layer.files, name, table, header);
-    } catch (const ProgramEnd& end) {
-        throw ToolError("cannot read " + shownName + ": " + fileLayerReason(end));
-    }
-}
-
-} // namespace
-
-std::string readInputFile(const std::string& path) {
+// Refuses a path that is not an existing regular file. Throws ToolError.
+struct stat regularFile(const std::string& path) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0)
         throw ToolError("cannot read " + path + ": " + systemReason(errno));
     if (!S_ISREG(status.st_mode)) throw ToolError("cannot read " + path + ": not a file");
-    if (static_cast<std::uint64_t>(status.st_size) > InputLimit)
-        throw ToolError("cannot read " + path + ": the file is too large");
+    return status;
+}
+
+// Reads up to `limit` bytes from the start of the file. Throws ToolError.
+std::string readStart(const std::string& path, std::size_t limit) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) throw ToolError("cannot read " + path + ": " + systemReason(errno));
     std::string contents;
     char chunk[1 << 14];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    while (contents.size() < limit &&
+           (got = std::fread(chunk, 1, std::min(sizeof chunk, limit - contents.size()), file)) > 0)
         contents.append(chunk, got);
-        if (contents.size() > InputLimit) {
-            std::fclose(file);
-            throw ToolError("cannot read " + path + ": the file is too large");
-        }
-    }
     const bool failed = std::ferror(file) != 0;
     const int code = errno;
     std::fclose(file);
     if (failed) throw ToolError("cannot read " + path + ": " + systemReason(code));
+    return contents;
+}
+
+} // namespace
+
+std::string readInputFile(const std::string& path) {
+    const struct stat status = regularFile(path);
+    const auto tooLarge = [&] {
+        return ToolError("cannot read " + path + ": the file is too large");
+    };
+    if (static_cast<std::uint64_t>(status.st_size) > InputLimit) throw tooLarge();
+    std::string contents = readStart(path, InputLimit + 1);
+    if (contents.size() > InputLimit) throw tooLarge();
     return contents;
 }
 
@@ -148,54 +128,19 @@ void writeOutputFile(const std::string& path, std::string_view bytes) {
 }
 
 void readFontAt(const std::string& path, GlyphTable& table, FontHeader& header) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0)
-        throw ToolError("cannot read " + path + ": " + systemReason(errno));
-    if (!S_ISREG(status.st_mode)) throw ToolError("cannot read " + path + ": not a file");
-
-    // The file layer upper-cases the file's own name. When that reaches
-    // this very file, read it in place; otherwise read a copy under a name
-    // the file layer keeps as it is.
-    auto files = std::make_unique<RecordFiles>();
-    const PathText resolved = resolveRecordFileName(*files, path);
-    if (sameFile(path, std::string(resolved.view()))) {
-        readThroughFileLayer(path, path, table, header);
-        return;
-    }
-    const std::string contents = readInputFile(path);
-    std::string pattern = (fs::temp_directory_path() / "fonted-font-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw ToolError("cannot read " + path + ": no temporary directory: " + systemReason(errno));
-    const std::string copy = pattern + "/FONT";
-    struct Cleanup {
-        const std::string& directory;
-        const std::string& file;
-        ~Cleanup() {
-            unlink(file.c_str());
-            rmdir(directory.c_str());
-        }
-    } cleanup{pattern, copy};
-    std::FILE* out = std::fopen(copy.c_str(), "wb");
-    if (out == nullptr) throw ToolError("cannot read " + path + ": " + systemReason(errno));
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), out) == contents.size();
-    if (std::fclose(out) != 0 || !written)
-        throw ToolError("cannot read " + path + ": the temporary copy failed");
-    readThroughFileLayer(copy, path, table, header);
+    regularFile(path);
+    // Bytes past the furthest a font reaches are no part of it: a longer
+    // file is read only that far.
+    const std::string contents = readStart(path, static_cast<std::size_t>(FontFileReach));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
+    applyFont(parseFontFile({bytes, contents.size()}), table, header);
 }
 
 void writeFontAt(const std::string& path, const GlyphTable& table, std::string_view fontName) {
     auto header = std::make_unique<FontHeader>();
     buildFontHeader(*header, fontName, table);
-    TemporaryFile temporary(path);
-    {
-        FileLayer layer;
-        try {
-            writeFontFile(*layer.console, *layer.files, temporary.path, table, *header);
-        } catch (const ProgramEnd& end) {
-            throw ToolError("cannot write " + path + ": " + fileLayerReason(end));
-        }
-    }
-    temporary.moveTo(path);
+    const std::vector<std::uint8_t> bytes = serialiseFontFile(table, *header);
+    writeOutputFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::string baseName(const std::string& path) {

@@ -1,8 +1,9 @@
 #pragma once
 // The tool's files. Every output is written to a temporary file next to its
 // target and renamed over it only when complete, so a failed command never
-// leaves a half-written file behind. Font files go through the editor's own
-// file layer; the file lands at exactly the path the user gave.
+// leaves a half-written file behind. Font files are read and made by the
+// editor's own font file functions, at exactly the path the user gave (the
+// editor's prompts upper-case names; the tool does not).
 #include <stdexcept>
 #include <string>
 #include <string_view>
