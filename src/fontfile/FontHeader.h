@@ -41,6 +41,8 @@ struct FontHeader {
     // Marks the header as that of a loaded font: element 0 = 256 + L, the
     // position of the first glyph byte.
     void markLoaded() { elements[0] = static_cast<std::int16_t>(length() + 1); }
+    // No font loaded or saved since start-up.
+    void markNotLoaded() { elements[0] = 0; }
 
     // Leading byte i (0..3), file position 1 + i.
     int leadingByte(int i) const { return elements[1 + i]; }

@@ -95,7 +95,7 @@ Then runCommand(Editor& editor) {
 void startUp(Editor& editor) {
     Console& console = editor.console;
     GlyphState& glyphs = editor.glyphs;
-    editor.fontHeader.elements[0] = 0;
+    editor.fontHeader.markNotLoaded();
     setScreenMode(console);
     setColour(console, 1, 3);
     glyphs.grid = StartupGrid;

@@ -10,6 +10,7 @@
 #include "console/LineEntry.h"
 #include "console/RecordFile.h"
 #include "fontfile/FontFile.h"
+#include "view/ScreenLayout.h"
 
 namespace fonted {
 
@@ -36,7 +37,7 @@ std::string fontFileName(const LineText& name) {
 
 void showProgress(Console& console, int column, std::string_view before, std::string_view file) {
     clearScreen(console);
-    moveCursor(console, 10, column);
+    moveCursor(console, MessageRow, column);
     printText(console, before);
     printText(console, file);
     printText(console, "'. Please wait !..");
@@ -66,7 +67,7 @@ std::vector<std::uint8_t> readFontBytes(Console& console, RecordFiles& files) {
 
 void loadFont(Editor& editor) {
     Console& console = editor.console;
-    moveCursor(console, 23, 1);
+    moveCursor(console, PromptRow, 1);
     const LineText name = readLine(console, "Load font name:");
     if (name.length == 0) return;
     const std::string file = fontFileName(name);
@@ -87,12 +88,12 @@ void saveFont(Editor& editor) {
     const GlyphTable& table = editor.glyphs.glyphTable;
     // Nothing to save before the first load.
     if (!header.loaded()) return;
-    moveCursor(console, 23, 1);
+    moveCursor(console, PromptRow, 1);
     const LineText name = readLine(console, "Save font name:");
     if (name.length == 0) return;
 
     clearScreen(console);
-    moveCursor(console, 10, 5);
+    moveCursor(console, MessageRow, 5);
     printText(console, "Pack font...");
     newLine(console);
     buildFontHeader(header, name.view(), table);
