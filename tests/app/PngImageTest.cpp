@@ -75,7 +75,12 @@ INSTANTIATE_TEST_SUITE_P(Modes, PngWriting,
                          ::testing::Values(WriteCase{PngColours::Rgb, 1},
                                            WriteCase{PngColours::Rgb, 3},
                                            WriteCase{PngColours::Palette, 1},
-                                           WriteCase{PngColours::Palette, 2}));
+                                           WriteCase{PngColours::Palette, 2}),
+                         [](const auto& info) {
+                             const WriteCase& c = info.param;
+                             return std::string(c.colours == PngColours::Rgb ? "Rgb" : "Palette") +
+                                    "_scale_" + std::to_string(c.scale);
+                         });
 
 TEST(PngWriting, RefusesWhatItCannotEncode) {
     const std::array<std::uint32_t, 3> fewColours = {0, 1, 2}; // no colour for index 3

@@ -9,6 +9,7 @@
 #include "FontToolSupport.h"
 #include "app/font/CharacterCodes.h"
 #include "app/font/ToolFiles.h"
+#include "support/CaseNames.h"
 
 namespace fonted::font::testing {
 namespace {
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                        bytes.insert(bytes.end(), {65, 250, 0, 255, 10, 240, 20, 224});
                        return bytes;
                    }()}}}),
-    [](const auto& info) { return "Font" + std::to_string(info.index); });
+    FONTED_CASE_NAMES(what));
 
 TEST_F(RoundTrip, OfAnImportedFontGivesBackItsBytes) {
     writeFile(at("pair.jhf"), "    1  3JZRFRT\n    2  6NVPRTR RRPRT\n    3  4JZKFRTZF\n");

@@ -9,6 +9,7 @@
 
 #include "FontToolSupport.h"
 #include "app/font/GlyphEncoder.h"
+#include "support/CaseNames.h"
 
 namespace fonted::font::testing {
 namespace {
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {20, 96, 1, 1, 33, 2, 2, 34, 3, 3, 3, 3, 96, 3, 3, 33, 4, 4, 96, 9, 9, 224}},
         EncodeCase{
             "command for command, a lone move", {move(7, 250)}, true, {20, 96, 7, 250, 224}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    FONTED_CASE_NAMES(what));
 
 TEST(LongRuns, SplitIntoFullCommandsThatGoOnFromTheSamePoint) {
     // 40 straight points: a polyline of 32, then one of 8 from where it ended.
@@ -228,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"203 bytes: a point at slot 201", longGlyph(97, false), false},
                       CodeCase{"a last move at byte 196", longGlyph(94, true), true},
                       CodeCase{"a last move at byte 198", longGlyph(95, true), false}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    FONTED_CASE_NAMES(what));
 
 } // namespace
 } // namespace fonted::font::testing

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "FontToolSupport.h"
+#include "support/CaseNames.h"
 
 namespace fonted::font::testing {
 namespace {
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"a font file with no glyphs", "export-svgfont", "in.fnt", "", "no glyphs"},
         Hostile{"a font file with no glyphs, specimen", "specimen", "in.fnt",
                 std::string(300, '\0'), "no glyphs"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    FONTED_CASE_NAMES(what));
 
 TEST_F(FontToolTest, MissingInputsAndUnwritableOutputsFail) {
     writeFile(at("in.jhf"), "    1  3JZRFRT\n");

@@ -8,6 +8,7 @@
 
 #include "FontToolSupport.h"
 #include "fontfile/FontFile.h"
+#include "support/CaseNames.h"
 
 namespace fonted::font::testing {
 namespace {
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {128, {250, 96, 50, 200, 65, 100, 100, 150, 100, 200, 200, 224}},
                    {66, {100, 96, 0, 200, 35, 0, 100, 50, 100, 0, 200, 224}},
                    {67, {200, 96, 0, 200, 35, 50, 200, 50, 100, 0, 100, 224}}}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    FONTED_CASE_NAMES(what));
 
 // ---- Names and paths ----------------------------------------------------
 

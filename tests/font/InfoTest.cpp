@@ -8,6 +8,7 @@
 #include "FontToolSupport.h"
 #include "app/font/FontInfo.h"
 #include "app/font/ToolFiles.h"
+#include "support/CaseNames.h"
 
 namespace fonted::font::testing {
 namespace {
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {GlyphProblem::MoveLengthRule},
                     200,
                     true}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    FONTED_CASE_NAMES(what));
 
 TEST_F(FontToolTest, InfoShowsNameLeadingBytesAndOneLinePerGlyph) {
     // A file as another program may have written it: leading bytes, a glyph

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/font/SvgPathData.h"
+#include "support/CaseNames.h"
 
 namespace fonted::font {
 namespace {
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"M 0 0 L 1 1 M 2 2 L 3 3", "M 0 0 | L 1 1 | M 2 2 | L 3 3"},
         // Degenerate arcs: a line for a zero radius, nothing to the same point.
         PathCase{"M 0 0 A 0 5 0 0 1 10 0", "M 0 0 | L 10 0"},
-        PathCase{"M 0 0 A 5 5 0 0 1 0 0", "M 0 0"}));
+        PathCase{"M 0 0 A 5 5 0 0 1 0 0", "M 0 0"}),
+    FONTED_CASE_NAMES(data));
 
 struct BadPath {
     const char* data;
@@ -98,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPath{"M 1 1 Z 2 2", "unexpected '2'"}, BadPath{"M 1 1 L 2 2,,3 3", "unexpected ','"},
         BadPath{"M nan 0", "missing"}, BadPath{"M 1e999 0", "out of range"},
         BadPath{"M 1e300 0", "out of range"}, BadPath{"M 0 0 l 9e6 0 9e6 0", "out of range"},
-        BadPath{"M 0 0 A 5 5 0 2 1 10 0", "arc flag"}, BadPath{"M 0 0 L 1 1 \x01", "\\x01"}));
+        BadPath{"M 0 0 A 5 5 0 2 1 10 0", "arc flag"}, BadPath{"M 0 0 L 1 1 \x01", "\\x01"}),
+    FONTED_CASE_NAMES(data));
 
 // Largest distance of the cubics from the ellipse they stand for, sampled.
 double arcDeviation(const std::vector<OutlinePiece>& pieces, double cx, double cy, double rx,
