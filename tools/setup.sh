@@ -9,7 +9,7 @@ packages=(
     build-essential cmake pkg-config
     libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool imagemagick hershey-fonts-data
+    xvfb xdotool imagemagick hershey-fonts-data python3-fontforge
     emscripten chromium
     clang-14 libclang-rt-14-dev
     dpkg-dev lintian man-db desktop-file-utils

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "app/font/FontTool.h"
+#include "app/font/ToolFiles.h"
+#include "fontfile/FontFile.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
 #include "support/EditorHarness.h"
@@ -155,6 +159,87 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
         for (int x = 194; x < ScreenWidth; ++x)
             if (editor->console.screen.at(x, y) == LineColour) ++check.linePixels;
     return check;
+}
+
+// Glyphs by code, as their bytes.
+using Glyphs = std::map<int, GlyphBytes>;
+
+// Writes the glyphs as a font file with the tool's own writer.
+inline void writeFont(const std::string& path, const Glyphs& glyphs, const std::string& name = "T") {
+    auto table = std::make_unique<GlyphTable>();
+    for (const auto& [code, bytes] : glyphs) putGlyph(*table, code, bytes);
+    writeFontAt(path, *table, name);
+}
+
+// A glyph of that width made of the parts, with its end byte.
+inline GlyphBytes glyph(int width, std::initializer_list<GlyphBytes> parts) {
+    GlyphBytes bytes{width};
+    for (const GlyphBytes& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+    bytes.push_back(224);
+    return bytes;
+}
+
+// ---- The test sets ------------------------------------------------------
+
+inline const fs::path HersheyFonts = "/usr/share/hershey-fonts";
+inline const fs::path SvgFonts = FONTED_SVG_FONTS_DIR;
+inline const fs::path LffFonts = FONTED_LFF_FONTS_DIR;
+
+inline std::vector<fs::path> filesIn(const fs::path& folder, const std::string& extension) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == extension) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+inline std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Imports the font into NAME.FNT, loads it with the editor's F5 and checks
+// every glyph the way the editor takes it. Returns the codes that have bytes.
+inline std::vector<int> importAndCheck(const fs::path& dir, const std::string& command,
+                                const fs::path& source) {
+    const std::string name = upper(source.stem().string());
+    const ToolRun run = runTool({command, source.string(), (dir / (name + ".FNT")).string()});
+    EXPECT_EQ(run.status, 0) << source << ": " << run.err;
+
+    EditorRun loaded = loadInEditor(dir, name);
+    EXPECT_NE(loaded.outcome.ended, Ending::Error) << source;
+    const GlyphTable& table = loaded.editor->glyphs.glyphTable;
+    std::vector<int> codes;
+    for (int k = 0; k < FileGlyphCount; ++k) {
+        const GlyphRecord& record = table[static_cast<std::size_t>(k)];
+        if (record[0] == 0) continue;
+        codes.push_back(k + FirstCode);
+        const GlyphCheck check = checkGlyph(record);
+        EXPECT_LE(record[0], 202) << source << " code " << k + FirstCode;
+        EXPECT_TRUE(check.unchanged) << source << " code " << k + FirstCode;
+        EXPECT_TRUE(check.endFilled) << source << " code " << k + FirstCode;
+        EXPECT_TRUE(check.drawnInFull) << source << " code " << k + FirstCode;
+        if (check.lineCommands > 0) {
+            EXPECT_GT(check.linePixels, 0) << source << " code " << k + FirstCode;
+        }
+    }
+
+    // Saved and loaded again through the file layer: the same glyphs.
+    auto console = std::make_unique<Console>();
+    auto files = std::make_unique<RecordFiles>();
+    files->workingDirectory = dir.string();
+    auto header = std::make_unique<FontHeader>();
+    buildFontHeader(*header, name, table);
+    writeFontFile(*console, *files, "COPY.FNT", table, *header);
+    auto again = std::make_unique<GlyphTable>();
+    auto againHeader = std::make_unique<FontHeader>();
+    readFontFile(*console, *files, "COPY.FNT", *again, *againHeader);
+    for (int k = 0; k < FileGlyphCount; ++k)
+        EXPECT_EQ(glyphBytes((*again)[static_cast<std::size_t>(k)]),
+                  glyphBytes(table[static_cast<std::size_t>(k)]))
+            << source << " code " << k + FirstCode;
+    return codes;
 }
 
 } // namespace fonted::font::testing

@@ -75,7 +75,10 @@ void encodeFont(const OutlineFont& font, GlyphTable& table, std::vector<std::str
         const double advance = glyph.advance * placement.scale;
         const GridBox emBox{OriginColumn + std::min(advance, 0.0), std::min(emTop, emBottom),
                             OriginColumn + std::max(advance, 0.0), std::max(emTop, emBottom)};
-        const ClippedGlyph fitted = fitToGrid(pieces, emBox, GridUnitsPerEm);
+        // A font exported from the grid has nothing stray: its strokes are
+        // the grid's own, wherever they lie.
+        const ClippedGlyph fitted =
+            fitToGrid(pieces, emBox, font.commandForCommand ? HUGE_VAL : GridUnitsPerEm);
         const EncodedGlyph encoded = encodeGlyph(fitted.pieces, advance, font.commandForCommand);
         GlyphRecord& record = table[static_cast<std::size_t>(k)];
         record[0] = static_cast<std::int16_t>(encoded.bytes.size());

@@ -6,7 +6,8 @@
 // one scale and place for every glyph of every font.
 //
 // Then every glyph, placed there, is fitted to the grid: a stroke with a
-// point more than one em outside the em box (a stray stroke) is left out,
+// point more than one em outside the em box (a stray stroke) is left out
+// (but for fonts this tool exported, whose strokes are the grid's own),
 // and strokes that reach beyond the grid's edges are cut there. Each glyph
 // is encoded (see GlyphEncoder.h), and the glyphs that were cut, lost
 // strokes or had to be simplified are reported.

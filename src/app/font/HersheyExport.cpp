@@ -14,8 +14,9 @@ namespace fonted::font {
 
 namespace {
 
-constexpr double GridPerUnit = static_cast<double>(GridUnitsPerEm) / HersheyUnitsPerEm;
-constexpr double FlatteningTolerance = GridPerUnit / 2; // half a unit, in grid units
+constexpr int GridPerUnit = GridUnitsPerEm / HersheyUnitsPerEm;
+static_assert(GridPerUnit * HersheyUnitsPerEm == GridUnitsPerEm);
+constexpr double FlatteningTolerance = GridPerUnit / 2.0; // half a unit, in grid units
 constexpr int LastHersheyCode = 126;
 // ' ' is not a coordinate: with 'R' after it, it lifts the pen.
 constexpr int MinCoordinate = '!' - HersheyOrigin;
@@ -24,6 +25,10 @@ constexpr int MaxVertices = 999; // the count has three columns
 
 char coordinate(int value) {
     return static_cast<char>(HersheyOrigin + std::clamp(value, MinCoordinate, MaxCoordinate));
+}
+
+int unitsOf(double gridUnits) {
+    return static_cast<int>(std::nearbyint(gridUnits / double{GridPerUnit}));
 }
 
 struct HersheyPoint {
@@ -56,7 +61,7 @@ std::string exportHersheyFont(const GlyphTable& table, std::vector<std::string>&
             notes.push_back("code " + codeName(code) +
                             ": the editor does not draw it in full; exported as far as it draws");
         const int advance =
-            static_cast<int>(std::nearbyint(std::clamp<int>(glyph[1], 0, GridLast) / GridPerUnit));
+            static_cast<int>(std::nearbyint(std::clamp<int>(glyph[1], 0, GridLast) / double{GridPerUnit}));
         const int left = -(advance / 2);
         const int right = left + advance;
         std::string pairs{coordinate(left), coordinate(right)};
@@ -64,8 +69,13 @@ std::string exportHersheyFont(const GlyphTable& table, std::vector<std::string>&
         for (const Polyline& polyline : toPolylines(drawing.pieces, FlatteningTolerance)) {
             std::vector<HersheyPoint> points;
             for (const OutlinePoint& point : polyline) {
-                const int x = static_cast<int>(std::nearbyint((point.x - OriginColumn) / GridPerUnit)) + left;
-                const int y = static_cast<int>(std::nearbyint((point.y - BaselineRow) / GridPerUnit)) + HersheyBaseline;
+                // Rounded to the nearest unit that lands back on the grid.
+                const int x = left + std::clamp(unitsOf(point.x - OriginColumn),
+                                                -OriginColumn / GridPerUnit,
+                                                (GridLast - OriginColumn) / GridPerUnit);
+                const int y = HersheyBaseline + std::clamp(unitsOf(point.y - BaselineRow),
+                                                           -BaselineRow / GridPerUnit,
+                                                           (GridLast - BaselineRow) / GridPerUnit);
                 outside = outside || x < MinCoordinate || x > MaxCoordinate || y < MinCoordinate || y > MaxCoordinate;
                 const HersheyPoint next{std::clamp(x, MinCoordinate, MaxCoordinate),
                                         std::clamp(y, MinCoordinate, MaxCoordinate)};
