@@ -109,6 +109,7 @@ struct GlyphCheck {
     bool drawnInFull = true; // the command walk reaches the end byte with every point read
     int lineCommands = 0;    // polylines and curves
     int linePixels = 0;      // pixels of the line colour in the grid area
+    int extent = 0;          // the larger side of its largest stroke's box, grid units
 };
 
 inline GlyphCheck checkGlyph(const GlyphRecord& record) {
@@ -149,6 +150,28 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
     }
     int read = 0;
     while (read < PointListSize && glyphs.pointList.X[static_cast<std::size_t>(read)] >= 0) ++read;
+    // The largest stroke: the points from one move to the next.
+    {
+        int point = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+        for (int c = 1; c < last && point < read; ++c) {
+            const int b = glyphs.commandList[static_cast<std::size_t>(c)];
+            const int count = b == MoveCommand ? 1 : b >= 33 && b <= 64 ? b - 32 : 3 * (b - 64);
+            for (int i = point; i < std::min(point + count, read); ++i) {
+                const int x = glyphs.pointList.X[static_cast<std::size_t>(i)];
+                const int y = glyphs.pointList.Y[static_cast<std::size_t>(i)];
+                if (b == MoveCommand) {
+                    minX = maxX = x;
+                    minY = maxY = y;
+                }
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+                check.extent = std::max({check.extent, maxX - minX, maxY - minY});
+            }
+            point += count;
+        }
+    }
     if (read != needed) check.drawnInFull = false;
 
     clearScreen(editor->console);
@@ -220,7 +243,9 @@ inline std::vector<int> importAndCheck(const fs::path& dir, const std::string& c
         EXPECT_TRUE(check.unchanged) << source << " code " << k + FirstCode;
         EXPECT_TRUE(check.endFilled) << source << " code " << k + FirstCode;
         EXPECT_TRUE(check.drawnInFull) << source << " code " << k + FirstCode;
-        if (check.lineCommands > 0) {
+        // Lines show, unless the glyph is only dots that its point markers
+        // cover.
+        if (check.lineCommands > 0 && check.extent >= 8) {
             EXPECT_GT(check.linePixels, 0) << source << " code " << k + FirstCode;
         }
     }
