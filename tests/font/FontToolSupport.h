@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,9 +20,9 @@
 #include "app/font/FontTool.h"
 #include "app/font/ToolFiles.h"
 #include "fontfile/FontFile.h"
+#include "support/EditorHarness.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
-#include "support/EditorHarness.h"
 
 namespace fonted::font::testing {
 
@@ -188,7 +188,8 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
 using Glyphs = std::map<int, GlyphBytes>;
 
 // Writes the glyphs as a font file with the tool's own writer.
-inline void writeFont(const std::string& path, const Glyphs& glyphs, const std::string& name = "T") {
+inline void writeFont(const std::string& path, const Glyphs& glyphs,
+                      const std::string& name = "T") {
     auto table = std::make_unique<GlyphTable>();
     for (const auto& [code, bytes] : glyphs) putGlyph(*table, code, bytes);
     writeFontAt(path, *table, name);
@@ -225,7 +226,7 @@ inline std::string upper(std::string text) {
 // Imports the font into NAME.FNT, loads it with the editor's F5 and checks
 // every glyph the way the editor takes it. Returns the codes that have bytes.
 inline std::vector<int> importAndCheck(const fs::path& dir, const std::string& command,
-                                const fs::path& source) {
+                                       const fs::path& source) {
     const std::string name = upper(source.stem().string());
     const ToolRun run = runTool({command, source.string(), (dir / (name + ".FNT")).string()});
     EXPECT_EQ(run.status, 0) << source << ": " << run.err;

@@ -59,8 +59,9 @@ double farthest(const std::vector<Polyline>& a, const std::vector<Polyline>& b) 
                     const OutlinePoint &s = other[i], &e = other[i + 1];
                     const double dx = e.x - s.x, dy = e.y - s.y, length = dx * dx + dy * dy;
                     const double t =
-                        length > 0 ? std::clamp(((p.x - s.x) * dx + (p.y - s.y) * dy) / length, 0.0, 1.0)
-                                   : 0.0;
+                        length > 0
+                            ? std::clamp(((p.x - s.x) * dx + (p.y - s.y) * dy) / length, 0.0, 1.0)
+                            : 0.0;
                     nearest = std::min(nearest, std::hypot(s.x + t * dx - p.x, s.y + t * dy - p.y));
                 }
             worst = std::max(worst, nearest);

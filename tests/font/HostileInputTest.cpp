@@ -142,9 +142,8 @@ TEST_F(FontToolTest, TheProgramItselfExitsWithTheStatusAndMessage) {
 TEST_F(FontToolTest, HelpListsTheCommands) {
     const ToolRun run = runTool({"--help"});
     EXPECT_EQ(run.status, 0);
-    for (const char* command :
-         {"import-hershey", "import-svgfont", "import-lff", "export-svgfont", "export-lff",
-          "export-hershey", "specimen", "svg", "info"})
+    for (const char* command : {"import-hershey", "import-svgfont", "import-lff", "export-svgfont",
+                                "export-lff", "export-hershey", "specimen", "svg", "info"})
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
 }
 

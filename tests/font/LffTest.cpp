@@ -26,7 +26,7 @@ Glyphs readGlyphs(const fs::path& dir, const std::string& name) {
 struct SmallLff {
     const char* what;
     std::string text;
-    Glyphs glyphs;                   // every other code empty
+    Glyphs glyphs;                  // every other code empty
     std::vector<std::string> notes; // each on standard error
 };
 
@@ -50,26 +50,26 @@ TEST_P(SmallLffFonts, ComeOutAsTheGridsEmSays) {
 INSTANTIATE_TEST_SUITE_P(
     Import, SmallLffFonts,
     ::testing::Values(
-        SmallLff{"polylines, a reference, a half circle, the space, a second A",
-                 "# Format:            LibreCAD Font 1\n"
-                 "# Name:              Small\n"
-                 "# LetterSpacing:     3\n"
-                 "# WordSpacing:       6.75\n\n"
-                 "[0020]\n\n"
-                 "[0041] A\n0,0;4.5,9;9,0\nC002d\n\n"
-                 "[002D] -\n1.5,3;7.5,3\n\n"
-                 "[#0042] B\n0,0;6,0,A1\n\n"
-                 "[0041] A\n0,0;1,1\n",
-                 {{32, {72, 96, 0, 0, 224}},
-                  // The rightmost point (160) less the origin, plus 32.
-                  {65, {128, 96, 64, 176, 34, 112, 80, 160, 176, 96, 80, 144, 33, 144, 144, 224}},
-                  {45, {112, 96, 80, 144, 33, 144, 144, 224}},
-                  // Bulge 1: half a turn anticlockwise, below the chord, as
-                  // two quarter-circle cubics about (96, 176), radius 32.
-                  {66,
-                   {96, 96, 64, 176, 66, 64, 194, 78, 208, 96, 208, 114, 208, 128, 194, 128, 176,
-                    224}}},
-                 {}},
+        SmallLff{
+            "polylines, a reference, a half circle, the space, a second A",
+            "# Format:            LibreCAD Font 1\n"
+            "# Name:              Small\n"
+            "# LetterSpacing:     3\n"
+            "# WordSpacing:       6.75\n\n"
+            "[0020]\n\n"
+            "[0041] A\n0,0;4.5,9;9,0\nC002d\n\n"
+            "[002D] -\n1.5,3;7.5,3\n\n"
+            "[#0042] B\n0,0;6,0,A1\n\n"
+            "[0041] A\n0,0;1,1\n",
+            {{32, {72, 96, 0, 0, 224}},
+             // The rightmost point (160) less the origin, plus 32.
+             {65, {128, 96, 64, 176, 34, 112, 80, 160, 176, 96, 80, 144, 33, 144, 144, 224}},
+             {45, {112, 96, 80, 144, 33, 144, 144, 224}},
+             // Bulge 1: half a turn anticlockwise, below the chord, as
+             // two quarter-circle cubics about (96, 176), radius 32.
+             {66,
+              {96, 96, 64, 176, 66, 64, 194, 78, 208, 96, 208, 114, 208, 128, 194, 128, 176, 224}}},
+            {}},
         SmallLff{"numbers in exponent form; malformed lines and references skipped",
                  "[0043] C\n"
                  "1.5e0,0;+3,9.0E0\n"
@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{67, {64, 96, 80, 176, 33, 96, 80, 96, 64, 176, 33, 96, 176, 224}},
                   {68, {64, 96, 64, 176, 33, 96, 176, 224}},
                   {69, {64, 96, 64, 176, 33, 96, 176, 224}}},
-                 {"line 3: a vertex that is not two numbers", "line 4: a reference to the glyph itself",
+                 {"line 3: a vertex that is not two numbers",
+                  "line 4: a reference to the glyph itself",
                   "line 5: a reference to U+0099, which the font does not have",
                   "line 7: a vertex that is not two numbers within a million units",
                   "line 11: a reference to U+0044, which refers back to this glyph",
@@ -187,7 +188,8 @@ LffRead readLff(const std::string& text) {
         for (std::string vertex; std::getline(vertices, vertex, ';');) {
             const std::size_t comma = vertex.find(',');
             EXPECT_EQ(vertex.find(',', comma + 1), std::string::npos) << "no arcs: " << line;
-            polyline.push_back({std::stod(vertex.substr(0, comma)), std::stod(vertex.substr(comma + 1))});
+            polyline.push_back(
+                {std::stod(vertex.substr(0, comma)), std::stod(vertex.substr(comma + 1))});
         }
         read.glyphs[code].push_back(polyline);
     }
@@ -227,9 +229,9 @@ TEST_F(FontToolTest, EveryLffFontOfTheTestSetImportsAndComesBack) {
                     EXPECT_LE(y, 255.5);
                     rightmost = std::max(rightmost, p.x);
                 }
-            const double advance = found->second.empty()
-                                       ? read.wordSpacing
-                                       : std::nearbyint(rightmost * grid) / grid + read.letterSpacing;
+            const double advance = found->second.empty() ? read.wordSpacing
+                                                         : std::nearbyint(rightmost * grid) / grid +
+                                                               read.letterSpacing;
             if (!holdsCurves({{code, bytes}})) {
                 EXPECT_NEAR(advance * grid, bytes[0], 1e-6) << font << " code " << code;
             }
@@ -258,15 +260,17 @@ TEST_F(FontToolTest, ExportedLffCurvesAreFlattenedWithinATenthOfAGridUnit) {
     std::vector<OutlinePoint> curve;
     for (int k = 0; k <= 2000; ++k) {
         const double t = k / 2000.0, u = 1 - t;
-        curve.push_back({u * u * u * 128 + 3 * u * u * t * 128 + 3 * u * t * t * 99 + t * t * t * 64,
-                         u * u * u * 176 + 3 * u * u * t * 141 + 3 * u * t * t * 112 + t * t * t * 112});
+        curve.push_back(
+            {u * u * u * 128 + 3 * u * u * t * 128 + 3 * u * t * t * 99 + t * t * t * 64,
+             u * u * u * 176 + 3 * u * u * t * 141 + 3 * u * t * t * 112 + t * t * t * 112});
     }
     const double grid = 128.0 / 12;
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
         const double mx = 64 + (line[i].x + line[i + 1].x) / 2 * grid;
         const double my = 176 - (line[i].y + line[i + 1].y) / 2 * grid;
         double nearest = HUGE_VAL;
-        for (const OutlinePoint& c : curve) nearest = std::min(nearest, std::hypot(c.x - mx, c.y - my));
+        for (const OutlinePoint& c : curve)
+            nearest = std::min(nearest, std::hypot(c.x - mx, c.y - my));
         EXPECT_LE(nearest, 0.1 + 0.01) << i;
     }
 }
@@ -278,7 +282,8 @@ TEST_F(FontToolTest, DeepAndDoublingChainsOfReferencesFinish) {
     std::string text = "[0041] A\nC10000\nC10000\n";
     for (int i = 0; i < 20000; ++i) {
         char glyph[64];
-        std::snprintf(glyph, sizeof glyph, "[%X]\nC%X\nC%X\n", 0x10000 + i, 0x10001 + i, 0x10001 + i);
+        std::snprintf(glyph, sizeof glyph, "[%X]\nC%X\nC%X\n", 0x10000 + i, 0x10001 + i,
+                      0x10001 + i);
         text += glyph;
     }
     char last[64];

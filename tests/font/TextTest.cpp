@@ -95,33 +95,36 @@ TEST_P(TextLayouts, PlaceTheGlyphsAndSizeThePicture) {
     EXPECT_GE(leastRoom(picture), TextStrokeWidth / 2 + 0.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, TextLayouts,
-    ::testing::Values(
-        // From the first stroke's round end, 3 units left of the origin, to
-        // the advances' end at 80 (the second line is narrower): 147 units.
-        Layout{{},
-               {"M -64 24 L -44 -176 -24 24", "M -24 24 L -4 -176 16 24",
-                "M -64 184 L -44 -16 -24 184"},
-               "147px"},
-        // An em of 10 mm: 147 units are 147 / 128 em.
-        Layout{{"--size", "10mm"},
-               {"M -64 24 L -44 -176 -24 24", "M -24 24 L -4 -176 16 24",
-                "M -64 184 L -44 -16 -24 184"},
-               "11.484mm"},
-        // Half an em more between the letters, two ems between the lines:
-        // 3 + 40 + 64 + 40 units wide.
-        Layout{{"--spacing", "0.5", "--line-height", "2", "--size", "1in"},
-               {"M -64 24 L -44 -176 -24 24", "M 40 24 L 60 -176 80 24",
-                "M -64 280 L -44 80 -24 280"},
-               "1.648in"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Options, TextLayouts,
+                         ::testing::Values(
+                             // From the first stroke's round end, 3 units left of the origin, to
+                             // the advances' end at 80 (the second line is narrower): 147 units.
+                             Layout{{},
+                                    {"M -64 24 L -44 -176 -24 24", "M -24 24 L -4 -176 16 24",
+                                     "M -64 184 L -44 -16 -24 184"},
+                                    "147px"},
+                             // An em of 10 mm: 147 units are 147 / 128 em.
+                             Layout{{"--size", "10mm"},
+                                    {"M -64 24 L -44 -176 -24 24", "M -24 24 L -4 -176 16 24",
+                                     "M -64 184 L -44 -16 -24 184"},
+                                    "11.484mm"},
+                             // Half an em more between the letters, two ems between the lines:
+                             // 3 + 40 + 64 + 40 units wide.
+                             Layout{{"--spacing", "0.5", "--line-height", "2", "--size", "1in"},
+                                    {"M -64 24 L -44 -176 -24 24", "M 40 24 L 60 -176 80 24",
+                                     "M -64 280 L -44 80 -24 280"},
+                                    "1.648in"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(FontToolTest, TextOptionsOutOfRangeAreUsageErrors) {
     writeFont(at("IN.FNT"), ThreeGlyphs);
-    for (const std::vector<std::string>& options :
-         {std::vector<std::string>{"--size", "10"}, {"--size", "10furlongs"}, {"--size", "-3mm"},
-          {"--size", "0px"}, {"--size", "nanmm"}, {"--line-height", "-1"}, {"--spacing", "x"}}) {
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--size", "10"},
+                                                    {"--size", "10furlongs"},
+                                                    {"--size", "-3mm"},
+                                                    {"--size", "0px"},
+                                                    {"--size", "nanmm"},
+                                                    {"--line-height", "-1"},
+                                                    {"--spacing", "x"}}) {
         std::vector<std::string> args{"svg", at("IN.FNT"), at("text.svg"), "--text", "A"};
         args.insert(args.end(), options.begin(), options.end());
         EXPECT_EQ(runTool(args).status, 2) << options[0] << " " << options[1];

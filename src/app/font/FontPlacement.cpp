@@ -90,8 +90,8 @@ void encodeFont(const OutlineFont& font, GlyphTable& table, std::vector<std::str
 
         std::vector<std::string> parts;
         if (fitted.strokesLeftOut > 0)
-            parts.push_back(strokes(fitted.strokesLeftOut) + " left out, " +
-                            ems(fitted.leftOutBy) + " " + fitted.leftOutSide + " the em box");
+            parts.push_back(strokes(fitted.strokesLeftOut) + " left out, " + ems(fitted.leftOutBy) +
+                            " " + fitted.leftOutSide + " the em box");
         if (fitted.strokesCut > 0)
             parts.push_back(strokes(fitted.strokesCut) + " cut at the grid's edge, " +
                             ems(fitted.cutBy) + " " + fitted.cutSide + " it");

@@ -130,7 +130,8 @@ class Session {
 
     void setText(const Arguments& arguments) {
         const Font font = readFont(arguments, true);
-        writeOutputFile(arguments.output, setTextSvg(*font.table, arguments.text, arguments.layout, notes_));
+        writeOutputFile(arguments.output,
+                        setTextSvg(*font.table, arguments.text, arguments.layout, notes_));
     }
 
     void info(const Arguments& arguments) {

@@ -48,7 +48,9 @@ std::string record(int number, const std::string& pairs) {
 std::string exportHersheyFont(const GlyphTable& table, std::vector<std::string>& notes) {
     std::string out;
     std::string missing, clamped, cut;
-    auto list = [](std::string& codes, int code) { codes += (codes.empty() ? "" : ", ") + codeName(code); };
+    auto list = [](std::string& codes, int code) {
+        codes += (codes.empty() ? "" : ", ") + codeName(code);
+    };
     for (int code = FirstCode; code <= LastHersheyCode; ++code) {
         const GlyphRecord& glyph = table[static_cast<std::size_t>(code - FirstCode)];
         if (glyph[0] <= 0) {
@@ -60,8 +62,8 @@ std::string exportHersheyFont(const GlyphTable& table, std::vector<std::string>&
         if (!drawing.complete)
             notes.push_back("code " + codeName(code) +
                             ": the editor does not draw it in full; exported as far as it draws");
-        const int advance =
-            static_cast<int>(std::nearbyint(std::clamp<int>(glyph[1], 0, GridLast) / double{GridPerUnit}));
+        const int advance = static_cast<int>(
+            std::nearbyint(std::clamp<int>(glyph[1], 0, GridLast) / double{GridPerUnit}));
         const int left = -(advance / 2);
         const int right = left + advance;
         std::string pairs{coordinate(left), coordinate(right)};
@@ -70,13 +72,14 @@ std::string exportHersheyFont(const GlyphTable& table, std::vector<std::string>&
             std::vector<HersheyPoint> points;
             for (const OutlinePoint& point : polyline) {
                 // Rounded to the nearest unit that lands back on the grid.
-                const int x = left + std::clamp(unitsOf(point.x - OriginColumn),
-                                                -OriginColumn / GridPerUnit,
-                                                (GridLast - OriginColumn) / GridPerUnit);
+                const int x =
+                    left + std::clamp(unitsOf(point.x - OriginColumn), -OriginColumn / GridPerUnit,
+                                      (GridLast - OriginColumn) / GridPerUnit);
                 const int y = HersheyBaseline + std::clamp(unitsOf(point.y - BaselineRow),
                                                            -BaselineRow / GridPerUnit,
                                                            (GridLast - BaselineRow) / GridPerUnit);
-                outside = outside || x < MinCoordinate || x > MaxCoordinate || y < MinCoordinate || y > MaxCoordinate;
+                outside = outside || x < MinCoordinate || x > MaxCoordinate || y < MinCoordinate ||
+                          y > MaxCoordinate;
                 const HersheyPoint next{std::clamp(x, MinCoordinate, MaxCoordinate),
                                         std::clamp(y, MinCoordinate, MaxCoordinate)};
                 if (points.empty() || !(points.back() == next)) points.push_back(next);
@@ -101,8 +104,7 @@ std::string exportHersheyFont(const GlyphTable& table, std::vector<std::string>&
         notes.push_back("codes without a glyph, written as empty records of no width: " + missing);
     if (!clamped.empty())
         notes.push_back("points beyond the format's coordinates, brought to its edge: " + clamped);
-    if (!cut.empty())
-        notes.push_back("glyphs cut short at 999 vertices: " + cut);
+    if (!cut.empty()) notes.push_back("glyphs cut short at 999 vertices: " + cut);
     int later = 0;
     for (int k = LastHersheyCode + 1 - FirstCode; k < FileGlyphCount; ++k)
         if (table[static_cast<std::size_t>(k)][0] > 0) ++later;

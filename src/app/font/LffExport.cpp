@@ -63,8 +63,7 @@ ExportedGlyph exportGlyph(const GlyphRecord& record, int code, std::vector<std::
         glyph.lines.push_back(std::move(line));
     }
     glyph.draws = !glyph.lines.empty();
-    if (glyph.draws)
-        glyph.rightmost = static_cast<int>(std::nearbyint(rightmost / UnitsPerGrid));
+    if (glyph.draws) glyph.rightmost = static_cast<int>(std::nearbyint(rightmost / UnitsPerGrid));
     return glyph;
 }
 
@@ -90,8 +89,9 @@ std::string exportLffFont(const GlyphTable& table, std::string_view fontName,
         if (record[0] <= 0) continue;
         const int code = k + FirstCode;
         if (code == SkippedCode) {
-            notes.push_back("code " + codeName(code) + ": not written (.lff fonts are read for "
-                                                       "the codes 32 to 126 and 128 to 155)");
+            notes.push_back("code " + codeName(code) +
+                            ": not written (.lff fonts are read for "
+                            "the codes 32 to 126 and 128 to 155)");
             continue;
         }
         glyphs.push_back(exportGlyph(record, code, notes));
@@ -100,7 +100,8 @@ std::string exportLffFont(const GlyphTable& table, std::string_view fontName,
     std::map<int, int> spacings, blanks;
     int space = -1;
     for (const ExportedGlyph& glyph : glyphs) {
-        if (glyph.draws && glyph.width >= glyph.rightmost) ++spacings[glyph.width - glyph.rightmost];
+        if (glyph.draws && glyph.width >= glyph.rightmost)
+            ++spacings[glyph.width - glyph.rightmost];
         if (!glyph.draws) ++blanks[glyph.width];
         if (glyph.code == SpaceCode && !glyph.draws) space = glyph.width;
     }

@@ -47,8 +47,7 @@ std::optional<char32_t> hexCharacter(std::string_view text) {
     if (text.empty() || text.size() > 8) return std::nullopt;
     unsigned value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        value > MaxCharacter)
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value > MaxCharacter)
         return std::nullopt;
     return static_cast<char32_t>(value);
 }
@@ -90,8 +89,8 @@ struct Resolved {
     std::size_t nextItem = 0;
     std::vector<Part> parts;
     std::size_t points = 0;
-    bool anyLine = false;    // it has lines of its own
-    bool anyUsable = false;  // one of them could be used
+    bool anyLine = false;   // it has lines of its own
+    bool anyUsable = false; // one of them could be used
 };
 
 class LffReader {
@@ -137,7 +136,8 @@ class LffReader {
         if (skippedLines_ > MaxNotedLines)
             notes_.push_back(fileName_ + ": " + std::to_string(skippedLines_ - MaxNotedLines) +
                              " more malformed lines skipped");
-        if (!anyDrawn) throw ToolError(fileName_ + ": no glyph for the codes 32 to 155 draws anything");
+        if (!anyDrawn)
+            throw ToolError(fileName_ + ": no glyph for the codes 32 to 155 draws anything");
         return font;
     }
 
@@ -168,9 +168,8 @@ class LffReader {
         bool duplicate = false;
         while (next < text_.size()) {
             const std::size_t end = text_.find('\n', next);
-            std::string_view line =
-                text_.substr(next, end == std::string_view::npos ? std::string_view::npos
-                                                                 : end - next);
+            std::string_view line = text_.substr(
+                next, end == std::string_view::npos ? std::string_view::npos : end - next);
             next = end == std::string_view::npos ? text_.size() : end + 1;
             ++number;
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -183,8 +182,8 @@ class LffReader {
             if (content.front() == '[') {
                 current = nullptr;
                 const std::size_t close = content.find(']');
-                std::string_view hex = content.substr(
-                    1, close == std::string_view::npos ? 0 : close - 1);
+                std::string_view hex =
+                    content.substr(1, close == std::string_view::npos ? 0 : close - 1);
                 if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
                 const std::optional<char32_t> character =
                     close == std::string_view::npos ? std::nullopt : hexCharacter(hex);
@@ -346,8 +345,8 @@ class LffReader {
         }
         const auto found = resolved_.find(item.target);
         if (glyphs_.count(item.target) == 0 || found == resolved_.end()) {
-            skip(item.line, "a reference to " + characterName(item.target) +
-                                ", which the font does not have");
+            skip(item.line,
+                 "a reference to " + characterName(item.target) + ", which the font does not have");
             return;
         }
         const Resolved& target = found->second;
@@ -364,8 +363,7 @@ class LffReader {
 
     // Calls `use` with every polyline the resolved glyph draws, in order,
     // references drawn in place (a stack of the glyphs being walked).
-    template <typename Use>
-    void forEachPolyline(char32_t code, Use use) const {
+    template <typename Use> void forEachPolyline(char32_t code, Use use) const {
         std::vector<std::pair<const Resolved*, std::size_t>> stack{{&resolved_.at(code), 0}};
         while (!stack.empty()) {
             auto& [glyph, next] = stack.back();
@@ -383,8 +381,8 @@ class LffReader {
 
     bool fits(const Resolved& glyph, std::size_t more, int line) {
         if (glyph.points + more <= GlyphPointLimit) return true;
-        skip(line, "it would give the glyph more than " + std::to_string(GlyphPointLimit) +
-                       " vertices");
+        skip(line,
+             "it would give the glyph more than " + std::to_string(GlyphPointLimit) + " vertices");
         return false;
     }
 

@@ -136,11 +136,10 @@ Specimen drawSpecimen(const GlyphTable& table) {
     double right = 0;
     specimen.text = setText(table, specimen.tableHeight, lines, right);
     specimen.width = std::max(tableWidth, static_cast<int>(std::ceil(right + TextEnd)));
-    specimen.height =
-        specimen.tableHeight +
-        (lines > 0 ? static_cast<int>(std::ceil(FirstBaseline + (lines - 1) * SpecimenLinePitch +
-                                                TextEnd))
-                   : 0);
+    specimen.height = specimen.tableHeight +
+                      (lines > 0 ? static_cast<int>(std::ceil(
+                                       FirstBaseline + (lines - 1) * SpecimenLinePitch + TextEnd))
+                                 : 0);
     specimen.pixels.assign(static_cast<std::size_t>(specimen.width * specimen.tableHeight),
                            PaperColour);
 
@@ -172,7 +171,8 @@ void copyCells(const Specimen& specimen, int scale, cairo_surface_t* surface) {
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < specimen.tableHeight * scale; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < specimen.width * scale; ++x) {
             const std::uint8_t index =
                 specimen.pixels[static_cast<std::size_t>((y / scale) * specimen.width + x / scale)];
@@ -209,8 +209,8 @@ void drawText(const Specimen& specimen, int scale, cairo_t* cr) {
 } // namespace
 
 std::string specimenPng(const Specimen& specimen, int scale) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, specimen.width * scale, specimen.height * scale);
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, specimen.width * scale, specimen.height * scale);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);

@@ -24,11 +24,11 @@ struct GridBox {
 struct ClippedGlyph {
     std::vector<OutlinePiece> pieces;
     int strokesLeftOut = 0;
-    double leftOutBy = 0;           // how far the furthest point lay outside the em box, grid units
-    const char* leftOutSide = "";   // on which side: "left of", "right of", "above", "below"
+    double leftOutBy = 0;         // how far the furthest point lay outside the em box, grid units
+    const char* leftOutSide = ""; // on which side: "left of", "right of", "above", "below"
     int strokesCut = 0;
-    double cutBy = 0;               // how far the furthest cut point lay beyond the grid
-    const char* cutSide = "";       // "left of", "right of", "above", "below"
+    double cutBy = 0;         // how far the furthest cut point lay beyond the grid
+    const char* cutSide = ""; // "left of", "right of", "above", "below"
 };
 
 // The pieces (in grid units) fitted to the grid; `em` is the grid units of

@@ -25,9 +25,9 @@ inline constexpr double TextAscent = 0.8; // em
 inline constexpr double TextDescent = 0.2;
 
 struct TextLayout {
-    double lineHeight = 1.25; // em, from one baseline to the next
-    double spacing = 0;       // em added after every glyph but the last of a line
-    double emSize = 128;     // the em's length in `unit`: one pixel a grid unit
+    double lineHeight = 1.25;     // em, from one baseline to the next
+    double spacing = 0;           // em added after every glyph but the last of a line
+    double emSize = 128;          // the em's length in `unit`: one pixel a grid unit
     std::string_view unit = "px"; // of emSize: px, mm, cm, in, pt or pc
 };
 
