@@ -162,7 +162,7 @@ class LffReader {
 
     // Splits the file into its header values and the lines of each glyph.
     void scan() {
-        std::size_t next = 0;
+        std::size_t next = text_.starts_with("\xEF\xBB\xBF") ? 3 : 0; // a byte order mark
         int number = 0;
         GlyphSource* current = nullptr;
         bool duplicate = false;
