@@ -20,6 +20,7 @@
 #include "app/font/FontTool.h"
 #include "app/font/ToolFiles.h"
 #include "fontfile/FontFile.h"
+#include "glyph/GlyphCode.h"
 #include "support/EditorHarness.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
@@ -155,7 +156,11 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
         int point = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
         for (int c = 1; c < last && point < read; ++c) {
             const int b = glyphs.commandList[static_cast<std::size_t>(c)];
-            const int count = b == MoveCommand ? 1 : b >= 33 && b <= 64 ? b - 32 : 3 * (b - 64);
+            const CommandKind kind = commandKind(b);
+            if (kind != CommandKind::Move && kind != CommandKind::Polyline &&
+                kind != CommandKind::Curve)
+                break;
+            const int count = pointsOf(b);
             for (int i = point; i < std::min(point + count, read); ++i) {
                 const int x = glyphs.pointList.X[static_cast<std::size_t>(i)];
                 const int y = glyphs.pointList.Y[static_cast<std::size_t>(i)];
