@@ -194,31 +194,34 @@
     // The keys a cell of a key column names, e.g. "F5 / F6" or "`0`–`9`, `A`–`F`".
     const keyName = /^(F\d+|Esc|Enter|Backspace|Home|End|Left|Right|Up|Down|Tab|Ctrl\+\w+|[A-Z])$/;
 
-    // A README cell as nodes: `code` spans as code, or as keys in a key cell.
-    function cellNodes(text, isKeyCell) {
+    // Inline README text as nodes: `code` spans as `tag` elements; with
+    // `keys`, plain key names as keys too.
+    function inlineNodes(text, tag, keys) {
         const nodes = [];
         text.split(/(`[^`]*`)/).forEach((part) => {
-            if (part.startsWith("`") && part.endsWith("`") && part.length > 1) {
-                const node = document.createElement(isKeyCell ? "kbd" : "code");
-                node.textContent = part.slice(1, -1);
+            const code = part.length > 1 && part.startsWith("`") && part.endsWith("`");
+            if (code || (keys && keyName.test(part))) {
+                const node = document.createElement(tag);
+                node.textContent = code ? part.slice(1, -1) : part;
                 nodes.push(node);
-                return;
-            }
-            if (!isKeyCell) {
+            } else if (part !== "") {
                 nodes.push(document.createTextNode(part));
-                return;
             }
-            part.split(/( \/ |, | or |\(|\))/).forEach((piece) => {
-                if (keyName.test(piece)) {
-                    const node = document.createElement("kbd");
-                    node.textContent = piece;
-                    nodes.push(node);
-                } else if (piece !== "") {
-                    nodes.push(document.createTextNode(piece));
-                }
-            });
         });
         return nodes;
+    }
+
+    // A README cell as nodes; a key cell's keys ("F5 / F6", "`0`–`9`, `A`–`F`")
+    // each kept on one line.
+    function cellNodes(text, isKeyCell) {
+        if (!isKeyCell) return inlineNodes(text, "code", false);
+        return text.split(/( \/ |, )/).map((part) => {
+            if (part === " / " || part === ", ") return document.createTextNode(part);
+            const group = document.createElement("span");
+            group.className = "keys";
+            group.append(...inlineNodes(part, "kbd", true));
+            return group;
+        });
     }
 
     function fillTable(table, rows) {
@@ -262,13 +265,15 @@
             : report.trim() + ": a file error has ended the editor.";
         element("ended").hidden = false;
         element("start-again").focus({ preventScroll: true });
+        page.screenInUse = null;
+        element("reference-title").textContent = "The editor has ended";
+        fillTable(element("reference-keys"), [["Enter", "start it again (the button over the screen)"]]);
     }
 
     element("start-again").addEventListener("click", () => {
         element("ended").hidden = true;
         page.endedAs = null;
         page.idle = false;
-        page.screenInUse = null;
         running = true;
         giveScreenTheKeys();
         Module.ccall("fonted_start_again", null, [], [], { async: true });

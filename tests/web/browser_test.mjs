@@ -206,12 +206,14 @@ async function samePixels(browser, url) {
 // the runner's colour, in a screenshot of what the browser shows.
 async function checkSharp(page, expected, label, screenshot = () => page.screenshot()) {
     const layout = await page.evaluate(() => ({
-        scale: window.fontedPage.scale, ratio: window.devicePixelRatio,
+        ratio: window.devicePixelRatio,
         box: document.getElementById("screen").getBoundingClientRect().toJSON(),
         scrollWidth: document.documentElement.scrollWidth, width: window.innerWidth,
     }));
     const shot = decodePng(await screenshot());
-    const { scale, ratio, box } = layout;
+    const { ratio, box } = layout;
+    // The block size as the canvas is shown, whatever the page thinks.
+    const scale = Math.max(1, Math.round((box.width * ratio) / 320));
     const left = Math.round(box.left * ratio);
     const top = Math.round(box.top * ratio);
     let uneven = "";
@@ -276,6 +278,23 @@ async function sharpAtEveryScaling(browser, url) {
         Buffer.from((await devtools.send("Page.captureScreenshot", { format: "png" })).data, "base64");
     await checkSharp(page, expected, "moved from 125 % to a monitor at 175 %", shown);
     await context.close();
+}
+
+// The same on a display that is scaled itself, not emulated (the browser then
+// lays pages out in device pixels).
+async function sharpOnScaledDisplays(launch, url) {
+    const tokens = [...glyphKeys, "Esc"];
+    const work = scratchDir();
+    const expected = runnerRgb(tokens, work);
+    fs.rmSync(work, { recursive: true, force: true });
+    for (const ratio of [1.25, 1.5]) {
+        const display = await launch(["--force-device-scale-factor=" + ratio, "--window-size=1100,760"]);
+        const page = await openPage(await display.newContext({ viewport: null }), url);
+        await typeKeys(page, tokens);
+        await settle(page);
+        await checkSharp(page, expected, "a display at " + ratio * 100 + " %");
+        await display.close();
+    }
 }
 
 async function keyBar(browser, url) {
@@ -445,13 +464,16 @@ async function offline(browser) {
     const url = "http://127.0.0.1:" + server.address().port + "/";
     const context = await browser.newContext();
     const page = await openPage(context, url);
-    const kept = await page.evaluate(async () => {
-        await navigator.serviceWorker.ready;
+    const state = await page.evaluate(async () => {
+        const ready = await Promise.race([navigator.serviceWorker.ready.then(() => true),
+                                          new Promise((resolve) => setTimeout(() => resolve(false), 10000))]);
         const manifest = document.querySelector("link[rel=manifest]").href;
-        return (await caches.keys()).length > 0 && (await fetch(manifest).then((response) => response.json())).name;
+        return { ready, kept: (await caches.keys()).length,
+                 name: (await fetch(manifest).then((response) => response.json())).name };
     });
-    check("the page keeps its files and has a manifest", typeof kept === "string" && kept.startsWith("fonted"),
-          String(kept));
+    check("the page's service worker is ready and keeps its files", state.ready && state.kept > 0,
+          JSON.stringify(state));
+    check("the page has a manifest with the program's name", state.name.startsWith("fonted"), state.name);
     stop(server);
     let opened = true;
     try {
@@ -579,15 +601,17 @@ async function main() {
     }
     const server = await serve(path.resolve(dist));
     const url = "http://127.0.0.1:" + server.address().port + "/index.html";
-    const browser = await chromium.launch({
+    const launch = (extra = []) => chromium.launch({
         executablePath,
         headless: true,
         args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-               "--disable-component-update", "--disable-sync"],
+               "--disable-component-update", "--disable-sync", ...extra],
     });
+    const browser = await launch();
     try {
         await samePixels(browser, url);
         await sharpAtEveryScaling(browser, url);
+        await sharpOnScaledDisplays(launch, url);
         await keyBar(browser, url);
         await keyReference(browser, url);
         await keysSign(browser, url);
