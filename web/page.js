@@ -366,6 +366,7 @@
                 entry.downloaded = true;
                 entry.state.textContent = entry.saved + ", downloaded)";
                 entry.state.className = "";
+                giveScreenTheKeys();
             });
             entry.item.append(entry.link, " ", entry.state);
             savedEntries.set(path, entry);
@@ -380,9 +381,10 @@
         entry.state.className = "waiting";
     }
 
-    // Whether the font in the editor has changes that no save holds. The
-    // editor cannot be asked yet; until it can, only saved fonts that were
-    // never downloaded make the page ask before it closes.
+    // Whether the font in the editor has changes that no save holds: the one
+    // place the page asks the editor that. The editor does not tell yet, so
+    // it is false, and only saved fonts never downloaded make the page ask
+    // before it closes.
     function fontHasUnsavedChanges() {
         return false;
     }
