@@ -419,7 +419,10 @@
         const below = keybar.getBoundingClientRect().bottom - frameBox.bottom;
         const top = frameBox.top + window.scrollY;
         const roomWidth = stage.clientWidth - chromeWidth;
-        const roomHeight = window.innerHeight - top - chromeHeight - below - 12;
+        // A short window (a phone held sideways) gives the screen all its
+        // height under the header, and the key bar is scrolled to.
+        const roomHeight = window.innerHeight - top - chromeHeight -
+                           (window.innerHeight < 500 ? 8 : below + 12);
         const fits = Math.min(roomWidth * ratio / ScreenWidth, roomHeight * ratio / ScreenHeight);
         const scale = Math.max(1, Math.floor(fits + 1e-6));
         page.scale = scale;

@@ -247,7 +247,7 @@ async function sharpAtEveryScaling(browser, url) {
     const work = scratchDir();
     const expected = runnerRgb(tokens, work);
     fs.rmSync(work, { recursive: true, force: true });
-    const windows = [[1280, 800], [800, 600], [390, 844, "phone"]];
+    const windows = [[1280, 800], [800, 600], [390, 844, "phone"], [844, 390, "phone"], [320, 568, "phone"]];
     for (const ratio of [1, 1.25, 1.5, 1.75, 2, 3]) {
         for (const [width, height, phone] of windows) {
             const context = await browser.newContext({
