@@ -457,12 +457,14 @@ async function endAndStartAgain(browser, url) {
     await page.context().close();
 }
 
-// Served once, the page opens again with its server gone; opened from disk it
-// works as well.
-async function offline(browser) {
+// Served once, the page opens again with its server gone and can be
+// installed; opened from disk it works as well.
+async function offline(browser, launchProfile) {
     const server = await serve(path.resolve(dist));
     const url = "http://127.0.0.1:" + server.address().port + "/";
-    const context = await browser.newContext();
+    // A profile of its own: the browser offers no installing in a private one.
+    const profile = scratchDir();
+    const context = await launchProfile(profile);
     const page = await openPage(context, url);
     const state = await page.evaluate(async () => {
         const ready = await Promise.race([navigator.serviceWorker.ready.then(() => true),
@@ -474,6 +476,10 @@ async function offline(browser) {
     check("the page's service worker is ready and keeps its files", state.ready && state.kept > 0,
           JSON.stringify(state));
     check("the page has a manifest with the program's name", state.name.startsWith("fonted"), state.name);
+    const devtools = await context.newCDPSession(page);
+    const { installabilityErrors } = await devtools.send("Page.getInstallabilityErrors");
+    check("the browser can install the page", installabilityErrors.length === 0,
+          installabilityErrors.map((error) => error.errorId).join(", "));
     stop(server);
     let opened = true;
     try {
@@ -488,6 +494,7 @@ async function offline(browser) {
         await checkSamePixels(page, ["+"], "offline: same pixels for: ");
     }
     await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
 
     const fromDisk = await openPage(await browser.newContext(),
                                     pathToFileURL(path.join(path.resolve(dist), "index.html")).href);
@@ -601,12 +608,14 @@ async function main() {
     }
     const server = await serve(path.resolve(dist));
     const url = "http://127.0.0.1:" + server.address().port + "/index.html";
-    const launch = (extra = []) => chromium.launch({
+    const options = (extra = []) => ({
         executablePath,
         headless: true,
         args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                "--disable-component-update", "--disable-sync", ...extra],
     });
+    const launch = (extra) => chromium.launch(options(extra));
+    const launchProfile = (profile) => chromium.launchPersistentContext(profile, options());
     const browser = await launch();
     try {
         await samePixels(browser, url);
@@ -617,7 +626,7 @@ async function main() {
         await keysSign(browser, url);
         await fontsInAndOut(browser, url);
         await endAndStartAgain(browser, url);
-        await offline(browser);
+        await offline(browser, launchProfile);
         await figures(browser, url);
     } finally {
         await browser.close();
