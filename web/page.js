@@ -37,14 +37,16 @@
         Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79,
         ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
     };
+    const CtrlLeft = 115;
+    const CtrlRight = 116;
     const characterKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
     // The key bar's buttons by their names, as the README names the keys.
     const barKeys = {
-        F1: extended(59), F2: extended(60), F4: extended(62), F5: extended(63), F6: extended(64),
-        F7: extended(65), F8: extended(66), F9: extended(67), F10: extended(68),
-        Esc: character(27), Enter: character(13), Home: extended(71), End: extended(79),
-        R: character(82), "Ctrl+Left": extended(115), "Ctrl+Right": extended(116),
+        Esc: character(characterKeys.Escape), Enter: character(characterKeys.Enter),
+        Home: extended(scanCodes.Home), End: extended(scanCodes.End), R: character("R".charCodeAt(0)),
+        "Ctrl+Left": extended(CtrlLeft), "Ctrl+Right": extended(CtrlRight),
     };
+    for (const name of ["F1", "F2", "F4", "F5", "F6", "F7", "F8", "F9", "F10"]) barKeys[name] = extended(scanCodes[name]);
 
     let keyWaiter = null;
     let running = false;
@@ -137,8 +139,8 @@
     function keyTextOf(event) {
         if (event.altKey || event.metaKey) return null;
         if (event.key in scanCodes) {
-            if (event.ctrlKey && event.key === "ArrowLeft") return extended(115);
-            if (event.ctrlKey && event.key === "ArrowRight") return extended(116);
+            if (event.ctrlKey && event.key === "ArrowLeft") return extended(CtrlLeft);
+            if (event.ctrlKey && event.key === "ArrowRight") return extended(CtrlRight);
             return event.ctrlKey ? null : extended(scanCodes[event.key]);
         }
         // Shift+Tab takes the keys from the screen to the page's buttons.
