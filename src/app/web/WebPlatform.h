@@ -8,11 +8,16 @@
 
 namespace fonted {
 
+struct Editor;
+
 class WebPlatform : public Platform {
   public:
     KeyText pollKey() override;
     void waitForEvent(const Screen& screen) override;
 
+    // The editor whose screen is shown: the page is told which of its screens
+    // waits for a key. None between runs.
+    void show(const Editor* editor) { editor_ = editor; }
     // Called from the page for every key; keys beyond the buffer's room are
     // dropped (the buffer holds far more than anyone can type ahead).
     void pushKey(KeyText key);
@@ -24,6 +29,7 @@ class WebPlatform : public Platform {
     std::array<KeyText, Capacity> keys_{};
     std::size_t head_ = 0; // next key to hand out
     std::size_t count_ = 0;
+    const Editor* editor_ = nullptr;
 };
 
 } // namespace fonted

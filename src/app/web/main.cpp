@@ -11,13 +11,35 @@
 #include "shell/Editor.h"
 
 namespace {
+
 fonted::WebPlatform platform;
-}
 
 // Tells the page how the editor ended: 0 exit question, 1 file error (the
 // report is on the screen and in `report`).
 EM_JS(void, fontedEnded, (int kind, const char* report),
       { Module.fontedPage.ended(kind, UTF8ToString(report)); });
+
+// One run of a fresh editor, until it ends. The page's file system, with the
+// fonts put in and saved, outlives it.
+void runOnce() {
+    auto editor = std::make_unique<fonted::Editor>();
+    editor->console.platform = &platform;
+    platform.show(editor.get());
+    try {
+        fonted::runEditor(*editor);
+    } catch (const fonted::ProgramEnd& end) {
+        platform.show(nullptr);
+        // The last screen stays on the canvas (with the report after an error).
+        platform.present(editor->console.screen);
+        if (end.reason == fonted::ProgramEnd::Reason::Exit) {
+            fontedEnded(0, "");
+        } else {
+            fontedEnded(1, fonted::fileErrorReport(end.errorNumber, end.place).c_str());
+        }
+    }
+}
+
+} // namespace
 
 extern "C" {
 
@@ -35,22 +57,15 @@ EMSCRIPTEN_KEEPALIVE void fonted_push_key(int first, int second, int length) {
 EMSCRIPTEN_KEEPALIVE int fonted_code_for_unicode(int codePoint) {
     return fonted::codeForUnicode(static_cast<char32_t>(codePoint));
 }
+
+// Starts the editor again once it has ended (the page calls it
+// asynchronously: the run waits for keys).
+EMSCRIPTEN_KEEPALIVE void fonted_start_again() {
+    runOnce();
+}
 }
 
 int main() {
-    auto editor = std::make_unique<fonted::Editor>();
-    editor->console.platform = &platform;
-    try {
-        fonted::runEditor(*editor);
-    } catch (const fonted::ProgramEnd& end) {
-        const fonted::Screen& screen = editor->console.screen;
-        if (end.reason == fonted::ProgramEnd::Reason::Exit) {
-            platform.present(screen);
-            fontedEnded(0, "");
-        } else {
-            platform.present(screen); // the report stays on the canvas
-            fontedEnded(1, fonted::fileErrorReport(end.errorNumber, end.place).c_str());
-        }
-    }
+    runOnce();
     return 0;
 }
