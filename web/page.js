@@ -22,6 +22,8 @@
         ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
     };
     const characterKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+    // Ctrl+Z and Ctrl+Y as a PC keyboard gives them.
+    const controlKeys = { z: 26, y: 25 };
 
     let keyWaiter = null;
     let running = false;
@@ -79,6 +81,10 @@
             else if (event.ctrlKey && event.key === "ArrowRight") scan = 116;
             else if (event.ctrlKey) handled = false;
             if (handled) sendKey(0, scan, 2);
+        } else if (event.ctrlKey && Object.hasOwn(controlKeys, event.key.toLowerCase())) {
+            // Undo and redo; the browser's own meaning of these keys is kept
+            // from it.
+            sendKey(controlKeys[event.key.toLowerCase()], 0, 1);
         } else if (event.key in characterKeys && !event.ctrlKey) {
             sendKey(characterKeys[event.key], 0, 1);
         } else if ([...event.key].length === 1 && !event.ctrlKey) {
@@ -117,6 +123,10 @@
         canvas.focus();
     }
 
+    // The name of each saved font whose latest version has not been
+    // downloaded yet, with the link that offers it.
+    const notDownloaded = new Map();
+
     function offerDownload(path) {
         const bytes = FS.readFile(path);
         const name = baseName(path);
@@ -127,6 +137,10 @@
         link.href = url;
         link.download = name;
         link.textContent = name;
+        notDownloaded.set(name, link);
+        link.addEventListener("click", () => {
+            if (notDownloaded.get(name) === link) notDownloaded.delete(name);
+        });
         const item = document.createElement("li");
         item.appendChild(link);
         item.appendChild(document.createTextNode(" (" + bytes.length + " bytes, " +
@@ -147,6 +161,16 @@
         event.preventDefault();
         document.body.classList.remove("dragging");
         putFiles(event.dataTransfer.files);
+    });
+
+    // Closing the page loses the font in memory and every saved font that has
+    // not been downloaded: the browser asks first.
+    window.addEventListener("beforeunload", (event) => {
+        const unsaved = running && Module._fonted_has_unsaved_changes() !== 0;
+        if (unsaved || notDownloaded.size > 0) {
+            event.preventDefault();
+            event.returnValue = "";
+        }
     });
 
     function fitCanvas() {

@@ -12,7 +12,9 @@
 
 namespace {
 fonted::WebPlatform platform;
-}
+// The editor while it runs, for the page's questions about it.
+const fonted::Editor* runningEditor = nullptr;
+} // namespace
 
 // Tells the page how the editor ended: 0 exit question, 1 file error (the
 // report is on the screen and in `report`).
@@ -35,14 +37,22 @@ EMSCRIPTEN_KEEPALIVE void fonted_push_key(int first, int second, int length) {
 EMSCRIPTEN_KEEPALIVE int fonted_code_for_unicode(int codePoint) {
     return fonted::codeForUnicode(static_cast<char32_t>(codePoint));
 }
+
+// 1 while the editor runs with changes to the font that were not saved, else
+// 0: the page warns before it is closed.
+EMSCRIPTEN_KEEPALIVE int fonted_has_unsaved_changes() {
+    return runningEditor != nullptr && fonted::hasUnsavedChanges(*runningEditor) ? 1 : 0;
+}
 }
 
 int main() {
     auto editor = std::make_unique<fonted::Editor>();
     editor->console.platform = &platform;
+    runningEditor = editor.get();
     try {
         fonted::runEditor(*editor);
     } catch (const fonted::ProgramEnd& end) {
+        runningEditor = nullptr;
         const fonted::Screen& screen = editor->console.screen;
         if (end.reason == fonted::ProgramEnd::Reason::Exit) {
             platform.present(screen);
