@@ -116,7 +116,9 @@ std::unique_ptr<FontSnapshot> snapshotFont(const GlyphTable& table,
 void closeFontStep(UndoHistory& history, std::unique_ptr<FontSnapshot> before,
                    const GlyphTable& table, std::span<const std::int16_t> words) {
     if (!before) return;
-    if (before->table == table && std::ranges::equal(before->words, words)) return;
+    if (before->table == table &&
+        std::equal(before->words.begin(), before->words.end(), words.begin(), words.end()))
+        return;
     const std::size_t bytes = snapshotSize(*before);
     HistoryStep& step = newStep(history, bytes);
     step.glyph = WholeFont;

@@ -1,6 +1,8 @@
 // The browser build in headless Chromium against the headless runner: the
 // same keys must give the same pixels, and a font put into the page, edited
-// and saved must come back byte for byte as the runner writes it.
+// and saved must come back byte for byte as the runner writes it. Leaving the
+// page asks first while the font has unsaved changes or a saved font has not
+// been downloaded, and only then.
 //
 // Usage: node browser_test.mjs REPLAY_BINARY DIST_DIR
 import { execFileSync } from "node:child_process";
@@ -33,6 +35,7 @@ const namedKeys = {
     Home: "Home", End: "End", Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft",
     Right: "ArrowRight", PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete",
     "Ctrl+Left": "Control+ArrowLeft", "Ctrl+Right": "Control+ArrowRight",
+    "Ctrl+Z": "Control+z", "Ctrl+Y": "Control+y",
 };
 for (let i = 1; i <= 10; ++i) namedKeys["F" + i] = "F" + i;
 
@@ -96,6 +99,25 @@ function runnerRgb(tokens, workDir) {
     return Array.from(indices, (index) => (index === 0 ? palette[3] : palette[index]));
 }
 
+// Leaves the page as its user would (closing the tab asks the same question
+// as going elsewhere). True when the page asks first: the question is then
+// dismissed and the page stays.
+async function asksBeforeLeaving(page) {
+    let asked = false;
+    const answer = async (dialog) => {
+        asked = dialog.type() === "beforeunload";
+        await dialog.dismiss();
+    };
+    page.on("dialog", answer);
+    try {
+        await page.goto("about:blank");
+    } catch {
+        // The page stayed.
+    }
+    page.off("dialog", answer);
+    return asked;
+}
+
 let failures = 0;
 let passes = 0;
 function check(name, ok, detail = "") {
@@ -131,6 +153,7 @@ async function main() {
             ["F1", '"66"', "Enter", "F4", "1", "4", "6", "0", "1", "0", "1", "0", "2", "1", "1", "0", "C", "8", "E", "0",
              "Home", "Right", "Right", "Ctrl+Right", "End", "Backspace", "F9", "F7", '"12.5"', "Enter", "R", "Ctrl+Left", "Esc", "F2", '"32"', "Enter"],
             ["F5", '"nothing"', "Backspace", "Esc", '"x"', "Enter"],
+            ["F1", '"66"', "Enter", "F4", "4", "0", "Right", "5", "Ctrl+Z", "Esc", "Ctrl+Z", "+", "Ctrl+Y"],
         ];
         for (const tokens of scripts) {
             const work = fs.mkdtempSync(path.join(os.tmpdir(), "fonted-web-"));
@@ -167,6 +190,7 @@ async function main() {
         await typeKeys(page, edit);
         const link = page.locator("#saved a");
         check("the saved font is offered", (await link.count()) === 1);
+        check("leaving asks first while the saved font is not downloaded", await asksBeforeLeaving(page));
         const [download] = await Promise.all([page.waitForEvent("download"), link.first().click()]);
         const saved = fs.readFileSync(await download.path());
         check("the downloaded font is the runner's, byte for byte (" + expected.length + " bytes)",
@@ -175,8 +199,26 @@ async function main() {
               download.suggestedFilename());
         const afterLoad = await canvasRgb(page);
         check("the page shows the editor after the save", afterLoad.some((v) => v !== palette[3]));
-        await page.close();
+        check("leaving does not ask once it is downloaded and nothing is unsaved",
+              !(await asksBeforeLeaving(page)));
         fs.rmSync(work, { recursive: true, force: true });
+
+        // A change asks before closing; undone, it no longer does. The
+        // browser never acts on Ctrl+Z itself.
+        const changed = await browser.newPage();
+        await changed.goto(url);
+        await changed.waitForFunction(() => window.fontedPage && window.fontedPage.idle);
+        check("leaving an unchanged page does not ask", !(await asksBeforeLeaving(changed)));
+        const edited = await browser.newPage();
+        await edited.goto(url);
+        await edited.waitForFunction(() => window.fontedPage && window.fontedPage.idle);
+        await typeKeys(edited, ["F1", '"65"', "Enter", "F4", "4", "0", "Esc"]);
+        check("leaving asks first with an unsaved change", await asksBeforeLeaving(edited));
+        const kept = await edited.evaluate(() => document.dispatchEvent(
+            new KeyboardEvent("keydown", { key: "z", ctrlKey: true, cancelable: true })));
+        check("the page keeps Ctrl+Z from the browser", kept === false);
+        await edited.waitForFunction(() => window.fontedPage.idle);
+        check("leaving does not ask once the change is undone", !(await asksBeforeLeaving(edited)));
     } finally {
         await browser.close();
         server.close();
