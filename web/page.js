@@ -40,6 +40,9 @@
     const CtrlLeft = 115;
     const CtrlRight = 116;
     const characterKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+    // Ctrl+Z and Ctrl+Y as a PC keyboard gives them.
+    const controlKeys = { z: 26, y: 25 };
+
     // The key bar's buttons by their names, as the README names the keys.
     const barKeys = {
         Esc: character(characterKeys.Escape), Enter: character(characterKeys.Enter),
@@ -143,6 +146,10 @@
             if (event.ctrlKey && event.key === "ArrowRight") return extended(CtrlRight);
             return event.ctrlKey ? null : extended(scanCodes[event.key]);
         }
+        // Undo and redo as a PC keyboard gives them (key codes 26 and 25);
+        // the browser's own meaning of these keys is kept from it.
+        if (event.ctrlKey && Object.hasOwn(controlKeys, event.key.toLowerCase()))
+            return character(controlKeys[event.key.toLowerCase()]);
         // Shift+Tab takes the keys from the screen to the page's buttons.
         if (event.ctrlKey || (event.key === "Tab" && event.shiftKey)) return null;
         if (event.key in characterKeys) return character(characterKeys[event.key]);
@@ -384,11 +391,9 @@
     }
 
     // Whether the font in the editor has changes that no save holds: the one
-    // place the page asks the editor that. The editor does not tell yet, so
-    // it is false, and only saved fonts never downloaded make the page ask
-    // before it closes.
+    // place the page asks the editor that.
     function fontHasUnsavedChanges() {
-        return false;
+        return running && Module._fonted_has_unsaved_changes() !== 0;
     }
 
     function closingLosesWork() {

@@ -66,7 +66,8 @@ void drawCircle(Console& console, float x, float y, int radius, int colour);
 
 // The next key without waiting (an empty key if none).
 KeyText readKey(Console& console);
-// Blocks until a key arrives; stores it in lastKey and lastKeyCode.
+// Blocks until a key arrives; stores it in lastKey and lastKeyCode. Throws
+// CloseRequested when the host asks to close the editor instead.
 void waitKey(Console& console);
 
 } // namespace fonted

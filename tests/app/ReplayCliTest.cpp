@@ -350,6 +350,36 @@ TEST_F(ReplayCli, KeysLeftAfterTheEndAreCounted) {
     EXPECT_EQ(result.err, "");
 }
 
+TEST_F(ReplayCli, UndoAndCloseTokensAndTheHistoryInTheState) {
+    // A byte typed into glyph 65, undone: one step to redo, nothing unsaved.
+    const std::vector<std::string> edit = {"F1", "\"65\"", "Enter", "F4", "4", "0", "Esc"};
+    std::vector<std::string> args = {"--state", "undone.json"};
+    args.insert(args.end(), edit.begin(), edit.end());
+    args.insert(args.end(), {"Ctrl+Z", "Close", "+"});
+    Result result = run(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.err.find("1 key not read"), std::string::npos) << result.err;
+    const json undone = state(dir / "undone.json");
+    EXPECT_EQ(undone["ended"], "exit");
+    EXPECT_EQ(undone["undoSteps"], 0);
+    EXPECT_EQ(undone["redoSteps"], 1);
+    EXPECT_EQ(undone["unsavedChanges"], false);
+    EXPECT_EQ(undone["GlyphTable"][33][1], 0);
+
+    // Redone with the key code: the change is unsaved, so a close asks first.
+    args = {"--state", "redone.json"};
+    args.insert(args.end(), edit.begin(), edit.end());
+    args.insert(args.end(), {"Ctrl+Z", "Code:25", "Close"});
+    result = run(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const json redone = state(dir / "redone.json");
+    EXPECT_EQ(redone["ended"], "keys");
+    EXPECT_EQ(redone["undoSteps"], 1);
+    EXPECT_EQ(redone["unsavedChanges"], true);
+    EXPECT_EQ(redone["GlyphTable"][33][1], 0x40);
+}
+
 TEST_F(ReplayCli, AnOutputThatCannotBeWrittenExitsThree) {
     const Result result = run({"--state", "no/such/dir/s.json", "--indices", "i.bin", "+"});
     EXPECT_EQ(result.status, 3);

@@ -3,7 +3,8 @@
 // same pixels; every screen pixel must be an even block of device pixels at
 // every display scaling; the key reference must show the keys of the screen in
 // use; a font put into the page, edited and saved must come back byte for byte
-// as the runner writes it; the page must open again offline. It also measures
+// as the runner writes it; leaving the page asks first while the font has
+// unsaved changes, and only then; the page must open again offline. It also measures
 // the page's figures and prints them (they are not checked).
 //
 // Usage: node browser_test.mjs REPLAY_BINARY DIST_DIR
@@ -42,6 +43,7 @@ const namedKeys = {
     Home: "Home", End: "End", Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft",
     Right: "ArrowRight", PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete",
     "Ctrl+Left": "Control+ArrowLeft", "Ctrl+Right": "Control+ArrowRight",
+    "Ctrl+Z": "Control+z", "Ctrl+Y": "Control+y",
 };
 for (let i = 1; i <= 10; ++i) namedKeys["F" + i] = "F" + i;
 
@@ -148,6 +150,42 @@ function runnerRgb(tokens, workDir) {
     return Array.from(indices, (index) => (index === 0 ? palette[3] : palette[index]));
 }
 
+// Leaves the page as its user would (closing the tab asks the same question
+// as going elsewhere). True when the page asks first: the question is then
+// dismissed and the page stays.
+async function asksBeforeLeaving(page) {
+    let asked = false;
+    const answer = async (dialog) => {
+        asked = dialog.type() === "beforeunload";
+        await dialog.dismiss();
+    };
+    page.on("dialog", answer);
+    try {
+        await page.goto("about:blank");
+    } catch {
+        // The page stayed.
+    }
+    page.off("dialog", answer);
+    return asked;
+}
+
+// A change asks before the page is left; undone, it no longer does. The
+// browser never acts on Ctrl+Z itself.
+async function unsavedChanges(browser, url) {
+    const context = await browser.newContext();
+    const unchanged = await openPage(context, url);
+    check("leaving an unchanged page does not ask", !(await asksBeforeLeaving(unchanged)));
+    const edited = await openPage(context, url);
+    await typeKeys(edited, ["F1", '"65"', "Enter", "F4", "4", "0", "Esc"]);
+    check("leaving asks first with an unsaved change", await asksBeforeLeaving(edited));
+    const kept = await edited.evaluate(() => document.getElementById("screen").dispatchEvent(
+        new KeyboardEvent("keydown", { key: "z", ctrlKey: true, cancelable: true })));
+    check("the page keeps Ctrl+Z from the browser", kept === false);
+    await edited.waitForFunction(() => window.fontedPage.idle);
+    check("leaving does not ask once the change is undone", !(await asksBeforeLeaving(edited)));
+    await context.close();
+}
+
 function scratchDir() {
     return fs.mkdtempSync(path.join(os.tmpdir(), "fonted-web-"));
 }
@@ -191,6 +229,7 @@ async function samePixels(browser, url) {
          "Ctrl+Left", "Esc", "F2", '"32"', "Enter"],
         ["F5", '"nothing"', "Backspace", "Esc", '"x"', "Enter"],
         ["F5", '"nowhere/x"', "Enter"],
+        ["F1", '"66"', "Enter", "F4", "4", "0", "Right", "5", "Ctrl+Z", "Esc", "Ctrl+Z", "+", "Ctrl+Y"],
     ];
     const context = await browser.newContext();
     for (const tokens of scripts) {
@@ -625,6 +664,7 @@ async function main() {
         await keyReference(browser, url);
         await keysSign(browser, url);
         await fontsInAndOut(browser, url);
+        await unsavedChanges(browser, url);
         await endAndStartAgain(browser, url);
         await offline(browser, launchProfile);
         await figures(browser, url);

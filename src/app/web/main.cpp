@@ -13,6 +13,8 @@
 namespace {
 
 fonted::WebPlatform platform;
+// The editor while it runs, for the page's questions about it.
+const fonted::Editor* runningEditor = nullptr;
 
 // Tells the page how the editor ended: 0 exit question, 1 file error (the
 // report is on the screen and in `report`).
@@ -25,9 +27,11 @@ void runOnce() {
     auto editor = std::make_unique<fonted::Editor>();
     editor->console.platform = &platform;
     platform.show(editor.get());
+    runningEditor = editor.get();
     try {
         fonted::runEditor(*editor);
     } catch (const fonted::ProgramEnd& end) {
+        runningEditor = nullptr;
         platform.show(nullptr);
         // The last screen stays on the canvas (with the report after an error).
         platform.present(editor->console.screen);
@@ -56,6 +60,12 @@ EMSCRIPTEN_KEEPALIVE void fonted_push_key(int first, int second, int length) {
 // none.
 EMSCRIPTEN_KEEPALIVE int fonted_code_for_unicode(int codePoint) {
     return fonted::codeForUnicode(static_cast<char32_t>(codePoint));
+}
+
+// 1 while the editor runs with changes to the font that were not saved, else
+// 0: the page warns before it is closed.
+EMSCRIPTEN_KEEPALIVE int fonted_has_unsaved_changes() {
+    return runningEditor != nullptr && fonted::hasUnsavedChanges(*runningEditor) ? 1 : 0;
 }
 
 // Starts the editor again once it has ended (the page calls it

@@ -13,10 +13,6 @@
 
 namespace fonted {
 
-// Thrown from the platform when the user closes the window; the program then
-// ends as it does after "Y" at the exit question.
-struct WindowClosed {};
-
 class WindowPlatform : public Platform {
   public:
     // Opens the window; throws std::runtime_error when SDL cannot.
@@ -26,10 +22,11 @@ class WindowPlatform : public Platform {
     WindowPlatform& operator=(const WindowPlatform&) = delete;
 
     // The oldest key typed and not yet read, after taking in whatever the
-    // window has received. Throws WindowClosed.
+    // window has received. Closing the window comes as a close request, in
+    // order with the keys typed before it.
     KeyText pollKey() override;
     // Presents the screen if it changed or the window needs it, then sleeps
-    // until the window receives an event. Throws WindowClosed.
+    // until the window receives an event.
     void waitForEvent(const Screen& screen) override;
 
     // Forgets every key typed so far, read or not.
