@@ -1,6 +1,7 @@
 #include "shell/CommandLoop.h"
 
 #include "console/ProgramEnd.h"
+#include "console/RecordFile.h"
 #include "editor/EditMode.h"
 #include "shell/FontCommands.h"
 #include "shell/GlyphSelection.h"
@@ -90,6 +91,18 @@ Then runCommand(Editor& editor) {
     return Then::ReadKey;
 }
 
+// A command, and the way on after a file error: its report is on the screen
+// and the font as it was before the command; the next key only acknowledges
+// the report, and the loop goes on at the re-initialisation point.
+Then runCommandOrReport(Editor& editor) {
+    try {
+        return runCommand(editor);
+    } catch (const FileFailure&) {
+        waitKey(editor.console);
+        return Then::Reinitialise;
+    }
+}
+
 } // namespace
 
 void startUp(Editor& editor) {
@@ -117,7 +130,7 @@ void commandLoop(Editor& editor) {
         while (then != Then::Reinitialise) {
             if (then == Then::MainMenu) drawMainMenu(editor.console);
             waitKey(editor.console);
-            then = runCommand(editor);
+            then = runCommandOrReport(editor);
         }
     }
 }
@@ -128,7 +141,7 @@ void askExit(Console& console) {
     newLine(console);
     waitKey(console);
     if (console.lastKey.isCharacter('y') || console.lastKey.isCharacter('Y'))
-        throw ProgramEnd{ProgramEnd::Reason::Exit, 0, 0};
+        throw ProgramEnd{};
 }
 
 void runEditor(Editor& editor) {

@@ -8,7 +8,9 @@ namespace fonted {
 void startUp(Editor& editor);
 // Clears the pending transforms, renderSuppressed and the screen.
 void reinitialise(Editor& editor);
-// Reads and carries out commands until the program ends.
+// Reads and carries out commands until the program ends. After a file error
+// (its report on the screen) it waits for a key and goes on at the
+// re-initialisation point.
 void commandLoop(Editor& editor);
 // "Exit (Y/N)?": ends the program on "Y" or "y", returns on any other key.
 void askExit(Console& console);

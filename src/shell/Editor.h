@@ -18,8 +18,8 @@ struct Editor {
 };
 
 // Start-up, then the command loop, until the program ends. Ends by throwing
-// ProgramEnd (exit question, fatal file error) or whatever the platform
-// throws when it has no more keys.
+// ProgramEnd (the exit question) or whatever the platform throws when it has
+// no more keys. File errors do not end it: each is in files.reported.
 void runEditor(Editor& editor);
 
 } // namespace fonted

@@ -38,7 +38,7 @@ std::vector<int> importAndCheck(const fs::path& dir, const std::string& command,
     EXPECT_EQ(run.status, 0) << source << ": " << run.err;
 
     EditorRun loaded = loadInEditor(dir, name);
-    EXPECT_NE(loaded.outcome.ended, Ending::Error) << source;
+    EXPECT_TRUE(loaded.editor->files.reported.empty()) << source;
     const GlyphTable& table = loaded.editor->glyphs.glyphTable;
     std::vector<int> codes;
     for (int k = 0; k < FileGlyphCount; ++k) {

@@ -3,21 +3,45 @@
 
 #include <memory>
 
+#include "app/common/ReportingPlatform.h"
 #include "app/web/WebPlatform.h"
 #include "console/CodePage437.h"
 #include "console/Console.h"
 #include "console/ProgramEnd.h"
-#include "console/RecordFile.h"
 #include "shell/Editor.h"
 
 namespace {
 fonted::WebPlatform platform;
 }
 
-// Tells the page how the editor ended: 0 exit question, 1 file error (the
-// report is on the screen and in `report`).
+// Tells the page that the editor has ended (kind 0: the exit question). A
+// file error does not end it: the report stays on the canvas until the next
+// key, as in the window, and goes to the console.
 EM_JS(void, fontedEnded, (int kind, const char* report),
       { Module.fontedPage.ended(kind, UTF8ToString(report)); });
+
+// A save writes a temporary file beside the font and renames it over the
+// font. The page offers a font for download when the editor has written and
+// closed it; so the temporary file's writes and close are kept from it, and
+// the rename is passed on as a write and close of the font itself.
+EM_JS(void, fontedTrackSaves, (), {
+    const delegate = FS.trackingDelegate;
+    const written = delegate.onWriteToFile;
+    const closed = delegate.onCloseFile;
+    const temporary = (path) => /(^|\/)\.fonted-[0-9]+-[0-9]+\.tmp$/.test(path);
+    delegate.onWriteToFile = (path, bytes) => {
+        if (written && !temporary(path)) written(path, bytes);
+    };
+    delegate.onCloseFile = (path) => {
+        if (closed && !temporary(path)) closed(path);
+    };
+    delegate.onMovePath = (from, to) => {
+        if (written && closed && temporary(from)) {
+            written(to, 0);
+            closed(to);
+        }
+    };
+});
 
 extern "C" {
 
@@ -38,19 +62,15 @@ EMSCRIPTEN_KEEPALIVE int fonted_code_for_unicode(int codePoint) {
 }
 
 int main() {
+    fontedTrackSaves();
     auto editor = std::make_unique<fonted::Editor>();
-    editor->console.platform = &platform;
+    fonted::ReportingPlatform reporting(platform, editor->files);
+    editor->console.platform = &reporting;
     try {
         fonted::runEditor(*editor);
-    } catch (const fonted::ProgramEnd& end) {
-        const fonted::Screen& screen = editor->console.screen;
-        if (end.reason == fonted::ProgramEnd::Reason::Exit) {
-            platform.present(screen);
-            fontedEnded(0, "");
-        } else {
-            platform.present(screen); // the report stays on the canvas
-            fontedEnded(1, fonted::fileErrorReport(end.errorNumber, end.place).c_str());
-        }
+    } catch (const fonted::ProgramEnd&) {
+        platform.present(editor->console.screen);
+        fontedEnded(0, "");
     }
     return 0;
 }
