@@ -96,8 +96,9 @@ int flushBlock(RecordFiles& files) {
         begin = 0;
         end = std::min(RecordFiles::BlockSize, files.fileLength - files.blockStart);
     }
-    if (const int code = writeAllAt(files.descriptor, files.block.data() + begin,
-                                    static_cast<std::size_t>(end - begin), files.blockStart + begin))
+    if (const int code =
+            writeAllAt(files.descriptor, files.block.data() + begin,
+                       static_cast<std::size_t>(end - begin), files.blockStart + begin))
         return errorNumberFor(code);
     if (!writesInPlace(files)) files.blocksHeld.insert(files.blockStart / RecordFiles::BlockSize);
     files.dirtyBegin = 0;
@@ -116,7 +117,8 @@ int loadBlockFor(RecordFiles& files, std::int64_t offset) {
     if (const int error = flushBlock(files)) return error;
 
     const std::int64_t start = offset - offset % RecordFiles::BlockSize;
-    std::int64_t wanted = std::clamp<std::int64_t>(files.fileLength - start, 0, RecordFiles::BlockSize);
+    std::int64_t wanted =
+        std::clamp<std::int64_t>(files.fileLength - start, 0, RecordFiles::BlockSize);
     int from = files.descriptor;
     if (!writesInPlace(files) && !files.blocksHeld.contains(start / RecordFiles::BlockSize)) {
         from = files.replaced;
@@ -153,8 +155,7 @@ int completeReplacement(RecordFiles& files) {
     files.blockStart = -1; // the block now carries the copy
     for (std::int64_t start = 0; start < files.replacedLength; start += RecordFiles::BlockSize) {
         if (files.blocksHeld.contains(start / RecordFiles::BlockSize)) continue;
-        const std::int64_t wanted =
-            std::min(RecordFiles::BlockSize, files.replacedLength - start);
+        const std::int64_t wanted = std::min(RecordFiles::BlockSize, files.replacedLength - start);
         const std::int64_t got = readInto(files, files.replaced, start, wanted);
         if (got < 0) return errorNumberFor(static_cast<int>(-got));
         if (const int code = writeAllAt(files.descriptor, files.block.data(),
@@ -172,7 +173,7 @@ int completeReplacement(RecordFiles& files) {
 // then the records written go out and are flushed. Returns 0, or the error
 // number of the report.
 int completeInPlace(RecordFiles& files) {
-#if defined(FALLOC_FL_KEEP_SIZE)
+#if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
     if (files.dirtyBegin != files.dirtyEnd &&
         fallocate(files.descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(files.fileLength)) !=
             0 &&
@@ -321,7 +322,8 @@ void openForReading(Console& console, RecordFiles& files, const PathText& path, 
     if (descriptor < 0 && errno == ENOENT) descriptor = openPath(path.chars, O_RDONLY | O_CREAT);
     if (descriptor < 0) reportFileError(console, files, errorNumberFor(errno), place);
     files.descriptor = descriptor;
-    if (fstat(descriptor, &status) != 0) reportFileError(console, files, errorNumberFor(errno), place);
+    if (fstat(descriptor, &status) != 0)
+        reportFileError(console, files, errorNumberFor(errno), place);
     requireRegular(console, files, status, place);
     files.fileLength = status.st_size > 0 ? static_cast<std::int64_t>(status.st_size) : 0;
 }

@@ -3,7 +3,7 @@
 // and saved must come back byte for byte as the runner writes it.
 //
 // Usage: node browser_test.mjs REPLAY_BINARY DIST_DIR
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -90,7 +90,9 @@ async function canvasRgb(page) {
 function runnerRgb(tokens, workDir) {
     const out = path.join(workDir, "screen.indices");
     const state = path.join(workDir, "state.json");
-    execFileSync(replay, ["-C", workDir, "--indices", out, "--state", state, ...tokens], { stdio: ["ignore", "ignore", "ignore"] });
+    // Exit status 1 says a file error happened; the screen is written all the same.
+    const run = spawnSync(replay, ["-C", workDir, "--indices", out, "--state", state, ...tokens], { stdio: "ignore" });
+    if (run.status !== 0 && run.status !== 1) throw new Error("the runner failed with status " + run.status);
     const indices = fs.readFileSync(out);
     // Index 0 shows as cyan once start-up has given the background.
     return Array.from(indices, (index) => (index === 0 ? palette[3] : palette[index]));
@@ -131,6 +133,10 @@ async function main() {
             ["F1", '"66"', "Enter", "F4", "1", "4", "6", "0", "1", "0", "1", "0", "2", "1", "1", "0", "C", "8", "E", "0",
              "Home", "Right", "Right", "Ctrl+Right", "End", "Backspace", "F9", "F7", '"12.5"', "Enter", "R", "Ctrl+Left", "Esc", "F2", '"32"', "Enter"],
             ["F5", '"nothing"', "Backspace", "Esc", '"x"', "Enter"],
+            // A file error: the report stays on the canvas until a key, and
+            // the editor goes on.
+            ["F6", '"no/x"', "Enter"],
+            ["F6", '"no/x"', "Enter", "Space", "+", "F5", '"no/y"', "Enter"],
         ];
         for (const tokens of scripts) {
             const work = fs.mkdtempSync(path.join(os.tmpdir(), "fonted-web-"));
@@ -144,6 +150,8 @@ async function main() {
             for (let i = 0; i < 64000; ++i) if (seen[i] !== expected[i]) { first = i; break; }
             check("same pixels for: " + tokens.join(" "), first < 0,
                   first < 0 ? "" : "first difference at (" + (first % 320) + ", " + Math.floor(first / 320) + ")");
+            check("the editor has not ended: " + tokens.join(" "),
+                  await page.evaluate(() => document.getElementById("status").textContent === ""));
             await page.close();
             fs.rmSync(work, { recursive: true, force: true });
         }

@@ -28,14 +28,17 @@ EM_JS(void, fontedTrackSaves, (), {
     const delegate = FS.trackingDelegate;
     const written = delegate.onWriteToFile;
     const closed = delegate.onCloseFile;
-    const temporary = (path) => /(^|\/)\.fonted-[0-9]+-[0-9]+\.tmp$/.test(path);
-    delegate.onWriteToFile = (path, bytes) => {
+    const temporary = (path) = > {
+        const name = path.substring(path.lastIndexOf("/") + 1);
+        return name.startsWith(".fonted-") && name.endsWith(".tmp");
+    };
+    delegate.onWriteToFile = (path, bytes) = > {
         if (written && !temporary(path)) written(path, bytes);
     };
-    delegate.onCloseFile = (path) => {
+    delegate.onCloseFile = (path) = > {
         if (closed && !temporary(path)) closed(path);
     };
-    delegate.onMovePath = (from, to) => {
+    delegate.onMovePath = (from, to) = > {
         if (written && closed && temporary(from)) {
             written(to, 0);
             closed(to);
