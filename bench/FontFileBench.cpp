@@ -116,9 +116,9 @@ void fontFile(benchmark::State& state, const char* name, FileCommand which) {
             runCommand(setup, which);
         } catch (const FileFailure& failure) {
             stopCountingFileCalls();
-            state.SkipWithError(("the record file service failed with error " +
-                                 std::to_string(failure.errorNumber))
-                                    .c_str());
+            state.SkipWithError(
+                ("the record file service failed with error " + std::to_string(failure.errorNumber))
+                    .c_str());
             break;
         } catch (const KeysExhausted&) {
             stopCountingFileCalls();

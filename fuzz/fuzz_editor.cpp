@@ -94,8 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkState(*editor);
     for (const FileFailure& failure : editor->files.reported) {
         if (failure.errorNumber != FileError::BadFileMode) {
-            std::fprintf(stderr, "file error %d at place %d\n", failure.errorNumber,
-                         failure.place);
+            std::fprintf(stderr, "file error %d at place %d\n", failure.errorNumber, failure.place);
             FUZZ_FAIL("a file error in the scratch directory");
         }
     }

@@ -36,8 +36,12 @@ bool finite(const OutlinePoint& point) {
 void checkPieces(const std::vector<OutlinePiece>& pieces) {
     for (const OutlinePiece& piece : pieces) {
         switch (piece.kind) {
-        case PieceKind::Move: FUZZ_CHECK(piece.points.size() == 1); break;
-        case PieceKind::Lines: FUZZ_CHECK(!piece.points.empty()); break;
+        case PieceKind::Move:
+            FUZZ_CHECK(piece.points.size() == 1);
+            break;
+        case PieceKind::Lines:
+            FUZZ_CHECK(!piece.points.empty());
+            break;
         case PieceKind::Curves:
             FUZZ_CHECK(!piece.points.empty() && piece.points.size() % 3 == 0);
             break;
@@ -105,9 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> notes;
     try {
         switch (data[0] % 3) {
-        case 0: checkFont(readHersheyFont(text, "in.jhf", notes)); break;
-        case 1: checkFont(readSvgFont(text, "in.svg", notes)); break;
-        default: checkPathData(text); break;
+        case 0:
+            checkFont(readHersheyFont(text, "in.jhf", notes));
+            break;
+        case 1:
+            checkFont(readSvgFont(text, "in.svg", notes));
+            break;
+        default:
+            checkPathData(text);
+            break;
         }
     } catch (const ToolError&) {
         // A source the tool refuses, with its message.

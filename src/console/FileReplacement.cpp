@@ -128,8 +128,9 @@ int copyOwnerAndMode(const SiblingFile& sibling, const struct stat& like) {
 int writeAllAt(int descriptor, const std::uint8_t* bytes, std::size_t size, std::int64_t offset) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t written = pwrite(descriptor, bytes + done, size - done,
-                                       static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        const ssize_t written =
+            pwrite(descriptor, bytes + done, size - done,
+                   static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
         if (written < 0) {
             if (errno == EINTR) continue;
             return errno;

@@ -140,8 +140,7 @@ void askExit(Console& console) {
     printText(console, "Exit (Y/N)?");
     newLine(console);
     waitKey(console);
-    if (console.lastKey.isCharacter('y') || console.lastKey.isCharacter('Y'))
-        throw ProgramEnd{};
+    if (console.lastKey.isCharacter('y') || console.lastKey.isCharacter('Y')) throw ProgramEnd{};
 }
 
 void runEditor(Editor& editor) {

@@ -211,8 +211,8 @@ TEST_F(FileFaults, EachIsReportedAndTheRunGoesOn) {
         keys.insert(keys.end(), c.keys.begin(), c.keys.end());
         Outcome run = replay(keys);
         const std::string report = "Error" + std::string(c.error < 10 ? "  " : " ") +
-                                   std::to_string(c.error) + "  at pgm-ctr: " +
-                                   std::to_string(c.place) + " ";
+                                   std::to_string(c.error) +
+                                   "  at pgm-ctr: " + std::to_string(c.place) + " ";
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, report + "\n");
         // The screen: the message, and the report two rows below it.
@@ -237,8 +237,8 @@ TEST_F(FileFaults, EachIsReportedAndTheRunGoesOn) {
         const json goneOn = state();
         EXPECT_EQ(goneOn["ended"], "exit");
         EXPECT_EQ(goneOn["currentGlyph"], 0);
-        EXPECT_EQ(goneOn["fileErrors"], (json{{{"error", c.error}, {"place", c.place}},
-                                              {{"error", 76}, {"place", 20}}}));
+        EXPECT_EQ(goneOn["fileErrors"],
+                  (json{{{"error", c.error}, {"place", c.place}}, {{"error", 76}, {"place", 20}}}));
         EXPECT_EQ(snapshot(fonts), before);
     }
 }
@@ -286,8 +286,8 @@ TEST_F(FileFaults, ASaveThatDoesNotFitLeavesTheOldFontAndTheEditorsFont) {
         const auto before = snapshot(where);
         const std::string name = "\"" + where.filename().string() + "/font\"";
         const std::string loaded = source(c.saved);
-        const std::vector<std::string> keys = {"F5",  loaded, "Enter", "F6",       name,
-                                               "Enter", "Space", "F6", "\"copy\"", "Enter"};
+        const std::vector<std::string> keys = {"F5",    loaded,  "Enter", "F6",       name,
+                                               "Enter", "Space", "F6",    "\"copy\"", "Enter"};
         if (c.sizeLimit) {
             // Under the limit the state would not fit either: the report is
             // read from standard error only.
@@ -327,9 +327,9 @@ TEST_F(FileFaults, AKillAtAnyMomentLeavesTheOldOrTheNewFont) {
     writeFile(sources / "ONE.FNT", fontBytes("one", std::vector<int>(124, 200), 3));
     writeFile(sources / "TWO.FNT", fontBytes("two", std::vector<int>(124, 200), 4));
     const std::vector<std::string> saveOne = {"F5", source("one"), "Enter",
-                                              "F6", "\"font\"",         "Enter"};
+                                              "F6", "\"font\"",    "Enter"};
     const std::vector<std::string> saveTwo = {"F5", source("two"), "Enter",
-                                              "F6", "\"font\"",         "Enter"};
+                                              "F6", "\"font\"",    "Enter"};
     ASSERT_EQ(replay(saveOne).status, 0);
     const std::string one = readFile(fonts / "FONT.FNT");
     ASSERT_EQ(replay(saveTwo).status, 0);

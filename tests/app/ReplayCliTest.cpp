@@ -102,11 +102,21 @@ TEST_F(ReplayCli, UsageErrorsExitTwoAndRunNothing) {
     fs::resize_file(dir / "big.keys", (std::uintmax_t{64} << 20) + 1);
     writeFile(dir / "nul.keys", std::string("+ \0 +", 5));
     const std::vector<std::vector<std::string>> cases = {
-        {"+", "Bogus"},       {"Code:0"},  {"Code:256"},
-        {"Scan:-1"},          {"Scan:x"},  {"\"open"},
-        {"--no-such-option"}, {"-q", "+"}, {"--keys", "missing.keys", "+"},
-        {"--keys", "."},      {"--state"}, {"--keys", "/dev/zero"},
-        {"--keys", "pipe.keys"}, {"--keys", "big.keys"}, {"--keys", "nul.keys"},
+        {"+", "Bogus"},
+        {"Code:0"},
+        {"Code:256"},
+        {"Scan:-1"},
+        {"Scan:x"},
+        {"\"open"},
+        {"--no-such-option"},
+        {"-q", "+"},
+        {"--keys", "missing.keys", "+"},
+        {"--keys", "."},
+        {"--state"},
+        {"--keys", "/dev/zero"},
+        {"--keys", "pipe.keys"},
+        {"--keys", "big.keys"},
+        {"--keys", "nul.keys"},
     };
     for (std::vector<std::string> args : cases) {
         std::string shown;
@@ -324,8 +334,8 @@ TEST_F(ReplayCli, SameInputsGiveTheSameBytes) {
 
 TEST_F(ReplayCli, AFileErrorIsReportedAndTheRunGoesOn) {
     fs::create_directories(dir / "fonts" / "SUB.FNT");
-    const std::vector<std::string> failing = {"-C", "fonts", "--state", "s.json", "--text",
-                                              "t.txt", "F5", "\"sub\"", "Enter"};
+    const std::vector<std::string> failing = {"-C",    "fonts", "--state", "s.json", "--text",
+                                              "t.txt", "F5",    "\"sub\"", "Enter"};
     Result result = run(failing);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error 75  at pgm-ctr: 10 \n");

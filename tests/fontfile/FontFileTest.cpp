@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -420,8 +420,7 @@ TEST_F(FontFileTest, FileFaultsAreReportedAndChangeNothing) {
         SCOPED_TRACE(c.script);
         EditorRun failed = run(c.script, busyFont);
         EXPECT_EQ(failed.outcome.ended, Ending::Keys);
-        EXPECT_EQ(failed.editor->files.reported,
-                  (std::vector<FileFailure>{{c.error, c.place}}));
+        EXPECT_EQ(failed.editor->files.reported, (std::vector<FileFailure>{{c.error, c.place}}));
         EXPECT_EQ(failed.editor->files.descriptor, -1);
         EXPECT_EQ(failed.row(10), c.message + std::string(40 - c.message.size(), ' '));
         const std::string report =

@@ -30,8 +30,8 @@ ssize_t faultyRead(ssize_t (*real)(int, void*, size_t, Offset), int descriptor, 
         errno = EIO;
         return -1;
     }
-    const ssize_t got = real(descriptor, buffer,
-                             std::min<size_t>(count, static_cast<size_t>(left)), offset);
+    const ssize_t got =
+        real(descriptor, buffer, std::min<size_t>(count, static_cast<size_t>(left)), offset);
     if (got > 0) left -= got;
     return got;
 }

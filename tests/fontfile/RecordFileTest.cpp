@@ -7,8 +7,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -194,8 +194,8 @@ TEST_F(RecordFileTest, MisuseIsReportedAndLeavesNoFile) {
     EXPECT_EQ(failure([&] { writeRecord(console, files, -4, 1, 8); }).errorNumber, 63);
 
     openRecordFile(console, files, "A", 1, 1, RecordAccess::Replace);
-    const FileFailure twice = failure(
-        [&] { openRecordFile(console, files, "B", 1, 9, RecordAccess::Replace); });
+    const FileFailure twice =
+        failure([&] { openRecordFile(console, files, "B", 1, 9, RecordAccess::Replace); });
     EXPECT_EQ(twice.errorNumber, 55);
     EXPECT_EQ(twice.place, 9);
     EXPECT_TRUE(fs::is_empty(dir)) << "a replacement given up leaves nothing";
@@ -354,8 +354,8 @@ TEST_F(RecordFileTest, WhereNoNewFileCanBeMadeTheFileIsWrittenInPlace) {
     fs::create_directory(dir / "shut");
     writeBytes(dir / "shut" / "OPEN", {1, 2, 3});
     fs::permissions(dir / "shut" / "OPEN", fs::perms::all);
-    const fs::perms searchOnly = fs::perms::owner_all | fs::perms::group_exec |
-                                 fs::perms::others_exec;
+    const fs::perms searchOnly =
+        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
     fs::permissions(dir, searchOnly);
     // Nobody may make a file in it, its owner neither.
     fs::permissions(dir / "shut", fs::perms::owner_read | fs::perms::owner_exec |

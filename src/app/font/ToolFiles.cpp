@@ -93,8 +93,7 @@ void writeOutputFile(const std::string& path, std::string_view bytes) {
     if (const int code = createSibling(target.view(), 0666, replacement.sibling))
         cannotWrite(path, code);
     if (exists) {
-        if (const int code = copyOwnerAndMode(replacement.sibling, status))
-            cannotWrite(path, code);
+        if (const int code = copyOwnerAndMode(replacement.sibling, status)) cannotWrite(path, code);
     }
     if (const int code =
             writeAllAt(replacement.sibling.descriptor,

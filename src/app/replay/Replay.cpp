@@ -23,8 +23,10 @@ ReplayOutcome runReplay(Editor& editor, ScriptedPlatform& platform,
 
 const char* endingName(Ending ending) {
     switch (ending) {
-    case Ending::Keys: return "keys";
-    case Ending::Exit: return "exit";
+    case Ending::Keys:
+        return "keys";
+    case Ending::Exit:
+        return "exit";
     }
     return "keys";
 }
