@@ -83,7 +83,7 @@ deb: setup-package build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= $(shell command -v clang++-14 || command -v clang++)
-FUZZ_TARGETS := fuzz_fontfile fuzz_glyph fuzz_editor
+FUZZ_TARGETS := fuzz_fontfile fuzz_glyph fuzz_editor fuzz_import
 
 .PHONY: fuzz fuzz-ci fuzz-build fuzz-seeds test-asan
 

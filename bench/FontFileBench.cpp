@@ -16,7 +16,7 @@
 #include "BenchSupport.h"
 #include "Counters.h"
 #include "app/replay/ScriptedPlatform.h"
-#include "console/ProgramEnd.h"
+#include "console/RecordFile.h"
 #include "fontfile/FontFile.h"
 #include "shell/FontCommands.h"
 
@@ -114,10 +114,10 @@ void fontFile(benchmark::State& state, const char* name, FileCommand which) {
         startCountingFileCalls();
         try {
             runCommand(setup, which);
-        } catch (const ProgramEnd& end) {
+        } catch (const FileFailure& failure) {
             stopCountingFileCalls();
             state.SkipWithError(
-                ("the record file service failed with error " + std::to_string(end.errorNumber))
+                ("the record file service failed with error " + std::to_string(failure.errorNumber))
                     .c_str());
             break;
         } catch (const KeysExhausted&) {

@@ -16,7 +16,6 @@
 
 #include "app/replay/KeyScript.h"
 #include "app/replay/ScriptedPlatform.h"
-#include "console/ProgramEnd.h"
 #include "console/RecordFile.h"
 #include "shell/CommandLoop.h"
 #include "shell/Editor.h"
@@ -97,8 +96,8 @@ void typeLine(Editor& editor, std::string_view text, Command&& command) {
         command();
     } catch (const KeysExhausted&) {
         FUZZ_FAIL("the command waited for more keys than its name and Enter");
-    } catch (const ProgramEnd& end) {
-        std::fprintf(stderr, "file error %d at place %d\n", end.errorNumber, end.place);
+    } catch (const FileFailure& failure) {
+        std::fprintf(stderr, "file error %d at place %d\n", failure.errorNumber, failure.place);
         FUZZ_FAIL("a file command failed in the scratch directory");
     }
     FUZZ_CHECK(platform.keysLeft() == 0);

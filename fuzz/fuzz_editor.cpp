@@ -6,8 +6,9 @@
 //  - the edit cursor is 1..200, the text cursor on the 40 x 25 grid, the text
 //    colour 0..15;
 //  - the undo history holds at most its capacity of steps, within its budget.
-// The run ends when the keys run out, at the exit question, or on a file
-// error, which may only be the one a name too long for the file system gives.
+// The run ends when the keys run out or at the exit question. The only file
+// error it may meet is the one a name too long for the file system gives,
+// and the run goes on after it.
 // The working directory starts with one font, A.FNT, that holds glyphs of
 // every kind (F5 "a" Enter loads it).
 // Afterwards every pixel is a palette index, and the only files are font
@@ -95,12 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto editor = std::make_unique<Editor>();
     editor->files.workingDirectory = work;
     CheckingPlatform platform(decodeKeys(data, size), *editor);
-    const ReplayOutcome outcome = runReplay(*editor, platform);
+    runReplay(*editor, platform);
     checkState(*editor);
-    if (outcome.ended == Ending::Error && outcome.end.errorNumber != FileError::BadFileMode) {
-        std::fprintf(stderr, "file error %d at place %d\n", outcome.end.errorNumber,
-                     outcome.end.place);
-        FUZZ_FAIL("a file error in the scratch directory");
+    for (const FileFailure& failure : editor->files.reported) {
+        if (failure.errorNumber != FileError::BadFileMode) {
+            std::fprintf(stderr, "file error %d at place %d\n", failure.errorNumber, failure.place);
+            FUZZ_FAIL("a file error in the scratch directory");
+        }
     }
     FUZZ_CHECK(editor->files.descriptor < 0);
     for (std::uint8_t pixel : editor->console.screen.pixels) FUZZ_CHECK(pixel <= 15);

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz targets into <dir>/<target>/: fonts saved
 // by the editor itself (and a few damaged copies of them), records for the
-// decoding pass, and key scripts.
+// decoding pass, key scripts, and sources for the font tool's importers (small
+// fonts and path data of our own, and the SVG font the tool exports).
 //   fuzz_seeds <dir>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "FuzzKeys.h"
 #include "FuzzSupport.h"
 #include "GlyphInput.h"
+#include "app/font/SvgFontExport.h"
 #include "shell/CommandLoop.h"
 
 using namespace fonted;
@@ -129,6 +131,50 @@ void keySeeds(const std::string& out) {
                 std::string(250, 'b') + "\" Enter F6 \"" + std::string(255, 'c') + "\" Enter");
 }
 
+// An importer's input: the byte that chooses the importer (see
+// fuzz_import.cpp), then the text.
+enum class Importer : std::uint8_t { Hershey = 0, SvgFont = 1, PathData = 2 };
+
+void importSeed(const std::string& dir, const std::string& name, Importer importer,
+                const std::string& text) {
+    std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(importer)};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    writeSeed(dir, name, bytes);
+}
+
+void importSeeds(const std::string& out) {
+    const std::string dir = out + "/import";
+    // Glyph records: number, vertex count, the margins, then points and
+    // pen-ups; the third record goes on over a second line.
+    importSeed(dir, "hershey", Importer::Hershey,
+               "    1  1JZ\n"
+               "    2  9MWRMNV RRMVV RPSTS\n"
+               "    3 15KYQKQV RVKVV RQPSPVQ\n"
+               "UOTV RNVVV\n\n"
+               "    4  5JZRFRT RQR\n");
+    importSeed(dir, "svg-font", Importer::SvgFont,
+               "<?xml version='1.0'?><svg xmlns='http://www.w3.org/2000/svg'><defs>"
+               "<font horiz-adv-x='500'><font-face units-per-em='1000' ascent='800' "
+               "descent='-200'/><missing-glyph d='M 0 0 L 10 10'/>"
+               "<glyph unicode=' ' horiz-adv-x='300'/>"
+               "<glyph unicode='A' horiz-adv-x='600' d='M 0 0 L 300 700 L 600 0 M 100 300 H 500'/>"
+               "<glyph unicode='o' d='M 100 200 C 100 400 400 400 400 200 S 100 0 100 200 Z'/>"
+               "<glyph unicode='s' d='m 10 10 q 50 50 100 0 t 100 0 a 50 30 0 1 0 50 50 v 20 z'/>"
+               "<glyph unicode='&#xE9;' d='M0,0 10,10 20,0'/>"
+               "<glyph unicode='fi' d='M 0 0 L 1 1'/></font></defs></svg>");
+    auto table = std::make_unique<GlyphTable>();
+    sampleGlyphs(*table);
+    std::vector<std::string> notes;
+    importSeed(dir, "svg-font-exported", Importer::SvgFont,
+               font::exportSvgFont(*table, "sample", notes));
+    importSeed(dir, "path-every-command", Importer::PathData,
+               "M 10 20 L 30 40 H 50 V 60 C 1 2 3 4 5 6 S 7 8 9 10 Q 11 12 13 14 T 15 16 "
+               "A 5 5 0 0 1 20 20 Z m 1 1 l 2 2 h 3 v 4 c 1 1 2 2 3 3 s 1 1 2 2 q 1 1 2 2 "
+               "t 3 3 a 1 2 30 1 0 4 4 z");
+    importSeed(dir, "path-numbers", Importer::PathData,
+               "M0,0 10,10-20.5.5e1 1E-2,+3 L.5.5.5.5 A10 10 0 1110 10");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -141,5 +187,6 @@ int main(int argc, char** argv) {
     fontSeeds(out, scratch.path);
     glyphSeeds(out);
     keySeeds(out);
+    importSeeds(out);
     return 0;
 }

@@ -18,11 +18,13 @@ jobs=${FUZZ_JOBS:-1}
 
 # Inputs past these sizes say nothing new: the largest font file is 510 bytes
 # of header and 31,000 of glyphs; a record is at most 3 bytes a slot; the key
-# cap is 2,000 keys of at most 2 bytes.
+# cap is 2,000 keys of at most 2 bytes; a font of a few dozen glyphs in SVG
+# takes some 16,000 bytes.
 max_len() {
     case $1 in
     fuzz_fontfile) echo 33000 ;;
     fuzz_glyph) echo 800 ;;
+    fuzz_import) echo 16000 ;;
     *) echo 4000 ;;
     esac
 }

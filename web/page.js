@@ -59,7 +59,8 @@
     const page = {
         // The editor waits: the screen is complete and nothing is queued.
         idle: false,
-        // How the editor ended ("exit" or "error"); null while it runs.
+        // "exit" once the editor has ended (only the exit question ends it: after
+        // a file error it goes on); null while it runs.
         endedAs: null,
         // The screen that waits for a key: one of screenNames.
         screenInUse: null,
@@ -89,8 +90,8 @@
             return new Promise((resolve) => { keyWaiter = resolve; });
         },
 
-        ended(kind, report) {
-            editorEnded(kind === 0 ? "exit" : "error", report);
+        ended() {
+            editorEnded();
         },
 
         // Gives the editor keys by their bar names, all at once.
@@ -265,13 +266,11 @@
     }
     showKeysOf("main");
 
-    // How the editor ended is shown in one place, over the screen.
-    function editorEnded(how, report) {
+    // The end of the editor is shown in one place, over the screen.
+    function editorEnded() {
         running = false;
-        page.endedAs = how;
-        element("ended-text").textContent = how === "exit"
-            ? "The editor has ended."
-            : report.trim() + ": a file error has ended the editor.";
+        page.endedAs = "exit";
+        element("ended-text").textContent = "The editor has ended.";
         element("ended").hidden = false;
         element("start-again").focus({ preventScroll: true });
         page.screenInUse = null;

@@ -10,8 +10,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "console/ProgramEnd.h"
-
 namespace fonted {
 
 namespace {
@@ -37,6 +35,7 @@ int errorNumberFor(int code) {
     case ENOMEM:
         return FileError::OutOfMemory;
     case ENOSPC:
+    case EFBIG: // past the file-size limit: the disk takes no more of this file
 #if defined(EDQUOT)
     case EDQUOT:
 #endif
@@ -49,28 +48,59 @@ int errorNumberFor(int code) {
 void forgetOpenFile(RecordFiles& files) {
     files.descriptor = -1;
     files.fileLength = 0;
+    files.access = RecordAccess::Read;
+    files.target = PathText{};
+    files.replaced = -1;
+    files.replacedLength = 0;
+    files.replacement = SiblingFile{};
+    files.blocksHeld.clear();
+    files.inPlace = false;
     files.blockStart = -1;
     files.dirtyBegin = 0;
     files.dirtyEnd = 0;
 }
 
-// Writes the dirty part of the block to the file. Returns 0, or the error
-// number of the report.
-int flushBlock(RecordFiles& files) {
-    std::int64_t begin = files.dirtyBegin;
-    const std::int64_t end = files.dirtyEnd;
-    while (begin < end) {
-        const ssize_t written = pwrite(files.descriptor, files.block.data() + begin,
-                                       static_cast<std::size_t>(end - begin),
-                                       static_cast<off_t>(files.blockStart + begin));
-        if (written < 0) {
+// Records go straight to the file's own descriptor: reading, or replacing in
+// place.
+bool writesInPlace(const RecordFiles& files) {
+    return files.access == RecordAccess::Read || files.inPlace;
+}
+
+// Reads up to `wanted` bytes at `offset` into the block; fewer when the file
+// ends first. Returns the count, or -errno.
+std::int64_t readInto(RecordFiles& files, int descriptor, std::int64_t offset,
+                      std::int64_t wanted) {
+    std::int64_t got = 0;
+    while (got < wanted) {
+        const ssize_t count =
+            pread(descriptor, files.block.data() + got, static_cast<std::size_t>(wanted - got),
+                  static_cast<off_t>(offset + got));
+        if (count < 0) {
             if (errno == EINTR) continue;
-            return errorNumberFor(errno);
+            return -errno;
         }
-        // A write that makes no progress is a disk that cannot take the data.
-        if (written == 0) return FileError::DiskFull;
-        begin += written;
+        if (count == 0) break; // the file is shorter than it was: the rest reads as 0
+        got += count;
     }
+    return got;
+}
+
+// Writes the block to the file if it holds writes. In place, only the bytes
+// written go out; to a new file, the whole block as far as the file reaches,
+// which the new file then holds. Returns 0, or the error number of the
+// report.
+int flushBlock(RecordFiles& files) {
+    if (files.dirtyBegin == files.dirtyEnd) return 0;
+    std::int64_t begin = files.dirtyBegin, end = files.dirtyEnd;
+    if (!writesInPlace(files)) {
+        begin = 0;
+        end = std::min(RecordFiles::BlockSize, files.fileLength - files.blockStart);
+    }
+    if (const int code =
+            writeAllAt(files.descriptor, files.block.data() + begin,
+                       static_cast<std::size_t>(end - begin), files.blockStart + begin))
+        return errorNumberFor(code);
+    if (!writesInPlace(files)) files.blocksHeld.insert(files.blockStart / RecordFiles::BlockSize);
     files.dirtyBegin = 0;
     files.dirtyEnd = 0;
     return 0;
@@ -78,7 +108,8 @@ int flushBlock(RecordFiles& files) {
 
 // Makes the block hold the bytes around file offset `offset`, writing back
 // the block held before. Bytes at or past the end of the file are 0 in the
-// block. Returns 0, or the error number of the report.
+// block. A replacement reads a block from the new file once that holds it,
+// and from the old file before. Returns 0, or the error number of the report.
 int loadBlockFor(RecordFiles& files, std::int64_t offset) {
     if (files.blockStart >= 0 && offset >= files.blockStart &&
         offset - files.blockStart < RecordFiles::BlockSize)
@@ -86,32 +117,94 @@ int loadBlockFor(RecordFiles& files, std::int64_t offset) {
     if (const int error = flushBlock(files)) return error;
 
     const std::int64_t start = offset - offset % RecordFiles::BlockSize;
-    const std::int64_t wanted =
+    std::int64_t wanted =
         std::clamp<std::int64_t>(files.fileLength - start, 0, RecordFiles::BlockSize);
-    std::int64_t got = 0;
-    while (got < wanted) {
-        const ssize_t count =
-            pread(files.descriptor, files.block.data() + got,
-                  static_cast<std::size_t>(wanted - got), static_cast<off_t>(start + got));
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            files.blockStart = -1;
-            return errorNumberFor(errno);
-        }
-        if (count == 0) break; // the file is shorter than it was: the rest reads as 0
-        got += count;
+    int from = files.descriptor;
+    if (!writesInPlace(files) && !files.blocksHeld.contains(start / RecordFiles::BlockSize)) {
+        from = files.replaced;
+        wanted = from < 0 ? 0
+                          : std::clamp<std::int64_t>(files.replacedLength - start, 0,
+                                                     RecordFiles::BlockSize);
+    }
+    const std::int64_t got = readInto(files, from, start, wanted);
+    if (got < 0) {
+        files.blockStart = -1;
+        return errorNumberFor(static_cast<int>(-got));
     }
     std::fill(files.block.begin() + got, files.block.end(), std::uint8_t{0});
     files.blockStart = start;
     return 0;
 }
 
-// Closes the open file. Returns 0, or the error number of the report; the
-// file is closed either way.
-int closeOpenFile(RecordFiles& files) {
-    int error = flushBlock(files);
-    if (close(files.descriptor) != 0 && errno != EINTR && error == 0) error = errorNumberFor(errno);
+// Gives up the open file: nothing more is written, a replacement's new file
+// is removed and the old one left as it is.
+void abandonOpenFile(RecordFiles& files) {
+    const bool replacing = files.replacement.descriptor >= 0;
+    discardSibling(files.replacement);
+    if (!replacing && files.descriptor >= 0) close(files.descriptor);
+    if (files.replaced >= 0) close(files.replaced);
     forgetOpenFile(files);
+}
+
+// Completes a replacement: the new file gets the old file's bytes that no
+// block written to it holds and the length of the whole, then takes the old
+// file's place. Returns 0, or the error number of the report.
+int completeReplacement(RecordFiles& files) {
+    if (ftruncate(files.descriptor, static_cast<off_t>(files.fileLength)) != 0)
+        return errorNumberFor(errno);
+    files.blockStart = -1; // the block now carries the copy
+    for (std::int64_t start = 0; start < files.replacedLength; start += RecordFiles::BlockSize) {
+        if (files.blocksHeld.contains(start / RecordFiles::BlockSize)) continue;
+        const std::int64_t wanted = std::min(RecordFiles::BlockSize, files.replacedLength - start);
+        const std::int64_t got = readInto(files, files.replaced, start, wanted);
+        if (got < 0) return errorNumberFor(static_cast<int>(-got));
+        if (const int code = writeAllAt(files.descriptor, files.block.data(),
+                                        static_cast<std::size_t>(got), start))
+            return errorNumberFor(code);
+    }
+    files.descriptor = -1; // the sibling's own descriptor, closed by the commit
+    if (const int code = commitSibling(files.replacement, files.target.view()))
+        return errorNumberFor(code);
+    return 0;
+}
+
+// Completes a replacement in place: room for the whole file is asked for
+// first, so that a full disk is found before a byte of the file changes;
+// then the records written go out and are flushed. Returns 0, or the error
+// number of the report.
+int completeInPlace(RecordFiles& files) {
+#if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
+    if (files.dirtyBegin != files.dirtyEnd &&
+        fallocate(files.descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(files.fileLength)) !=
+            0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+        return errorNumberFor(errno);
+#endif
+    if (const int error = flushBlock(files)) return error;
+    while (fsync(files.descriptor) != 0) {
+        if (errno != EINTR) return errorNumberFor(errno);
+    }
+    return 0;
+}
+
+// Closes the open file, replacing the old file by the new one. Returns 0, or
+// the error number of the report; the file is closed either way, and after a
+// failure a replacement is abandoned.
+int closeOpenFile(RecordFiles& files) {
+    int error = 0;
+    if (files.access == RecordAccess::Read || files.inPlace) {
+        if (files.inPlace) error = completeInPlace(files);
+        if (error == 0) {
+            // The descriptor is gone after close, whatever it returns.
+            const int closed = close(files.descriptor);
+            files.descriptor = -1;
+            if (closed != 0 && errno != EINTR) error = errorNumberFor(errno);
+        }
+    } else {
+        error = flushBlock(files);
+        if (error == 0) error = completeReplacement(files);
+    }
+    abandonOpenFile(files);
     return error;
 }
 
@@ -205,29 +298,91 @@ PathText resolveRecordFileName(const RecordFiles& files, std::string_view name) 
     return path;
 }
 
+namespace {
+
+// Refuses what is not a regular file with the report.
+void requireRegular(Console& console, RecordFiles& files, const struct stat& status, int place) {
+    if (!S_ISREG(status.st_mode)) reportFileError(console, files, FileError::AccessRefused, place);
+}
+
+// Opens `path` with `flags` (never blocking on a pipe), going on after
+// interruptions; -1 with errno on failure.
+int openPath(const char* path, int flags) {
+    int descriptor;
+    do {
+        descriptor = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
+
+void openForReading(Console& console, RecordFiles& files, const PathText& path, int place) {
+    struct stat status;
+    if (stat(path.chars, &status) == 0) requireRegular(console, files, status, place);
+    int descriptor = openPath(path.chars, O_RDONLY);
+    if (descriptor < 0 && errno == ENOENT) descriptor = openPath(path.chars, O_RDONLY | O_CREAT);
+    if (descriptor < 0) reportFileError(console, files, errorNumberFor(errno), place);
+    files.descriptor = descriptor;
+    if (fstat(descriptor, &status) != 0)
+        reportFileError(console, files, errorNumberFor(errno), place);
+    requireRegular(console, files, status, place);
+    files.fileLength = status.st_size > 0 ? static_cast<std::int64_t>(status.st_size) : 0;
+}
+
+void openForReplacing(Console& console, RecordFiles& files, const PathText& path, int place) {
+    files.access = RecordAccess::Replace;
+    if (const int code = followLinks(path.view(), files.target))
+        reportFileError(console, files, errorNumberFor(code), place);
+    const char* target = files.target.chars;
+    struct stat status;
+    const bool exists = stat(target, &status) == 0;
+    if (!exists && errno != ENOENT) reportFileError(console, files, errorNumberFor(errno), place);
+    if (exists) {
+        requireRegular(console, files, status, place);
+        // Opened for writing although it is only read, so that a file that
+        // may not be written is refused as it always was.
+        files.replaced = openPath(target, O_RDWR);
+        if (files.replaced < 0) reportFileError(console, files, errorNumberFor(errno), place);
+        if (fstat(files.replaced, &status) != 0)
+            reportFileError(console, files, errorNumberFor(errno), place);
+        requireRegular(console, files, status, place);
+        files.replacedLength = status.st_size > 0 ? static_cast<std::int64_t>(status.st_size) : 0;
+        files.fileLength = files.replacedLength;
+    }
+    // A file of several names is one file: each name must see the new bytes.
+    files.inPlace = exists && status.st_nlink > 1;
+    if (!files.inPlace) {
+        const int code = createSibling(files.target.view(), 0666, files.replacement);
+        if (exists && (code == EACCES || code == EPERM))
+            files.inPlace = true; // no new file may be made in the directory
+        else if (code != 0)
+            reportFileError(console, files, errorNumberFor(code), place);
+    }
+    if (files.inPlace) {
+        files.descriptor = files.replaced;
+        files.replaced = -1;
+        return;
+    }
+    files.descriptor = files.replacement.descriptor;
+    if (exists) {
+        if (const int code = copyOwnerAndMode(files.replacement, status))
+            reportFileError(console, files, errorNumberFor(code), place);
+    }
+}
+
+} // namespace
+
 void openRecordFile(Console& console, RecordFiles& files, std::string_view name, int recordLength,
-                    int place) {
+                    int place, RecordAccess access) {
     if (files.descriptor >= 0) reportFileError(console, files, FileError::FileAlreadyOpen, place);
     // Every file of this system has records of one byte.
     if (recordLength != 1) reportFileError(console, files, FileError::BadFileMode, place);
     const PathText path = resolveRecordFileName(files, name);
     if (path.length == 0) reportFileError(console, files, FileError::BadFileMode, place);
-
-    int descriptor;
-    do {
-        descriptor = open(path.chars, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0) reportFileError(console, files, errorNumberFor(errno), place);
-
-    struct stat status;
-    if (fstat(descriptor, &status) != 0) {
-        const int error = errorNumberFor(errno);
-        close(descriptor);
-        reportFileError(console, files, error, place);
-    }
     forgetOpenFile(files);
-    files.descriptor = descriptor;
-    files.fileLength = status.st_size > 0 ? static_cast<std::int64_t>(status.st_size) : 0;
+    if (access == RecordAccess::Read)
+        openForReading(console, files, path, place);
+    else
+        openForReplacing(console, files, path, place);
 }
 
 namespace {
@@ -261,8 +416,15 @@ int readRecord(Console& console, RecordFiles& files, std::int64_t record, int pl
     return files.block[static_cast<std::size_t>(offset - files.blockStart)];
 }
 
-void writeRecord(Console& console, RecordFiles& files, std::int64_t record, int value, int place) {
+// A record that may be written, or the report.
+void checkWritable(Console& console, RecordFiles& files, std::int64_t record, int place) {
     checkRecord(console, files, record, place);
+    if (files.access == RecordAccess::Read)
+        reportFileError(console, files, FileError::BadFileMode, place);
+}
+
+void writeRecord(Console& console, RecordFiles& files, std::int64_t record, int value, int place) {
+    checkWritable(console, files, record, place);
     const std::int64_t offset = record - 1;
     if (const int error = loadBlockFor(files, offset))
         reportFileError(console, files, error, place);
@@ -299,7 +461,7 @@ void readRecords(Console& console, RecordFiles& files, std::int64_t first,
 void writeRecords(Console& console, RecordFiles& files, std::int64_t first,
                   std::span<const std::uint8_t> records, int place) {
     if (records.empty()) return;
-    checkRecord(console, files, first, place);
+    checkWritable(console, files, first, place);
     std::int64_t offset = first - 1;
     std::size_t done = 0;
     while (done < records.size()) {
@@ -331,10 +493,10 @@ void reportFileError(Console& console, RecordFiles& files, int errorNumber, int 
     printNumber(console, static_cast<float>(errorNumber));
     printText(console, " at pgm-ctr:");
     printNumber(console, static_cast<float>(place));
-    // The program ends: the file goes out with what it can take, and a
-    // further failure has no one left to be reported to.
-    if (files.descriptor >= 0) closeOpenFile(files);
-    throw ProgramEnd{ProgramEnd::Reason::Error, errorNumber, place};
+    // Nothing of a step that failed reaches the file.
+    abandonOpenFile(files);
+    files.reported.push_back({errorNumber, place});
+    throw FileFailure{errorNumber, place};
 }
 
 std::string fileErrorReport(int errorNumber, int place) {

@@ -2,18 +2,33 @@
 // The record file service: files of one-byte records, record n being the byte
 // at position n counted from 1. At most one file is open at a time. Reads at
 // or past the end give 0; files are never shortened; a missing file is created
-// empty. Every failure prints the report "Error <n> at pgm-ctr: <place>" on
-// the console, closes the file and throws ProgramEnd.
+// empty. Only regular files are opened: a directory, a device, a pipe or a
+// socket is refused before anything is read or written.
+//
+// A file is opened either for reading only, or to be replaced: the records
+// written then reach the file only when it is closed, and all at once, the
+// old file being replaced by a new one (see FileReplacement.h) that holds its
+// bytes with the records written over them. A failed replacement leaves the
+// old file as it was. Where no new file can be made beside the old one (no
+// right to write in its directory) or the old one has several names (hard
+// links), the records are written into the old file itself and flushed.
+//
+// Every failure prints the report "Error <n> at pgm-ctr: <place>" on the
+// console, closes the file (a replacement is abandoned), adds the error to
+// the list of those reported and throws FileFailure.
 //
 // Records are buffered in one block, so a whole font moves in a handful of
 // system calls.
 #include <array>
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/Console.h"
+#include "console/FileReplacement.h"
 
 namespace fonted {
 
@@ -24,14 +39,43 @@ inline constexpr int OutOfMemory = 14, BadFileMode = 51, FileAlreadyOpen = 55, D
                      DiskNotReady = 71, DiskMediaError = 72, AccessRefused = 75, PathNotFound = 76;
 }
 
+// A file error as its report gives it. Thrown, once the report is on the
+// console, out of the step that failed.
+struct FileFailure {
+    int errorNumber = 0;
+    int place = 0;
+    bool operator==(const FileFailure&) const = default;
+};
+
+enum class RecordAccess {
+    Read,    // records are read; writing one is an error (51)
+    Replace, // records are read and written; the close replaces the file
+};
+
 struct RecordFiles {
     // Directory that relative names are taken from; empty means the process's
     // working directory.
     std::string workingDirectory;
 
+    // Every file error reported since start-up, the oldest first.
+    std::vector<FileFailure> reported;
+
     // State of the open file.
-    int descriptor = -1;
+    int descriptor = -1;         // where records are read and written
     std::int64_t fileLength = 0; // bytes in the file, including unflushed writes
+    RecordAccess access = RecordAccess::Read;
+    // A replacement: the file that is replaced (its path, with links
+    // followed; its descriptor, -1 when there is no such file yet; its
+    // length), and the new file beside it, which `descriptor` writes. The
+    // new file holds a block in full once the block has been flushed to it;
+    // the blocks it does not hold are copied from the old file at the close.
+    // When `inPlace`, there is no new file: `descriptor` is the old file.
+    PathText target;
+    int replaced = -1;
+    std::int64_t replacedLength = 0;
+    SiblingFile replacement;
+    std::set<std::int64_t> blocksHeld;
+    bool inPlace = false;
 
     static constexpr std::int64_t BlockSize = 1 << 16;
     std::array<std::uint8_t, BlockSize> block{};
@@ -40,11 +84,13 @@ struct RecordFiles {
     std::int64_t dirtyEnd = 0;
 };
 
-// Opens (or creates) the file. The last component of the name is upper-cased;
-// if no file of exactly that name exists but one whose name differs only in
-// letter case does, that one is used.
+// Opens the file. The last component of the name is upper-cased; if no file
+// of exactly that name exists but one whose name differs only in letter case
+// does, that one is used. For reading, a missing file is created empty; for a
+// replacement, the new file is made at the close. Symbolic links are
+// followed: a replacement replaces the file a link names, and the link stays.
 void openRecordFile(Console& console, RecordFiles& files, std::string_view name, int recordLength,
-                    int place);
+                    int place, RecordAccess access);
 int readRecord(Console& console, RecordFiles& files, std::int64_t record, int place);
 void writeRecord(Console& console, RecordFiles& files, std::int64_t record, int value, int place);
 // The records first, first + 1, ... into `records`, as readRecord reads each
@@ -58,17 +104,17 @@ void writeRecords(Console& console, RecordFiles& files, std::int64_t first,
 // The number of records of the open file (its length in bytes), 0 when none
 // is open.
 std::int64_t recordCount(const RecordFiles& files);
+// Closes the file; a file opened to be replaced is replaced now, and the new
+// bytes are on the disk when this returns.
 void closeRecordFile(Console& console, RecordFiles& files, int place);
 
-// The report of a fatal file error as one line, as the screen shows it:
+// The report of a file error as one line, as the screen shows it:
 // "Error 75  at pgm-ctr: 12 ". For the hosts, which also print it elsewhere.
 std::string fileErrorReport(int errorNumber, int place);
 
-// Prints the fatal report on the console, closes any open file and throws
-// ProgramEnd with the error.
+// Prints the report on the console, closes any open file (abandoning a
+// replacement), adds the error to `reported` and throws FileFailure.
 [[noreturn]] void reportFileError(Console& console, RecordFiles& files, int errorNumber, int place);
-
-using PathText = FixedText<4096>;
 
 // The path that a typed name reaches (last component upper-cased, the
 // working directory applied, an existing file of other letter case found).

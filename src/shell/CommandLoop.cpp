@@ -3,6 +3,7 @@
 #include <span>
 
 #include "console/ProgramEnd.h"
+#include "console/RecordFile.h"
 #include "editor/EditMode.h"
 #include "editor/UndoHistory.h"
 #include "shell/FontCommands.h"
@@ -125,11 +126,23 @@ Then runCommand(Editor& editor) {
     return Then::ReadKey;
 }
 
+// A command, and the way on after a file error: its report is on the screen
+// and the font as it was before the command; the next key only acknowledges
+// the report, and the loop goes on at the re-initialisation point.
+Then runCommandOrReport(Editor& editor) {
+    try {
+        return runCommand(editor);
+    } catch (const FileFailure&) {
+        waitKey(editor.console);
+        return Then::Reinitialise;
+    }
+}
+
 // The host asks to close the editor. With nothing unsaved the program ends;
 // otherwise what was going on has been left (its changes are in the table)
 // and the exit question is asked, at which a second request ends it too.
 void leaveOnClose(Editor& editor) {
-    if (!hasUnsavedChanges(editor)) throw ProgramEnd{ProgramEnd::Reason::Exit, 0, 0};
+    if (!hasUnsavedChanges(editor)) throw ProgramEnd{};
     Console& console = editor.console;
     // Whatever command was under way is over: the glyph on the screen is
     // the one named by the banner again.
@@ -139,7 +152,7 @@ void leaveOnClose(Editor& editor) {
     try {
         askExit(console);
     } catch (const CloseRequested&) {
-        throw ProgramEnd{ProgramEnd::Reason::Exit, 0, 0};
+        throw ProgramEnd{};
     }
 }
 
@@ -172,7 +185,7 @@ void commandLoop(Editor& editor) {
             while (then != Then::Reinitialise) {
                 if (then == Then::MainMenu) drawMainMenu(editor.console);
                 waitKey(editor.console);
-                then = runCommand(editor);
+                then = runCommandOrReport(editor);
             }
         } catch (const CloseRequested&) {
             leaveOnClose(editor);
@@ -185,8 +198,7 @@ void askExit(Console& console) {
     printText(console, "Exit (Y/N)?");
     newLine(console);
     waitKey(console);
-    if (console.lastKey.isCharacter('y') || console.lastKey.isCharacter('Y'))
-        throw ProgramEnd{ProgramEnd::Reason::Exit, 0, 0};
+    if (console.lastKey.isCharacter('y') || console.lastKey.isCharacter('Y')) throw ProgramEnd{};
 }
 
 bool hasUnsavedChanges(const Editor& editor) {

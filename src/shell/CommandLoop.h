@@ -8,10 +8,12 @@ namespace fonted {
 void startUp(Editor& editor);
 // Clears the pending transforms, renderSuppressed and the screen.
 void reinitialise(Editor& editor);
-// Reads and carries out commands until the program ends. A close request
-// from the host ends the program at once when nothing is unsaved; otherwise
-// whatever was going on is left, every change kept, for the exit question, at
-// which a second close request ends the program too.
+// Reads and carries out commands until the program ends. After a file error
+// (its report on the screen) it waits for a key and goes on at the
+// re-initialisation point. A close request from the host ends the program at
+// once when nothing is unsaved; otherwise whatever was going on is left, every
+// change kept, for the exit question, at which a second close request ends the
+// program too.
 void commandLoop(Editor& editor);
 // "Exit (Y/N)?": ends the program on "Y" or "y", returns on any other key.
 void askExit(Console& console);

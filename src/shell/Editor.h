@@ -20,8 +20,9 @@ struct Editor {
 };
 
 // Start-up, then the command loop, until the program ends. Ends by throwing
-// ProgramEnd (exit question, fatal file error, a close request while nothing
-// is unsaved) or whatever the platform throws when it has no more keys.
+// ProgramEnd (the exit question, a close request while nothing is unsaved)
+// or whatever the platform throws when it has no more keys. File errors do
+// not end it: each is in files.reported.
 void runEditor(Editor& editor);
 
 // The font has changes that were not saved: since the last save that

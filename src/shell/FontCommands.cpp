@@ -76,47 +76,58 @@ void loadFont(Editor& editor) {
     showProgress(console, 1, " Read '", file);
 
     RecordFiles& files = editor.files;
-    openRecordFile(console, files, file, 1, LoadOpenPlace);
-    const ParsedFont font = parseFontFile(readFontBytes(console, files));
-    // In place before the close: a close that fails ends the program with the
-    // font loaded. The load is one step of the history.
+    openRecordFile(console, files, file, 1, LoadOpenPlace, RecordAccess::Read);
+    const std::vector<std::uint8_t> bytes = readFontBytes(console, files);
+    closeRecordFile(console, files, LoadClosePlace);
+    // Only a font read in full changes the editor: a failed step above has
+    // left the glyph table and the header as they were, and made no step of
+    // the history. The load is one step.
+    const ParsedFont font = parseFontFile(bytes);
     GlyphTable& table = editor.glyphs.glyphTable;
     auto before = snapshotFont(table, editor.fontHeader.elements);
     applyFont(font, table, editor.fontHeader);
     closeFontStep(editor.history, std::move(before), table, editor.fontHeader.elements);
-    closeRecordFile(console, files, LoadClosePlace);
 }
 
 void saveFont(Editor& editor) {
     Console& console = editor.console;
     FontHeader& header = editor.fontHeader;
     const GlyphTable& table = editor.glyphs.glyphTable;
-    // Nothing to save before the first load.
-    if (!header.loaded()) return;
     moveCursor(console, PromptRow, 1);
     const LineText name = readLine(console, "Save font name:");
     if (name.length == 0) return;
 
-    clearScreen(console);
-    moveCursor(console, MessageRow, 5);
-    printText(console, "Pack font...");
-    newLine(console);
-    buildFontHeader(header, name.view(), table);
-    const std::string file = fontFileName(name);
-    showProgress(console, 5, " WRITE '", file);
+    // A failed save leaves the header as it was before the command.
+    const FontHeader before = header;
+    try {
+        clearScreen(console);
+        moveCursor(console, MessageRow, 5);
+        printText(console, "Pack font...");
+        newLine(console);
+        // A font never loaded nor saved is a new one: its leading bytes are 0.
+        if (!header.loaded())
+            for (int i = 0; i < LeadingByteCount; ++i) header.setLeadingByte(i, 0);
+        buildFontHeader(header, name.view(), table);
+        const std::string file = fontFileName(name);
+        showProgress(console, 5, " WRITE '", file);
 
-    // The header, then the glyph bytes; the record file service keeps any
-    // bytes of a longer file after them.
-    const std::vector<std::uint8_t> bytes = serialiseFontFile(table, header);
-    const std::span<const std::uint8_t> all(bytes);
-    const std::size_t headerLength = static_cast<std::size_t>(header.length());
-    RecordFiles& files = editor.files;
-    openRecordFile(console, files, file, 1, SaveOpenPlace);
-    writeRecords(console, files, 1, all.first(headerLength), SaveHeaderPlace);
-    writeRecords(console, files, static_cast<std::int64_t>(headerLength) + 1,
-                 all.subspan(headerLength), SaveGlyphBytesPlace);
-    closeRecordFile(console, files, SaveClosePlace);
-    markSaved(editor.history);
+        // The header, then the glyph bytes; the record file service keeps any
+        // bytes of a longer file after them.
+        const std::vector<std::uint8_t> bytes = serialiseFontFile(table, header);
+        const std::span<const std::uint8_t> all(bytes);
+        const std::size_t headerLength = static_cast<std::size_t>(header.length());
+        RecordFiles& files = editor.files;
+        openRecordFile(console, files, file, 1, SaveOpenPlace, RecordAccess::Replace);
+        writeRecords(console, files, 1, all.first(headerLength), SaveHeaderPlace);
+        writeRecords(console, files, static_cast<std::int64_t>(headerLength) + 1,
+                     all.subspan(headerLength), SaveGlyphBytesPlace);
+        closeRecordFile(console, files, SaveClosePlace);
+        // Only a completed save is the point the unsaved changes count from.
+        markSaved(editor.history);
+    } catch (const FileFailure&) {
+        header = before;
+        throw;
+    }
 }
 
 } // namespace fonted

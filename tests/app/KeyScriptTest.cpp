@@ -108,5 +108,26 @@ TEST(KeyScript, MalformedScriptsAreRejected) {
     }
 }
 
+// Code 0 is no key, whether named (Code:0) or typed raw: a NUL byte on its
+// own, inside quotes or inside a comment.
+TEST(KeyScript, ANulByteIsRejected) {
+    using namespace std::string_literals;
+    for (const std::string& script : {"+ \0 +"s, "\"a\0b\""s, "+ # a comment with \0\n-"s, "\0"s}) {
+        std::vector<KeyText> keys;
+        try {
+            parseKeyScript(script, keys);
+            ADD_FAILURE() << "accepted a NUL byte";
+        } catch (const KeyScriptError& error) {
+            EXPECT_NE(std::string(error.what()).find("NUL"), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(keys.empty());
+    }
+    for (const std::string& token : {"\0"s, "\"\0\""s}) {
+        std::vector<KeyText> keys;
+        EXPECT_THROW(parseKeyToken(token, keys), KeyScriptError);
+        EXPECT_TRUE(keys.empty());
+    }
+}
+
 } // namespace
 } // namespace fonted

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,11 +94,29 @@ class ReplayCli : public ::testing::Test {
 };
 
 TEST_F(ReplayCli, UsageErrorsExitTwoAndRunNothing) {
+    // Key files that are not key scripts: a pipe and a device, which are
+    // never read from (/dev/zero would never end), one larger than 64 MiB
+    // (a sparse file), and one with a NUL byte in it.
+    ASSERT_EQ(mkfifo((dir / "pipe.keys").c_str(), 0644), 0);
+    writeFile(dir / "big.keys", "");
+    fs::resize_file(dir / "big.keys", (std::uintmax_t{64} << 20) + 1);
+    writeFile(dir / "nul.keys", std::string("+ \0 +", 5));
     const std::vector<std::vector<std::string>> cases = {
-        {"+", "Bogus"},       {"Code:0"},  {"Code:256"},
-        {"Scan:-1"},          {"Scan:x"},  {"\"open"},
-        {"--no-such-option"}, {"-q", "+"}, {"--keys", "missing.keys", "+"},
-        {"--keys", "."},      {"--state"},
+        {"+", "Bogus"},
+        {"Code:0"},
+        {"Code:256"},
+        {"Scan:-1"},
+        {"Scan:x"},
+        {"\"open"},
+        {"--no-such-option"},
+        {"-q", "+"},
+        {"--keys", "missing.keys", "+"},
+        {"--keys", "."},
+        {"--state"},
+        {"--keys", "/dev/zero"},
+        {"--keys", "pipe.keys"},
+        {"--keys", "big.keys"},
+        {"--keys", "nul.keys"},
     };
     for (std::vector<std::string> args : cases) {
         std::string shown;
@@ -113,12 +132,16 @@ TEST_F(ReplayCli, UsageErrorsExitTwoAndRunNothing) {
     for (const std::string token : {"Bogus", "Code:256", "Scan:x"})
         EXPECT_NE(run({"+", token}).err.find(token), std::string::npos) << token;
     EXPECT_NE(run({"--keys", "missing.keys"}).err.find("missing.keys"), std::string::npos);
+    EXPECT_NE(run({"--keys", "/dev/zero"}).err.find("not a regular file"), std::string::npos);
+    EXPECT_NE(run({"--keys", "big.keys"}).err.find("64 MiB"), std::string::npos);
+    EXPECT_NE(run({"--keys", "nul.keys"}).err.find("NUL"), std::string::npos);
 }
 
 TEST_F(ReplayCli, HelpDocumentsTheExitStatuses) {
     const Result result = run({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(out.find("--screen"), std::string::npos);
+    EXPECT_NE(out.find("1 a file error happened during the run"), std::string::npos);
     EXPECT_NE(out.find("3 an output could not be written"), std::string::npos);
 }
 
@@ -309,14 +332,34 @@ TEST_F(ReplayCli, SameInputsGiveTheSameBytes) {
     }
 }
 
-TEST_F(ReplayCli, FatalFileErrorExitsOneWithTheReport) {
+TEST_F(ReplayCli, AFileErrorIsReportedAndTheRunGoesOn) {
     fs::create_directories(dir / "fonts" / "SUB.FNT");
-    const Result result =
-        run({"-C", "fonts", "--state", "s.json", "--text", "t.txt", "F5", "\"sub\"", "Enter"});
+    const std::vector<std::string> failing = {"-C",    "fonts", "--state", "s.json", "--text",
+                                              "t.txt", "F5",    "\"sub\"", "Enter"};
+    Result result = run(failing);
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("Error 75  at pgm-ctr:"), std::string::npos) << result.err;
-    EXPECT_EQ(state(dir / "s.json")["ended"], "error");
-    EXPECT_NE(readFile(dir / "t.txt").find("Error 75  at pgm-ctr:"), std::string::npos);
+    EXPECT_EQ(result.err, "Error 75  at pgm-ctr: 10 \n");
+    EXPECT_NE(readFile(dir / "t.txt").find("Error 75  at pgm-ctr: 10 "), std::string::npos);
+    EXPECT_EQ(state(dir / "s.json")["ended"], "keys");
+    EXPECT_EQ(state(dir / "s.json")["fileErrors"], json::parse(R"([{"error":75,"place":10}])"));
+
+    // A key ends the report; the keys after it are the editor's again, and
+    // a second error is reported after the first.
+    std::vector<std::string> more = failing;
+    more.insert(more.end(), {"+", "+", "F6", "\"no/x\"", "Enter", "Space", "Esc", "y"});
+    result = run(more);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Error 75  at pgm-ctr: 10 \nError 76  at pgm-ctr: 20 \n");
+    const json ended = state(dir / "s.json");
+    EXPECT_EQ(ended["ended"], "exit");
+    EXPECT_EQ(ended["currentGlyph"], 0);
+    EXPECT_EQ(ended["fileErrors"],
+              json::parse(R"([{"error":75,"place":10},{"error":76,"place":20}])"));
+
+    // A run without a file error exits 0 and lists none.
+    result = run({"-C", "fonts", "--state", "s.json", "F5", "\"ok\"", "Enter"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(state(dir / "s.json")["fileErrors"], json::array());
 }
 
 TEST_F(ReplayCli, WorkingDirectoryTakesTheTypedNames) {

@@ -32,8 +32,9 @@ TEST(StateJson, EachFieldComesFromItsOwnPlace) {
     editor->console.cursorColumn = 26;
     editor->console.textColour = 6;
     editor->edit = {true, 17, NibblePhase::Low};
+    editor->files.reported = {{76, 20}, {75, 10}};
 
-    const json state = json::parse(stateJson(*editor, Ending::Error));
+    const json state = json::parse(stateJson(*editor, Ending::Exit));
     EXPECT_EQ(state["currentGlyph"], 7);
     EXPECT_EQ(state["otherGlyph"], 9);
     EXPECT_EQ(state["renderSuppressed"], true);
@@ -59,13 +60,17 @@ TEST(StateJson, EachFieldComesFromItsOwnPlace) {
     EXPECT_EQ(state["FontHeader"][510], -3);
     EXPECT_EQ(state["textCursor"], (json{{"row", 21}, {"column", 26}}));
     EXPECT_EQ(state["textColour"], 6);
-    EXPECT_EQ(state["ended"], "error");
+    EXPECT_EQ(state["ended"], "exit");
+    EXPECT_EQ(state["fileErrors"],
+              json::parse(R"([{"error": 76, "place": 20}, {"error": 75, "place": 10}])"));
     EXPECT_EQ(state["editCursor"], 17);
     EXPECT_EQ(state["nibblePhase"], "low");
 
     editor->edit = {true, 1, NibblePhase::High};
     EXPECT_EQ(json::parse(stateJson(*editor, Ending::Exit))["nibblePhase"], "high");
     EXPECT_EQ(json::parse(stateJson(*editor, Ending::Keys))["ended"], "keys");
+    editor->files.reported.clear();
+    EXPECT_EQ(json::parse(stateJson(*editor, Ending::Keys))["fileErrors"], json::array());
 }
 
 TEST(StateJson, EditFieldsOnlyWhileEditModeRuns) {
@@ -74,7 +79,7 @@ TEST(StateJson, EditFieldsOnlyWhileEditModeRuns) {
     const json state = json::parse(stateJson(*editor, Ending::Keys));
     EXPECT_FALSE(state.contains("editCursor"));
     EXPECT_FALSE(state.contains("nibblePhase"));
-    EXPECT_EQ(state.size(), 17u);
+    EXPECT_EQ(state.size(), 18u);
 }
 
 TEST(StateJson, TheUndoHistoryAsStepsAndUnsavedChanges) {

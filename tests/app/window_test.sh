@@ -3,7 +3,7 @@
 # fonted with xdotool, capture the window, scale its screen area back to
 # 320 x 200 and compare it with what fonted-replay shows for the same keys.
 # Also checks that an idle window uses next to no CPU, that the exit question
-# and a fatal file error end the program with the right status, that
+# ends the program with the right status and a file error does not, that
 # Alt+Enter never reaches the editor, that Ctrl+Z and Ctrl+Y undo and redo,
 # and that closing the window ends the editor at once with nothing unsaved
 # and asks the exit question first otherwise.
@@ -222,22 +222,27 @@ fonted_pid=
 [ "$status" -eq 0 ] || fail "exit by Y: status $status"
 echo "ok: Y at the exit question closes the window with status 0"
 
-# --- 2. a fatal file error: the report stays on the screen until a key.
+# --- 2. a file error: the report stays on the screen until a key, then the
+# editor goes on.
 mkdir -p "$work/run2/SUB.FNT"
 start_fonted "$work/run2"
 keys3=(F5 '"sub"' Enter)
 type_keys "$window" "${keys3[@]}"
 expect_same_screen error "$work/run2" "${keys3[@]}"
-sleep 0.5
-kill -0 "$fonted_pid" 2>/dev/null || fail "the window closed before a key was pressed"
-grep -q "Error 75  at pgm-ctr:" "$work/fonted.err" ||
+grep -qx "Error 75  at pgm-ctr: 10 " "$work/fonted.err" ||
     fail "no report on standard error: $(cat "$work/fonted.err")"
-type_keys "$window" Space
+keys4=(Space + F1 '"66"' Enter)
+type_keys "$window" "${keys4[@]}"
+expect_same_screen after-error "$work/run2" "${keys3[@]}" "${keys4[@]}"
+kill -0 "$fonted_pid" 2>/dev/null || fail "the window closed after a file error"
+type_keys "$window" Esc y
 wait_exit "$fonted_pid" 10
 status=$?
 fonted_pid=
-[ "$status" -eq 1 ] || fail "fatal file error: status $status"
-echo "ok: a fatal file error shows the report, writes it to standard error and exits 1"
+[ "$status" -eq 0 ] || fail "exit by Y after a file error: status $status"
+[ "$(grep -c "pgm-ctr" "$work/fonted.err")" -eq 1 ] ||
+    fail "standard error: $(cat "$work/fonted.err")"
+echo "ok: a file error shows the report, writes it to standard error, and the editor goes on"
 
 # --- 3. closing the window: at once with nothing unsaved; with changes,
 # the exit question first, and a second close ends.
@@ -254,9 +259,9 @@ if [ -n "$close_request" ]; then
     echo "ok: Ctrl+Z undoes; with nothing unsaved a close ends the editor at once"
 
     start_fonted "$work/run3"
-    keys4=(+ + F4 '"40"' Esc Ctrl+Z Ctrl+Y F4 '"5"' Close)
-    type_keys "$window" "${keys4[@]}"
-    expect_same_screen close-question "$work/run3" "${keys4[@]}"
+    keys5=(+ + F4 '"40"' Esc Ctrl+Z Ctrl+Y F4 '"5"' Close)
+    type_keys "$window" "${keys5[@]}"
+    expect_same_screen close-question "$work/run3" "${keys5[@]}"
     sleep 0.5
     kill -0 "$fonted_pid" 2>/dev/null || fail "the window closed with unsaved changes"
     type_keys "$window" Close

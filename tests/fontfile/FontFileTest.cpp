@@ -1,9 +1,14 @@
 // F5 and F6 through keys: the files they leave, the fonts they load, their
-// prompts and messages, and the fatal report of a file fault.
+// prompts and messages, and the report of a file fault, after which the font
+// is as it was and the editor goes on.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,8 +17,10 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "fontfile/ReadFaults.h"
 #include "support/EditorHarness.h"
 #include "support/FileBytes.h"
+#include "support/Processes.h"
 #include "support/ScratchDirectory.h"
 
 namespace fonted::testing {
@@ -40,8 +47,8 @@ Bytes fontFileBytes(const std::string& name, const Bytes& leading, const Glyphs&
     return file;
 }
 
-// What a directory holds: each path with its bytes (a directory or a link
-// by a mark of its own, links not followed).
+// What a directory holds: each path with its bytes (a directory, a link or
+// a pipe by a mark of its own, links not followed).
 std::map<std::string, Bytes> snapshot(const fs::path& dir) {
     std::map<std::string, Bytes> entries;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
@@ -51,8 +58,10 @@ std::map<std::string, Bytes> snapshot(const fs::path& dir) {
             entries[name] = Bytes(target.begin(), target.end());
         } else if (entry.is_directory()) {
             entries[name] = Bytes{'/'};
-        } else {
+        } else if (entry.is_regular_file()) {
             entries[name] = readBytes(entry.path());
+        } else {
+            entries[name] = Bytes{'|'}; // a pipe, never opened
         }
     }
     return entries;
@@ -83,6 +92,14 @@ void expectGlyphs(EditorRun& run, const Glyphs& glyphs) {
         for (std::size_t s = 0; s < want.size(); ++s)
             EXPECT_EQ(record[s + 1], want[s]) << "glyph " << k << " slot " << s + 1;
     }
+}
+
+// Glyphs 0..123 of the table as their bytes.
+Glyphs tableGlyphs(EditorRun& run) {
+    Glyphs glyphs(124);
+    for (int k = 0; k < 124; ++k)
+        glyphs[k].assign(run.record(k).begin() + 1, run.record(k).begin() + 1 + run.record(k)[0]);
+    return glyphs;
 }
 
 // A font that uses the whole range: lengths 0 to 250, every byte value.
@@ -267,12 +284,19 @@ TEST_F(FontFileTest, NamesReachFilesOfEitherLetterCase) {
     EXPECT_EQ(after, before);
 }
 
-TEST_F(FontFileTest, SaveDoesNothingBeforeALoadOrForAnEmptyName) {
-    EditorRun menu = run("");
-    EditorRun refused = run("F6 \"x\" Enter");
-    EXPECT_EQ(refused.screen().pixels, menu.screen().pixels);
-    EXPECT_EQ(refused.editor->fontHeader.elements[0], 0);
+TEST_F(FontFileTest, SaveBeforeALoadWritesANewFont) {
+    // Drawn in a fresh editor: glyph 0 gets the bytes 14 60.
+    EditorRun saved = run("+ F4 \"1460\" Esc F6 \"fresh\" Enter");
+    const Glyphs glyphs = tableGlyphs(saved);
+    EXPECT_EQ(glyphs[0].size(), 2u);
+    EXPECT_EQ(readBytes(dir / "FRESH.FNT"), fontFileBytes("fresh", {0, 0, 0, 0}, glyphs));
+    EXPECT_EQ(saved.editor->fontHeader.elements[0], 261);
+    EditorRun loaded = run("F5 \"fresh\" Enter");
+    expectGlyphs(loaded, glyphs);
+    EXPECT_EQ(loaded.editor->fontHeader, saved.editor->fontHeader);
+}
 
+TEST_F(FontFileTest, AnEmptyNameLoadsAndSavesNothing) {
     EditorRun emptyLoad = run("F5 Enter", [](Editor& editor) { putGlyphs(editor, {{1, 2}}); });
     expectGlyphs(emptyLoad, {{1, 2}});
     EXPECT_EQ(emptyLoad.editor->fontHeader.elements[0], 0);
@@ -362,47 +386,147 @@ TEST_F(FontFileTest, SlotsThatDoNotFitAByteAreSavedAs255) {
               fontFileBytes("v", {0, 0, 0, 0}, {{10, 255, 255, 255, 0, 255, 255}}));
 }
 
-TEST_F(FontFileTest, FileFaultsEndTheProgramWithTheReport) {
+// A font in the editor before a failing command: loaded, with leading bytes
+// and glyphs of its own.
+void busyFont(Editor& editor) {
+    markLoaded(editor, {1, 2, 3, 4});
+    putGlyphs(editor, {{1, 2, 3}, {}, {4, 5}});
+    editor.glyphs.glyphTable[124][0] = 2;
+}
+
+TEST_F(FontFileTest, FileFaultsAreReportedAndChangeNothing) {
     fs::create_directory(dir / "DIR.FNT");
     fs::create_symlink("/dev/full", dir / "FULL.FNT");
+    ASSERT_EQ(mkfifo((dir / "PIPE.FNT").c_str(), 0644), 0);
     writeBytes(dir / "KEEP.FNT", {1, 2, 3});
     const auto before = snapshot(dir);
+    EditorRun start = run("", busyFont);
     struct Case {
         std::string script;
-        bool loaded;
         std::string message; // row 10
         int error;
-        int place; // the step that failed: 10 opening for F5, 20 and 23 opening and closing for F6
+        int place; // the step that failed: 10 opening for F5, 20 for F6
     } cases[] = {
-        {"F5 \"dir\" Enter", false, " Read 'dir.FNT'. Please wait !..", 75, 10},
-        {"F6 \"dir\" Enter", true, "     WRITE 'dir.FNT'. Please wait !..", 75, 20},
-        {"F5 \"no/x\" Enter", false, " Read 'no/x.FNT'. Please wait !..", 76, 10},
-        {"F6 \"no/x\" Enter", true, "     WRITE 'no/x.FNT'. Please wait !..", 76, 20},
-        {"F6 \"full\" Enter", true, "     WRITE 'full.FNT'. Please wait !..", 61, 23},
+        {"F5 \"dir\" Enter", " Read 'dir.FNT'. Please wait !..", 75, 10},
+        {"F6 \"dir\" Enter", "     WRITE 'dir.FNT'. Please wait !..", 75, 20},
+        {"F5 \"no/x\" Enter", " Read 'no/x.FNT'. Please wait !..", 76, 10},
+        {"F6 \"no/x\" Enter", "     WRITE 'no/x.FNT'. Please wait !..", 76, 20},
+        {"F5 \"full\" Enter", " Read 'full.FNT'. Please wait !..", 75, 10},
+        {"F6 \"full\" Enter", "     WRITE 'full.FNT'. Please wait !..", 75, 20},
+        {"F5 \"pipe\" Enter", " Read 'pipe.FNT'. Please wait !..", 75, 10},
+        {"F6 \"pipe\" Enter", "     WRITE 'pipe.FNT'. Please wait !..", 75, 20},
     };
-    std::vector<int> places;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        EditorRun failed = run(c.script + " +", [&](Editor& editor) {
-            if (c.loaded) markLoaded(editor);
-            putGlyphs(editor, {{1, 2, 3}});
-        });
-        ASSERT_EQ(failed.outcome.ended, Ending::Error);
-        EXPECT_EQ(failed.outcome.end.errorNumber, c.error);
-        EXPECT_EQ(failed.outcome.keysLeft, 1u);
-        const int place = failed.outcome.end.place;
-        EXPECT_EQ(place, c.place);
-        places.push_back(place);
-
+        EditorRun failed = run(c.script, busyFont);
+        EXPECT_EQ(failed.outcome.ended, Ending::Keys);
+        EXPECT_EQ(failed.editor->files.reported, (std::vector<FileFailure>{{c.error, c.place}}));
+        EXPECT_EQ(failed.editor->files.descriptor, -1);
         EXPECT_EQ(failed.row(10), c.message + std::string(40 - c.message.size(), ' '));
         const std::string report =
             "Error" + std::string(numberText(static_cast<float>(c.error)).view()) +
-            " at pgm-ctr:" + std::string(numberText(static_cast<float>(place)).view());
+            " at pgm-ctr:" + std::string(numberText(static_cast<float>(c.place)).view());
         EXPECT_EQ(failed.row(12), report + std::string(40 - report.size(), ' '));
+        EXPECT_EQ(failed.glyphs().glyphTable, start.glyphs().glyphTable);
+        EXPECT_EQ(failed.editor->fontHeader, start.editor->fontHeader);
         EXPECT_EQ(snapshot(dir), before);
+
+        // The next key ends the report and does nothing else: the menu is
+        // back, and the key after it steps to glyph 0.
+        EditorRun acknowledged = run(c.script + " +", busyFont);
+        EXPECT_EQ(acknowledged.screen().pixels, start.screen().pixels);
+        EXPECT_EQ(acknowledged.glyphs().currentGlyph, -1);
+        EditorRun goneOn = run(c.script + " + + F6 \"after\" Enter", busyFont);
+        EXPECT_EQ(goneOn.glyphs().currentGlyph, 0);
+        EXPECT_EQ(readBytes(dir / "AFTER.FNT"),
+                  fontFileBytes("after", {1, 2, 3, 4}, tableGlyphs(goneOn)));
+        fs::remove(dir / "AFTER.FNT");
     }
-    EXPECT_NE(places[0], places[1]) << "each call site has its own place";
-    EXPECT_NE(places[1], places[4]) << "opening and closing are places of their own";
+}
+
+// A read error half-way through a load: the glyph table and the header stay
+// as they were. The first block of the file is read at the first step (11);
+// a font that reaches past it is read on at the glyph bytes (13).
+TEST_F(FontFileTest, AReadErrorPartWayLeavesTheFontAsItWas) {
+    Bytes small = fontFileBytes("small", {9, 9, 9, 9}, sampleFont());
+    // Entries 0, 65535, 0, 65535, ...: glyph 0 claims 65,535 bytes and glyph
+    // 2 the next 65,535, past the first block.
+    Bytes large = {9, 9, 9, 9, 0};
+    for (int j = 0; j < 125; ++j) {
+        large.push_back(j % 2 == 0 ? 0 : 255);
+        large.push_back(j % 2 == 0 ? 0 : 255);
+    }
+    large.resize(large.size() + 2 * 65535, 77);
+    writeBytes(dir / "SMALL.FNT", small);
+    writeBytes(dir / "LARGE.FNT", large);
+    EditorRun start = run("", busyFont);
+    struct Case {
+        const char* name;
+        std::int64_t readable; // bytes read before the error
+        int place;
+    } cases[] = {
+        {"small", 0, 11},
+        {"small", 1000, 11},
+        {"large", 70000, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.readable));
+        EditorRun failed = run(std::string("F5 ") + quoted(c.name) + " Enter", [&](Editor& editor) {
+            busyFont(editor);
+            failReadsAfter(c.readable);
+        });
+        stopFailingReads();
+        EXPECT_EQ(failed.editor->files.reported, (std::vector<FileFailure>{{72, c.place}}));
+        EXPECT_EQ(failed.glyphs().glyphTable, start.glyphs().glyphTable);
+        EXPECT_EQ(failed.editor->fontHeader, start.editor->fontHeader);
+        // Without the fault the same font loads.
+        EditorRun loaded = run(std::string("F5 ") + quoted(c.name) + " Enter", busyFont);
+        EXPECT_TRUE(loaded.editor->files.reported.empty());
+        EXPECT_EQ(loaded.editor->fontHeader.elements[1], 9);
+    }
+    EXPECT_EQ(readBytes(dir / "SMALL.FNT"), small);
+}
+
+// Loading only reads: a font the user may not write loads, and so does one
+// on a file system mounted read-only.
+TEST_F(FontFileTest, AFontThatMayOnlyBeReadLoads) {
+    const Glyphs glyphs = {{1, 2, 3}, {}, {4}};
+    const Bytes font = fontFileBytes("ro", {5, 6, 7, 8}, glyphs);
+    writeBytes(dir / "RO.FNT", font);
+    fs::permissions(dir / "RO.FNT",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    // The child's status: 0 when it loaded the font, 1 when not, 2 on a report.
+    const int status = asNobody([&] {
+        EditorRun loaded = run("F5 \"ro\" Enter");
+        if (!loaded.editor->files.reported.empty()) return 2;
+        for (std::size_t k = 0; k < glyphs.size(); ++k)
+            if (loaded.record(static_cast<int>(k))[0] != static_cast<int>(glyphs[k].size()))
+                return 1;
+        return loaded.editor->fontHeader.leadingByte(3) == 8 ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+
+    const fs::path mounted = dir / "mounted";
+    fs::create_directory(mounted);
+    if (mount("fonted-test", mounted.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a file system here (" << std::strerror(errno)
+                     << "); the read-only file system is not tried";
+    writeBytes(mounted / "RO.FNT", font);
+    const bool readOnly =
+        mount(nullptr, mounted.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    if (readOnly) {
+        EditorRun loaded = run("F5 \"mounted/ro\" Enter");
+        EXPECT_TRUE(loaded.editor->files.reported.empty());
+        expectGlyphs(loaded, glyphs);
+        // Saving there is refused as it always was.
+        EditorRun refused = run("F5 \"mounted/ro\" Enter F6 \"mounted/ro\" Enter");
+        EXPECT_EQ(refused.editor->files.reported, (std::vector<FileFailure>{{70, 20}}));
+        EXPECT_EQ(readBytes(mounted / "RO.FNT"), font);
+    }
+    umount2(mounted.c_str(), MNT_DETACH);
+    EXPECT_TRUE(readOnly) << "cannot remount the file system read-only";
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 // The record file service on its own: one-byte records over real files in a
 // fresh temporary directory per test.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,10 +19,11 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/ProgramEnd.h"
 #include "console/RecordFile.h"
 #include "console/ScreenReader.h"
+#include "fontfile/ReadFaults.h"
 #include "support/FileBytes.h"
+#include "support/Processes.h"
 #include "support/ScratchDirectory.h"
 
 namespace fonted::testing {
@@ -26,6 +31,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = FileBytes;
+
+// The names in a directory, in order.
+std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class RecordFileTest : public ScratchDirectoryTest {
   protected:
@@ -35,16 +48,20 @@ class RecordFileTest : public ScratchDirectoryTest {
         console.textColour = 1; // so that the report can be read back
     }
 
-    // Runs a step that must end the program; returns how it ended.
-    ProgramEnd failure(const std::function<void()>& step) {
+    // Runs a step that must fail; returns the failure, which must also be
+    // the last one on the list of those reported.
+    FileFailure failure(const std::function<void()>& step) {
         try {
             step();
-        } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.reason, ProgramEnd::Reason::Error);
+        } catch (const FileFailure& failed) {
             EXPECT_EQ(files.descriptor, -1) << "the file is closed by the report";
-            return end;
+            EXPECT_FALSE(files.reported.empty());
+            if (!files.reported.empty()) {
+                EXPECT_EQ(files.reported.back(), failed);
+            }
+            return failed;
         }
-        ADD_FAILURE() << "the step did not end the program";
+        ADD_FAILURE() << "the step did not fail";
         return {};
     }
 
@@ -53,30 +70,43 @@ class RecordFileTest : public ScratchDirectoryTest {
 };
 
 TEST_F(RecordFileTest, AMissingNameIsCreatedEmptyUnderItsUpperCaseName) {
-    openRecordFile(console, files, "new.fnt", 1, 1);
+    // For reading, at once.
+    openRecordFile(console, files, "new.fnt", 1, 1, RecordAccess::Read);
+    EXPECT_TRUE(fs::exists(dir / "NEW.FNT"));
     EXPECT_EQ(readRecord(console, files, 1, 2), 0);
     EXPECT_EQ(readRecord(console, files, 70000, 2), 0);
     closeRecordFile(console, files, 3);
     closeRecordFile(console, files, 3); // nothing open: nothing happens
-    EXPECT_TRUE(fs::exists(dir / "NEW.FNT"));
     EXPECT_EQ(fs::file_size(dir / "NEW.FNT"), 0u);
     EXPECT_FALSE(fs::exists(dir / "new.fnt"));
+
+    // To be replaced, at the close: until then there is only the new file
+    // beside it.
+    openRecordFile(console, files, "other", 1, 1, RecordAccess::Replace);
+    writeRecord(console, files, 2, 7, 2);
+    EXPECT_FALSE(fs::exists(dir / "OTHER"));
+    closeRecordFile(console, files, 3);
+    EXPECT_EQ(readBytes(dir / "OTHER"), (Bytes{0, 7}));
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"NEW.FNT", "OTHER"}));
 }
 
 TEST_F(RecordFileTest, WritingTheFirstRecordsOfALongerFileKeepsItsLength) {
     writeBytes(dir / "TEN", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    openRecordFile(console, files, "ten", 1, 1);
+    openRecordFile(console, files, "ten", 1, 1, RecordAccess::Replace);
     for (int r = 1; r <= 3; ++r) writeRecord(console, files, r, 100 + r, 2);
     EXPECT_EQ(readRecord(console, files, 2, 3), 102);
     EXPECT_EQ(readRecord(console, files, 4, 3), 4);
     EXPECT_EQ(readRecord(console, files, 11, 3), 0);
+    EXPECT_EQ(readBytes(dir / "TEN"), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}))
+        << "the file changes only at the close";
     closeRecordFile(console, files, 4);
     EXPECT_EQ(readBytes(dir / "TEN"), (Bytes{101, 102, 103, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(listing(dir), std::vector<std::string>{"TEN"});
 }
 
 TEST_F(RecordFileTest, ReadsSeeEarlierWritesAcrossBlocksAndGapsReadZero) {
     const std::int64_t far = 3 * RecordFiles::BlockSize + 17;
-    openRecordFile(console, files, "GAPS", 1, 1);
+    openRecordFile(console, files, "GAPS", 1, 1, RecordAccess::Replace);
     writeRecord(console, files, 1, 7, 2);
     writeRecord(console, files, RecordFiles::BlockSize + 1, 8, 2); // first byte of the next block
     writeRecord(console, files, far, 300, 2);                      // stored as 300 & 255
@@ -97,8 +127,8 @@ TEST_F(RecordFileTest, ReadsSeeEarlierWritesAcrossBlocksAndGapsReadZero) {
     expected[far - 1] = 44;
     EXPECT_EQ(readBytes(dir / "GAPS"), expected);
 
-    // And again after opening it anew.
-    openRecordFile(console, files, "gaps", 1, 1);
+    // And again after opening it anew, to read it.
+    openRecordFile(console, files, "gaps", 1, 1, RecordAccess::Read);
     EXPECT_EQ(readRecord(console, files, RecordFiles::BlockSize + 1, 3), 8);
     EXPECT_EQ(readRecord(console, files, far, 3), 44);
     closeRecordFile(console, files, 4);
@@ -107,7 +137,7 @@ TEST_F(RecordFileTest, ReadsSeeEarlierWritesAcrossBlocksAndGapsReadZero) {
 TEST_F(RecordFileTest, RangesOfRecordsCrossBlocksAndReadZeroPastTheEnd) {
     const std::int64_t block = RecordFiles::BlockSize;
     writeBytes(dir / "RANGE", Bytes(static_cast<std::size_t>(block + 10), 5));
-    openRecordFile(console, files, "range", 1, 1);
+    openRecordFile(console, files, "range", 1, 1, RecordAccess::Replace);
     EXPECT_EQ(recordCount(files), block + 10);
     // Bytes 1..20 around the end of the first block, from record block - 10.
     Bytes written(20);
@@ -142,90 +172,244 @@ TEST_F(RecordFileTest, RangesOfRecordsCrossBlocksAndReadZeroPastTheEnd) {
     // Misused, a range ends the program at its place, as a record does; an
     // empty one does nothing, even with no file open.
     readRecords(console, files, 0, {}, 5);
-    openRecordFile(console, files, "range", 1, 1);
+    openRecordFile(console, files, "range", 1, 1, RecordAccess::Replace);
     Bytes one(1);
-    const ProgramEnd recordZero = failure([&] { readRecords(console, files, 0, one, 7); });
+    const FileFailure recordZero = failure([&] { readRecords(console, files, 0, one, 7); });
     EXPECT_EQ(recordZero.errorNumber, 63);
     EXPECT_EQ(recordZero.place, 7);
-    const ProgramEnd closed = failure([&] { writeRecords(console, files, 1, one, 8); });
+    const FileFailure closed = failure([&] { writeRecords(console, files, 1, one, 8); });
     EXPECT_EQ(closed.errorNumber, 51);
     EXPECT_EQ(closed.place, 8);
 }
 
-TEST_F(RecordFileTest, MisuseEndsTheProgramWithTheReport) {
-    openRecordFile(console, files, "A", 1, 1);
+TEST_F(RecordFileTest, MisuseIsReportedAndLeavesNoFile) {
+    openRecordFile(console, files, "A", 1, 1, RecordAccess::Replace);
     writeRecord(console, files, 1, 5, 2);
-    const ProgramEnd recordZero = failure([&] { readRecord(console, files, 0, 7); });
+    const FileFailure recordZero = failure([&] { readRecord(console, files, 0, 7); });
     EXPECT_EQ(recordZero.errorNumber, 63);
     EXPECT_EQ(recordZero.place, 7);
     EXPECT_EQ(rowText(console.screen, 2).substr(0, 24), "Error 63  at pgm-ctr: 7 ");
 
-    openRecordFile(console, files, "A", 1, 1);
+    openRecordFile(console, files, "A", 1, 1, RecordAccess::Replace);
     EXPECT_EQ(failure([&] { writeRecord(console, files, -4, 1, 8); }).errorNumber, 63);
 
-    openRecordFile(console, files, "A", 1, 1);
-    const ProgramEnd twice = failure([&] { openRecordFile(console, files, "B", 1, 9); });
+    openRecordFile(console, files, "A", 1, 1, RecordAccess::Replace);
+    const FileFailure twice =
+        failure([&] { openRecordFile(console, files, "B", 1, 9, RecordAccess::Replace); });
     EXPECT_EQ(twice.errorNumber, 55);
     EXPECT_EQ(twice.place, 9);
-    EXPECT_FALSE(fs::exists(dir / "B"));
+    EXPECT_TRUE(fs::is_empty(dir)) << "a replacement given up leaves nothing";
+
+    // A file opened for reading takes no records.
+    writeBytes(dir / "A", {1, 2});
+    openRecordFile(console, files, "A", 1, 1, RecordAccess::Read);
+    const FileFailure readOnly = failure([&] { writeRecords(console, files, 2, Bytes{9}, 10); });
+    EXPECT_EQ(readOnly.errorNumber, 51);
+    EXPECT_EQ(readOnly.place, 10);
+    EXPECT_EQ(readBytes(dir / "A"), (Bytes{1, 2}));
+
+    EXPECT_EQ(files.reported, (std::vector<FileFailure>{{63, 7}, {63, 8}, {55, 9}, {51, 10}}));
 }
 
 TEST_F(RecordFileTest, FileSystemFaultsMapToTheirErrorNumbers) {
     fs::create_directory(dir / "FOLDER");
     fs::create_symlink("/dev/full", dir / "FULL");
+    fs::create_symlink("/dev/zero", dir / "ZERO");
+    ASSERT_EQ(mkfifo((dir / "PIPE").c_str(), 0644), 0);
+    // A socket, bound to a name in the directory.
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (dir / "SOCKET").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const auto before = listing(dir);
+
     struct Case {
         const char* what;
         std::string name;
-        bool writeAndClose;
         int error;
     } cases[] = {
-        {"the name of a directory", "folder", false, 75},
-        {"a missing directory", "nowhere/x", false, 76},
-        {"a name too long for the file system", std::string(300, 'x'), false, 51},
-        {"a disk that takes nothing", "full", true, 61},
+        {"the name of a directory", "folder", 75},
+        {"a missing directory", "nowhere/x", 76},
+        {"a name too long for the file system", std::string(300, 'x'), 51},
+        {"a device that takes nothing", "full", 75},
+        {"a device that never ends", "zero", 75},
+        {"a pipe with no writer", "pipe", 75},
+        {"a socket", "socket", 75},
     };
-    for (const Case& c : cases) {
-        const ProgramEnd end = failure([&] {
-            openRecordFile(console, files, c.name, 1, 31);
-            writeRecord(console, files, 1, 65, 32);
-            closeRecordFile(console, files, 33);
-        });
-        EXPECT_EQ(end.errorNumber, c.error) << c.what;
-        EXPECT_EQ(end.place, c.writeAndClose ? 33 : 31) << c.what;
+    for (const RecordAccess access : {RecordAccess::Read, RecordAccess::Replace}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const FileFailure failed = failure([&] {
+                openRecordFile(console, files, c.name, 1, 31, access);
+                if (access == RecordAccess::Replace) writeRecord(console, files, 1, 65, 32);
+                closeRecordFile(console, files, 33);
+            });
+            EXPECT_EQ(failed.errorNumber, c.error);
+            EXPECT_EQ(failed.place, 31) << "refused when it is opened";
+        }
     }
+    close(listener);
+    EXPECT_EQ(listing(dir), before);
     EXPECT_TRUE(fs::is_directory(dir / "FOLDER"));
-    EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
 
-TEST_F(RecordFileTest, AFileThatMayOnlyBeReadIsRefused) {
+// Beyond a file-size limit the new file cannot be written: the old file
+// stays as it was, and the new one is gone.
+TEST_F(RecordFileTest, AReplacementThatFailsLeavesTheOldFileAndNothingElse) {
+    const Bytes old(3000, 7);
+    writeBytes(dir / "OLD", old);
+    for (const std::int64_t more : {std::int64_t{10}, std::int64_t{5000}}) {
+        SCOPED_TRACE(more);
+        const int status = inChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{2000, 2000};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+            try {
+                openRecordFile(console, files, "old", 1, 1, RecordAccess::Replace);
+                writeRecords(console, files, 1, Bytes(static_cast<std::size_t>(more), 9), 2);
+                closeRecordFile(console, files, 3);
+            } catch (const FileFailure& failed) {
+                return failed.place == 3 && files.descriptor < 0 ? failed.errorNumber : 101;
+            }
+            return 0;
+        });
+        EXPECT_EQ(status, 61);
+        EXPECT_EQ(readBytes(dir / "OLD"), old);
+        EXPECT_EQ(listing(dir), std::vector<std::string>{"OLD"});
+    }
+}
+
+TEST_F(RecordFileTest, AReadErrorAtTheCloseLeavesTheOldFileAndNothingElse) {
+    // The old file's bytes past the first block are copied at the close.
+    Bytes old(static_cast<std::size_t>(3 * RecordFiles::BlockSize), 0);
+    for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(i % 253);
+    writeBytes(dir / "OLD", old);
+    openRecordFile(console, files, "old", 1, 1, RecordAccess::Replace);
+    writeRecords(console, files, 1, Bytes{1, 2, 3}, 2);
+    const FileFailure failed = failure([&] {
+        const ReadFault fault(RecordFiles::BlockSize + 100);
+        closeRecordFile(console, files, 3);
+    });
+    EXPECT_EQ(failed, (FileFailure{72, 3}));
+    EXPECT_EQ(readBytes(dir / "OLD"), old);
+    EXPECT_EQ(listing(dir), std::vector<std::string>{"OLD"});
+}
+
+TEST_F(RecordFileTest, ALinkIsFollowedAndStays) {
+    fs::create_directory(dir / "real");
+    writeBytes(dir / "real" / "FONT", {1, 2, 3});
+    fs::create_symlink("real/FONT", dir / "LINK");
+    fs::create_symlink(dir / "LINK", dir / "AGAIN"); // a link to the link, by its full path
+    fs::create_symlink("real/NEW", dir / "DANGLING");
+    for (const char* name : {"again", "dangling"}) {
+        openRecordFile(console, files, name, 1, 1, RecordAccess::Replace);
+        writeRecord(console, files, 2, 20, 2);
+        closeRecordFile(console, files, 3);
+    }
+    EXPECT_EQ(readBytes(dir / "real" / "FONT"), (Bytes{1, 20, 3}));
+    EXPECT_EQ(readBytes(dir / "real" / "NEW"), (Bytes{0, 20}));
+    EXPECT_EQ(fs::read_symlink(dir / "LINK"), "real/FONT");
+    EXPECT_EQ(fs::read_symlink(dir / "AGAIN"), dir / "LINK");
+    EXPECT_EQ(fs::read_symlink(dir / "DANGLING"), "real/NEW");
+    EXPECT_EQ(listing(dir / "real"), (std::vector<std::string>{"FONT", "NEW"}));
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"AGAIN", "DANGLING", "LINK", "real"}));
+
+    // A loop of links is no file.
+    fs::create_symlink("LOOP", dir / "LOOP");
+    EXPECT_EQ(failure([&] { openRecordFile(console, files, "loop", 1, 4, RecordAccess::Replace); }),
+              (FileFailure{51, 4}));
+}
+
+TEST_F(RecordFileTest, AReplacedFileKeepsItsPermissionBits) {
+    for (const fs::perms perms :
+         {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+          fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write,
+          fs::perms::owner_all | fs::perms::group_all}) {
+        writeBytes(dir / "F", {1});
+        fs::permissions(dir / "F", perms);
+        openRecordFile(console, files, "f", 1, 1, RecordAccess::Replace);
+        writeRecord(console, files, 1, 2, 2);
+        closeRecordFile(console, files, 3);
+        EXPECT_EQ(readBytes(dir / "F"), Bytes{2});
+        EXPECT_EQ(fs::status(dir / "F").permissions(), perms);
+    }
+}
+
+// Where no new file can take the old one's place, the records go into the
+// old file itself: a file of several names (each must see the new bytes),
+// and a directory the user may not write in.
+TEST_F(RecordFileTest, WhereNoNewFileCanBeMadeTheFileIsWrittenInPlace) {
+    writeBytes(dir / "NAMED", {1, 2, 3});
+    fs::create_hard_link(dir / "NAMED", dir / "TWICE");
+    openRecordFile(console, files, "named", 1, 1, RecordAccess::Replace);
+    writeRecord(console, files, 4, 4, 2);
+    closeRecordFile(console, files, 3);
+    EXPECT_EQ(readBytes(dir / "TWICE"), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(fs::hard_link_count(dir / "NAMED"), 2u);
+
+    fs::create_directory(dir / "shut");
+    writeBytes(dir / "shut" / "OPEN", {1, 2, 3});
+    fs::permissions(dir / "shut" / "OPEN", fs::perms::all);
+    const fs::perms searchOnly =
+        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(dir, searchOnly);
+    // Nobody may make a file in it, its owner neither.
+    fs::permissions(dir / "shut", fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_exec | fs::perms::others_exec);
+    struct stat before;
+    ASSERT_EQ(stat((dir / "shut" / "OPEN").c_str(), &before), 0);
+    EXPECT_EQ(asNobody([&] {
+                  try {
+                      openRecordFile(console, files, "shut/open", 1, 1, RecordAccess::Replace);
+                      writeRecords(console, files, 2, Bytes{8, 9}, 2);
+                      closeRecordFile(console, files, 3);
+                  } catch (const FileFailure& failed) {
+                      return failed.errorNumber;
+                  }
+                  return 0;
+              }),
+              0);
+    struct stat after;
+    ASSERT_EQ(stat((dir / "shut" / "OPEN").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
+    EXPECT_EQ(readBytes(dir / "shut" / "OPEN"), (Bytes{1, 8, 9}));
+    EXPECT_EQ(listing(dir / "shut"), std::vector<std::string>{"OPEN"});
+}
+
+TEST_F(RecordFileTest, AFileThatMayOnlyBeReadIsReadButNotReplaced) {
     writeBytes(dir / "LOCKED", {1, 2, 3});
     fs::permissions(dir / "LOCKED",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    if (geteuid() != 0) {
-        EXPECT_EQ(failure([&] { openRecordFile(console, files, "locked", 1, 5); }).errorNumber, 75);
-    } else {
-        // Permissions do not bind the super-user: the open runs in a child that
-        // has given up its rights, and reports the error number as its status.
-        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            constexpr uid_t Nobody = 65534;
-            if (setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(100);
-            try {
-                openRecordFile(console, files, "locked", 1, 5);
-            } catch (const ProgramEnd& end) {
-                _exit(files.descriptor == -1 ? end.errorNumber : 101);
-            }
-            _exit(0);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    // Reported as its status: 0 for each file read as it is, else the error.
+    const int read = asNobody([&] {
+        try {
+            openRecordFile(console, files, "locked", 1, 5, RecordAccess::Read);
+            Bytes bytes(4, 9);
+            readRecords(console, files, 1, bytes, 6);
+            closeRecordFile(console, files, 7);
+            return bytes == Bytes{1, 2, 3, 0} ? 0 : 101;
+        } catch (const FileFailure& failed) {
+            return failed.errorNumber;
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 75);
-    }
+    });
+    EXPECT_EQ(read, 0);
+    const int replaced = asNobody([&] {
+        try {
+            openRecordFile(console, files, "locked", 1, 5, RecordAccess::Replace);
+        } catch (const FileFailure& failed) {
+            return files.descriptor == -1 && failed.place == 5 ? failed.errorNumber : 101;
+        }
+        return 0;
+    });
+    EXPECT_EQ(replaced, 75);
     EXPECT_EQ(readBytes(dir / "LOCKED"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(listing(dir), std::vector<std::string>{"LOCKED"});
 }
 
 TEST_F(RecordFileTest, NamesResolveWithTheirLastComponentUpperCased) {
@@ -260,7 +444,7 @@ TEST_F(RecordFileTest, NamesResolveWithTheirLastComponentUpperCased) {
 
 TEST_F(RecordFileTest, AFileKnownOnlyInOtherLetterCaseIsWrittenInPlace) {
     writeBytes(dir / "Lower.fnt", {1, 2, 3, 4});
-    openRecordFile(console, files, "LOWER.FNT", 1, 1);
+    openRecordFile(console, files, "LOWER.FNT", 1, 1, RecordAccess::Replace);
     EXPECT_EQ(readRecord(console, files, 4, 2), 4);
     writeRecord(console, files, 2, 200, 2);
     closeRecordFile(console, files, 3);

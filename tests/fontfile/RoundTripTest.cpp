@@ -168,26 +168,33 @@ TEST_F(RoundTripTest, ThroughTheInterface) {
 }
 
 // 255 characters with no directory make a file name of 259 bytes, more than
-// a directory can hold: both prompts report it as a file error and leave
-// every file as it was.
+// a directory can hold: both prompts report it as a file error, leave every
+// file and the font as they were, and go on after the next key.
 TEST_F(RoundTripTest, ABareNameOf255CharactersIsAFileError) {
     std::mt19937 rng(4203);
     ForeignFont font = randomForeignFont(rng, 10, 20);
     writeBytes(dir / "SOURCE.FNT", writeForeignFont(font));
     const std::string name = randomName(rng, 255, "/");
     const auto before = snapshot(dir);
-    for (const std::string prompt : {"F5 ", "F5 \"source\" Enter F6 "}) {
+    for (const auto& [earlier, prompt] : {std::pair{"", "F5 "}, {"F5 \"source\" Enter", "F6 "}}) {
         SCOPED_TRACE(prompt);
-        EditorRun failed = runKeys(prompt + typed(name) + " Enter +", {}, dir.string());
-        ASSERT_EQ(failed.outcome.ended, Ending::Error);
-        EXPECT_EQ(failed.outcome.keysLeft, 1u);
-        EXPECT_EQ(failed.outcome.end.errorNumber, 51);
-        const std::string report =
-            "Error 51  at pgm-ctr: " + std::to_string(failed.outcome.end.place) + " ";
+        const std::string script = std::string(earlier) + " " + prompt + typed(name) + " Enter";
+        EditorRun start = runKeys(earlier, {}, dir.string());
+        EditorRun failed = runKeys(script, {}, dir.string());
+        EditorRun goneOn = runKeys(script + " + +", {}, dir.string());
+        ASSERT_EQ(failed.editor->files.reported.size(), 1u);
+        const FileFailure error = failed.editor->files.reported[0];
+        EXPECT_EQ(error.errorNumber, 51);
+        const std::string report = "Error 51  at pgm-ctr: " + std::to_string(error.place) + " ";
         bool shown = false;
         for (int row = 1; row <= 25; ++row) shown |= failed.row(row).starts_with(report);
         EXPECT_TRUE(shown) << report;
         EXPECT_EQ(snapshot(dir), before);
+        EXPECT_EQ(failed.editor->fontHeader, start.editor->fontHeader);
+        EXPECT_EQ(failed.glyphs().glyphTable, start.glyphs().glyphTable);
+        EXPECT_EQ(goneOn.outcome.ended, Ending::Keys);
+        EXPECT_EQ(goneOn.outcome.keysLeft, 0u);
+        EXPECT_EQ(goneOn.glyphs().currentGlyph, 0) << "the key after the report only ends it";
     }
 }
 

@@ -3,6 +3,7 @@
 // on the screen and in the state.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,6 +217,21 @@ TEST_F(UndoLoad, WithNoGlyphChosenTheMenuAlone) {
     EXPECT_EQ(undoSteps(keys("F5 \"font\" Enter F5 \"font\" Enter")), 1);
 }
 
+TEST_F(UndoLoad, ALoadThatFailsIsNoStepAndChangesNothing) {
+    std::filesystem::create_directory(dir / "SUB.FNT"); // not a file: refused
+    const std::string edited = "F5 \"font\" Enter " + ChooseA + "F4 \"40\" Esc ";
+    EditorRun before = keys(edited);
+    EditorRun failed = keys(edited + "F5 \"sub\" Enter Space");
+    EXPECT_EQ(failed.editor->files.reported, (std::vector<FileFailure>{{75, 10}}));
+    EXPECT_EQ(failed.glyphs().glyphTable, before.glyphs().glyphTable);
+    EXPECT_EQ(failed.editor->fontHeader, before.editor->fontHeader);
+    EXPECT_EQ(undoSteps(failed), 2);
+    // The next undo takes back the edit made before it.
+    EditorRun undone = keys(edited + "F5 \"sub\" Enter Space Ctrl+Z");
+    EXPECT_EQ(undone.record(A)[1], GlyphA[0]);
+    EXPECT_EQ(undone.editor->fontHeader.name(), "FONT");
+}
+
 // Closing: the exit question only when something is unsaved.
 const std::string Change = ChooseA + "F4 \"40\" Esc ";
 
@@ -262,19 +278,34 @@ TEST(Close, KeepsAByteTypedHalfAsAStep) {
 class CloseAfterSave : public ScratchDirectoryTest {};
 
 TEST_F(CloseAfterSave, ASavedFontIsNoUnsavedChange) {
-    const auto loaded = [](Editor& editor) {
-        putAB(editor);
-        editor.fontHeader.markLoaded(); // saving needs a font loaded
-    };
+    // A font never loaded: F6 saves it all the same.
     const std::string saved = Change + "F6 \"kept\" Enter ";
-    EditorRun closed = runKeys(saved + "Close", loaded, dir.string());
+    EditorRun closed = runKeys(saved + "Close", putAB, dir.string());
     EXPECT_EQ(closed.outcome.ended, Ending::Exit);
     EXPECT_FALSE(hasUnsavedChanges(*closed.editor));
     // Undone after the save, the font differs from the file again.
-    EditorRun undone = runKeys(saved + "Ctrl+Z Close", loaded, dir.string());
+    EditorRun undone = runKeys(saved + "Ctrl+Z Close", putAB, dir.string());
     EXPECT_EQ(undone.outcome.ended, Ending::Keys);
-    EditorRun redone = runKeys(saved + "Ctrl+Z Ctrl+Y Close", loaded, dir.string());
+    EditorRun redone = runKeys(saved + "Ctrl+Z Ctrl+Y Close", putAB, dir.string());
     EXPECT_EQ(redone.outcome.ended, Ending::Exit);
+}
+
+TEST_F(CloseAfterSave, ASaveThatFailsSavesNothing) {
+    const EditorRun question = run("Esc");
+    const std::string saved = Change + "F6 \"kept\" Enter ";
+    // No folder "no": error 76 on opening. The close comes after the report's
+    // key, or as that key.
+    for (const std::string& keys :
+         {Change + "F6 \"no/x\" Enter Space ", saved + "+ F4 \"41\" Esc F6 \"no/x\" Enter Space ",
+          Change + "F6 \"no/x\" Enter "}) {
+        EditorRun closed = runKeys(keys + "Close", putAB, dir.string());
+        EXPECT_EQ(closed.editor->files.reported, (std::vector<FileFailure>{{76, 20}})) << keys;
+        EXPECT_TRUE(hasUnsavedChanges(*closed.editor)) << keys;
+        EXPECT_EQ(closed.outcome.ended, Ending::Keys) << keys;
+        EXPECT_TRUE(sameScreen(closed, question)) << keys;
+        EXPECT_EQ(runKeys(keys + "Close Close +", putAB, dir.string()).outcome.ended, Ending::Exit)
+            << keys;
+    }
 }
 
 } // namespace

@@ -98,6 +98,11 @@ function editorWaits(page) {
     return page.waitForFunction(() => window.fontedPage.idle || window.fontedPage.endedAs !== null);
 }
 
+// The editor runs: the page tells of no end.
+function goesOn(page) {
+    return page.evaluate(() => window.fontedPage.endedAs === null && document.getElementById("ended").hidden);
+}
+
 async function openPage(context, url) {
     const page = await context.newPage();
     await page.goto(url);
@@ -136,7 +141,8 @@ async function canvasRgb(page) {
 
 function runKeys(tokens, workDir, extra = []) {
     const run = spawnSync(replay, ["-C", workDir, ...extra, ...tokens], { stdio: "ignore" });
-    // 1: a file error ended the editor, as some scripts mean it to.
+    // 1: a file error happened, as some scripts mean it to; the run went on
+    // and its outputs are written all the same.
     if (run.status !== 0 && run.status !== 1) throw new Error("the runner failed on " + tokens.join(" "));
     return run;
 }
@@ -183,6 +189,10 @@ async function unsavedChanges(browser, url) {
     check("the page keeps Ctrl+Z from the browser", kept === false);
     await edited.waitForFunction(() => window.fontedPage.idle);
     check("leaving does not ask once the change is undone", !(await asksBeforeLeaving(edited)));
+    // A save that fails marks nothing saved.
+    const failedSave = await openPage(context, url);
+    await typeKeys(failedSave, ["F1", '"65"', "Enter", "F4", "4", "0", "Esc", "F6", '"nowhere/x"', "Enter", "Space"]);
+    check("leaving still asks first after a save that failed", await asksBeforeLeaving(failedSave));
     await context.close();
 }
 
@@ -228,7 +238,10 @@ async function samePixels(browser, url) {
         [...glyphKeys, "Home", "Right", "Right", "Ctrl+Right", "End", "Backspace", "F9", "F7", '"12.5"', "Enter", "R",
          "Ctrl+Left", "Esc", "F2", '"32"', "Enter"],
         ["F5", '"nothing"', "Backspace", "Esc", '"x"', "Enter"],
+        // A file error: the report stays on the canvas until a key, and the
+        // editor goes on.
         ["F5", '"nowhere/x"', "Enter"],
+        ["F6", '"no/x"', "Enter", "Space", "+", "F5", '"no/y"', "Enter"],
         ["F1", '"66"', "Enter", "F4", "4", "0", "Right", "5", "Ctrl+Z", "Esc", "Ctrl+Z", "+", "Ctrl+Y"],
     ];
     const context = await browser.newContext();
@@ -236,6 +249,7 @@ async function samePixels(browser, url) {
         const page = await openPage(context, url);
         await typeKeys(page, tokens);
         await checkSamePixels(page, tokens, "same pixels for: ");
+        check("the editor has not ended: " + tokens.join(" "), await goesOn(page));
         await page.close();
     }
     await context.close();
@@ -489,10 +503,14 @@ async function endAndStartAgain(browser, url) {
     await typeKeys(page, ["+", "+"]);
     await checkSamePixels(page, ["+", "+"], "started again, it takes keys: ");
 
-    await typeKeys(page, ["F5", '"nowhere/x"', "Enter"]);
-    state = await ended();
-    check("a file error is told over the screen with its report",
-          state.how === "error" && state.shown && state.text.startsWith("Error"), JSON.stringify(state));
+    // A file error does not end the editor: its report is on the screen until
+    // a key, and the keys after it are the editor's.
+    const failed = ["+", "+", "F5", '"nowhere/x"', "Enter"];
+    await typeKeys(page, failed.slice(2));
+    await checkSamePixels(page, failed, "started again, a file error's report is on the screen: ");
+    check("after a file error the page tells of no end", await goesOn(page), JSON.stringify(await ended()));
+    await typeKeys(page, ["Space", "-"]);
+    await checkSamePixels(page, [...failed, "Space", "-"], "after the report's key the editor goes on: ");
     await page.context().close();
 }
 

@@ -160,8 +160,10 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     app.require_subcommand(1);
     app.footer("Font files are written at exactly the path given (the editor's own F5 and F6 "
                "add \".FNT\" and write the file's name in capitals). Outputs are written to a "
-               "temporary file next to the target and renamed into place, so a failed command "
-               "leaves no file behind.\nExit status: 0 done, 1 the command failed (the reason "
+               "temporary file next to the target, flushed and renamed into place, so a failed "
+               "command leaves no file behind; a link at the output path stays and the file it "
+               "names is replaced, with its permission bits. An output that names the input is "
+               "refused.\nExit status: 0 done, 1 the command failed (the reason "
                "is on standard error), 2 usage error.");
 
     Arguments arguments;
@@ -282,6 +284,7 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     Session session(out, err);
     int status = ExitSuccess;
     try {
+        if (!info->parsed()) refuseOutputOverInput(arguments.input, arguments.output);
         if (hershey->parsed()) session.importHershey(arguments);
         if (svgFont->parsed()) session.importSvgFont(arguments);
         if (lff->parsed()) session.importLff(arguments);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "console/FileReplacement.h"
 #include "fontfile/FontFile.h"
 
 namespace fonted::font {
@@ -27,60 +28,19 @@ std::string systemReason(int code) {
     return std::strerror(code);
 }
 
-// A fresh, empty file next to the target.
-struct TemporaryFile {
-    std::string path;
-    bool armed = false;
-
-    explicit TemporaryFile(const std::string& target) {
-        const fs::path directory = fs::path(target).parent_path();
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            const std::string name =
-                ".FONTED-FONT-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".TMP";
-            path = directory.empty() ? name : (directory / name).string();
-            const int descriptor =
-                open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (descriptor >= 0) {
-                close(descriptor);
-                armed = true;
-                return;
-            }
-            if (errno != EEXIST)
-                throw ToolError("cannot write " + target + ": " + systemReason(errno));
-        }
-        throw ToolError("cannot write " + target + ": no temporary name is free");
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (armed) unlink(path.c_str());
-    }
-
-    // Puts the finished file in the target's place.
-    void moveTo(const std::string& target) {
-        if (std::rename(path.c_str(), target.c_str()) != 0)
-            throw ToolError("cannot write " + target + ": " + systemReason(errno));
-        armed = false;
-    }
-};
-
-void writeAll(const std::string& path, const std::string& target, std::string_view bytes) {
-    const int descriptor = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (descriptor < 0) throw ToolError("cannot write " + target + ": " + systemReason(errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            const int code = written < 0 ? errno : ENOSPC;
-            close(descriptor);
-            throw ToolError("cannot write " + target + ": " + systemReason(code));
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    if (close(descriptor) != 0 && errno != EINTR)
-        throw ToolError("cannot write " + target + ": " + systemReason(errno));
+[[noreturn]] void cannotWrite(const std::string& target, int code) {
+    throw ToolError("cannot write " + target + ": " + systemReason(code));
 }
+
+// The temporary file of an output, removed unless it has taken the output's
+// place.
+struct Replacement {
+    SiblingFile sibling;
+    Replacement() = default;
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    ~Replacement() { discardSibling(sibling); }
+};
 
 // Refuses a path that is not an existing regular file. Throws ToolError.
 struct stat regularFile(const std::string& path) {
@@ -122,9 +82,31 @@ std::string readInputFile(const std::string& path) {
 }
 
 void writeOutputFile(const std::string& path, std::string_view bytes) {
-    TemporaryFile temporary(path);
-    writeAll(temporary.path, path, bytes);
-    temporary.moveTo(path);
+    // A link at the path stays; the file it names is replaced.
+    PathText target;
+    if (const int code = followLinks(path, target)) cannotWrite(path, code);
+    struct stat status;
+    const bool exists = stat(target.chars, &status) == 0;
+    if (exists && !S_ISREG(status.st_mode))
+        throw ToolError("cannot write " + path + ": not a file");
+    Replacement replacement;
+    if (const int code = createSibling(target.view(), 0666, replacement.sibling))
+        cannotWrite(path, code);
+    if (exists) {
+        if (const int code = copyOwnerAndMode(replacement.sibling, status)) cannotWrite(path, code);
+    }
+    if (const int code =
+            writeAllAt(replacement.sibling.descriptor,
+                       reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0))
+        cannotWrite(path, code);
+    if (const int code = commitSibling(replacement.sibling, target.view())) cannotWrite(path, code);
+}
+
+void refuseOutputOverInput(const std::string& input, const std::string& output) {
+    struct stat in, out;
+    if (stat(input.c_str(), &in) == 0 && stat(output.c_str(), &out) == 0 &&
+        in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+        throw ToolError("cannot write " + output + ": it is the input file " + input);
 }
 
 void readFontAt(const std::string& path, GlyphTable& table, FontHeader& header) {

@@ -1,7 +1,10 @@
 #pragma once
 // The tool's files. Every output is written to a temporary file next to its
-// target and renamed over it only when complete, so a failed command never
-// leaves a half-written file behind. Font files are read and made by the
+// target, flushed to the disk and renamed over it only when complete, so a
+// failed command never leaves a half-written file behind, nor the temporary
+// file. A symbolic link at the output path is followed (the link stays, the
+// file it names is replaced), and an existing output keeps its permission
+// bits. Font files are read and made by the
 // editor's own font file functions, at exactly the path the user gave (the
 // editor's prompts upper-case names; the tool does not).
 #include <stdexcept>
@@ -23,7 +26,12 @@ struct ToolError : std::runtime_error {
 std::string readInputFile(const std::string& path);
 
 // Replaces the file at the path with the bytes, or leaves it as it was.
+// What is not a regular file (a directory, a device) is refused.
 void writeOutputFile(const std::string& path, std::string_view bytes);
+
+// Refuses an output path that names the input file (through a link or
+// another name of the same file too). Throws ToolError.
+void refuseOutputOverInput(const std::string& input, const std::string& output);
 
 // Reads the font file at exactly that path into glyphs 0..123 (glyph 124
 // empty) and the header, as the editor's load does. The file must exist.

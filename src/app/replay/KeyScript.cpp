@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <string>
 
 namespace fonted {
 
@@ -49,6 +50,14 @@ constexpr NamedKey namedKeys[] = {
     throw KeyScriptError("unknown key token: " + std::string(token));
 }
 
+// Code 0 is no key, typed raw no more than as Code:0.
+void refuseNul(std::string_view text, std::string_view where) {
+    const std::size_t at = text.find('\0');
+    if (at != std::string_view::npos)
+        throw KeyScriptError("a NUL byte (code 0, which is no key) at byte " +
+                             std::to_string(at + 1) + " of " + std::string(where));
+}
+
 // Value of N in "Code:N" / "Scan:N", within [low, 255].
 int numberAfterPrefix(std::string_view token, std::string_view prefix, int low) {
     std::string_view digits = token.substr(prefix.size());
@@ -80,6 +89,7 @@ void parseQuoted(std::string_view token, std::vector<KeyText>& keys) {
 } // namespace
 
 void parseKeyToken(std::string_view token, std::vector<KeyText>& keys) {
+    refuseNul(token, "a key token");
     if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
         // A closing quote must not be an escaped one.
         std::size_t backslashes = 0;
@@ -112,6 +122,7 @@ void parseKeyToken(std::string_view token, std::vector<KeyText>& keys) {
 }
 
 void parseKeyScript(std::string_view script, std::vector<KeyText>& keys) {
+    refuseNul(script, "the key file");
     std::size_t i = 0;
     while (i < script.size()) {
         char c = script[i];

@@ -8,6 +8,7 @@
 //   Close         the request to close the editor, as closing the window
 //   Code:N        the one-character key with code N (1..255)
 //   Scan:N        the extended key with scan code N (0..255)
+// A NUL byte, in a file or a token, is refused like Code:0.
 #include <stdexcept>
 #include <string>
 #include <string_view>

@@ -14,9 +14,8 @@ ReplayOutcome runReplay(Editor& editor, ScriptedPlatform& platform,
         commandLoop(editor);
     } catch (const KeysExhausted&) {
         outcome.ended = Ending::Keys;
-    } catch (const ProgramEnd& end) {
-        outcome.end = end;
-        outcome.ended = end.reason == ProgramEnd::Reason::Exit ? Ending::Exit : Ending::Error;
+    } catch (const ProgramEnd&) {
+        outcome.ended = Ending::Exit;
     }
     outcome.keysLeft = platform.keysLeft();
     return outcome;
@@ -24,9 +23,10 @@ ReplayOutcome runReplay(Editor& editor, ScriptedPlatform& platform,
 
 const char* endingName(Ending ending) {
     switch (ending) {
-    case Ending::Keys: return "keys";
-    case Ending::Exit: return "exit";
-    case Ending::Error: return "error";
+    case Ending::Keys:
+        return "keys";
+    case Ending::Exit:
+        return "exit";
     }
     return "keys";
 }

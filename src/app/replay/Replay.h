@@ -11,11 +11,12 @@
 
 namespace fonted {
 
-enum class Ending { Keys, Exit, Error };
+// How a run ended: its keys ran out, or "Y" at the exit question. File
+// errors do not end a run; they are in editor.files.reported.
+enum class Ending { Keys, Exit };
 
 struct ReplayOutcome {
     Ending ended = Ending::Keys;
-    ProgramEnd end;          // the error, when ended is Error
     std::size_t keysLeft = 0; // keys not read when the run ended
 };
 
@@ -24,7 +25,7 @@ struct ReplayOutcome {
 ReplayOutcome runReplay(Editor& editor, ScriptedPlatform& platform,
                         const std::function<void(Editor&)>& prepare = {});
 
-// "keys", "exit" or "error".
+// "keys" or "exit".
 const char* endingName(Ending ending);
 
 // Outputs.
@@ -32,7 +33,8 @@ const char* endingName(Ending ending);
 void writeScreenPng(const Screen& screen, const std::string& path);
 // The 64,000 palette indices, rows top to bottom.
 void writeScreenIndices(const Screen& screen, const std::string& path);
-// The state as one JSON object.
+// The state as one JSON object; "fileErrors" lists the file errors of the
+// run in the order they happened.
 std::string stateJson(const Editor& editor, Ending ended);
 
 } // namespace fonted

@@ -85,6 +85,10 @@ std::string stateJson(const Editor& editor, Ending ended) {
                            {"column", editor.console.cursorColumn}};
     state["textColour"] = editor.console.textColour;
     state["ended"] = endingName(ended);
+    nlohmann::ordered_json errors = nlohmann::ordered_json::array();
+    for (const FileFailure& failure : editor.files.reported)
+        errors.push_back({{"error", failure.errorNumber}, {"place", failure.place}});
+    state["fileErrors"] = std::move(errors);
     if (editor.edit.active) {
         state["editCursor"] = editor.edit.editCursor;
         state["nibblePhase"] = editor.edit.nibblePhase == NibblePhase::High ? "high" : "low";

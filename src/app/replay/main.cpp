@@ -1,6 +1,11 @@
 // fonted-replay: the editor without a window. Keys come from a script, and
 // the screen and the state are written out when the run ends.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -49,23 +54,47 @@ void writeText(const std::string& path, const std::string& contents) {
         throw std::runtime_error("cannot write " + path + ": " + std::strerror(savedErrno));
 }
 
-// Reads the whole file; false (with errno set) when it cannot be read.
-bool readWholeFile(const std::string& path, std::string& contents) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
-    const int savedErrno = errno;
-    std::fclose(file);
-    errno = savedErrno;
-    return !failed;
-}
+// No key script comes near this; a larger file is refused rather than read.
+constexpr std::size_t KeyFileLimit = std::size_t{64} << 20;
 
-// The fatal report as the editor prints it: "Error 75  at pgm-ctr: 12 ".
-std::string reportLine(const ProgramEnd& end) {
-    return fileErrorReport(end.errorNumber, end.place);
+// Reads the whole key file, a regular file of at most KeyFileLimit bytes.
+// Returns false, with the reason, when it cannot be read or is refused: what
+// is not a regular file (a device, a pipe) is never read from.
+bool readKeyFile(const std::string& path, std::string& contents, std::string& reason) {
+    const auto refuse = [&](const std::string& why) {
+        reason = why;
+        return false;
+    };
+    const auto tooLarge = [&] { return refuse("larger than 64 MiB"); };
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) return refuse(std::strerror(errno));
+    if (!S_ISREG(status.st_mode)) return refuse("not a regular file");
+    if (static_cast<std::uint64_t>(status.st_size) > KeyFileLimit) return tooLarge();
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return refuse(std::strerror(errno));
+    // What was opened may not be what was looked at.
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return refuse("not a regular file");
+    }
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int code = errno;
+            close(descriptor);
+            return refuse(std::strerror(code));
+        }
+        if (got == 0) break;
+        contents.append(chunk, static_cast<std::size_t>(got));
+        if (contents.size() > KeyFileLimit) {
+            close(descriptor);
+            return tooLarge();
+        }
+    }
+    close(descriptor);
+    return true;
 }
 
 // Reads the keys file and the key arguments, in that order. Returns false
@@ -73,10 +102,10 @@ std::string reportLine(const ProgramEnd& end) {
 bool collectKeys(const Options& options, std::vector<KeyText>& keys) {
     try {
         if (!options.keysFile.empty()) {
-            std::string script;
-            if (!readWholeFile(options.keysFile, script)) {
+            std::string script, reason;
+            if (!readKeyFile(options.keysFile, script, reason)) {
                 std::cerr << Name << ": cannot read keys file " << options.keysFile << ": "
-                          << std::strerror(errno) << "\n";
+                          << reason << "\n";
                 return false;
             }
             parseKeyScript(script, keys);
@@ -138,9 +167,11 @@ int main(int argc, char** argv) {
                    "F1..F10 Home End Up Down Left Right PgUp PgDn Ins Del Ctrl+Left "
                    "Ctrl+Right Ctrl+Y Ctrl+Z, Code:N (1..255), Scan:N (0..255), Close (a "
                    "request to close the editor, as closing the window)");
-    app.footer("Exit status: 0 keys used up or the editor exited, 1 a fatal file error ended the "
-               "run, 2 usage error (nothing is run), 3 an output could not be written (this "
-               "takes precedence over 0 and 1).");
+    app.footer("A file error does not end the run: its report stays on the screen until the "
+               "next key, and goes to standard error and the state's \"fileErrors\". Exit "
+               "status: 0 keys used up or the editor exited, with no file error, 1 a file error "
+               "happened during the run, 2 usage error (nothing is run), 3 an output could not "
+               "be written (this takes precedence over 0 and 1).");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
@@ -153,17 +184,24 @@ int main(int argc, char** argv) {
     std::vector<KeyText> keys;
     if (!collectKeys(options, keys)) return ExitUsage;
 
+    // Past a file-size limit a write fails (and is reported) rather than
+    // ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     ScriptedPlatform platform(std::move(keys));
     auto editor = std::make_unique<Editor>();
     editor->files.workingDirectory = options.directory;
     const ReplayOutcome outcome = runReplay(*editor, platform);
 
+    // Each file error's report as the screen showed it, in the order they
+    // happened.
+    const std::vector<FileFailure>& failures = editor->files.reported;
+    for (const FileFailure& failure : failures)
+        std::cerr << fileErrorReport(failure.errorNumber, failure.place) << "\n";
     if (outcome.keysLeft > 0)
         std::cerr << Name << ": " << outcome.keysLeft << (outcome.keysLeft == 1 ? " key" : " keys")
                   << " not read\n";
     const bool written = writeOutputs(options, *editor, outcome.ended);
-    if (outcome.ended == Ending::Error) std::cerr << reportLine(outcome.end) << "\n";
 
     if (!written) return ExitOutput;
-    return outcome.ended == Ending::Error ? ExitFileError : ExitDone;
+    return failures.empty() ? ExitDone : ExitFileError;
 }

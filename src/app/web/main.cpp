@@ -3,11 +3,11 @@
 
 #include <memory>
 
+#include "app/common/ReportingPlatform.h"
 #include "app/web/WebPlatform.h"
 #include "console/CodePage437.h"
 #include "console/Console.h"
 #include "console/ProgramEnd.h"
-#include "console/RecordFile.h"
 #include "shell/Editor.h"
 
 namespace {
@@ -16,30 +16,56 @@ fonted::WebPlatform platform;
 // The editor while it runs, for the page's questions about it.
 const fonted::Editor* runningEditor = nullptr;
 
-// Tells the page how the editor ended: 0 exit question, 1 file error (the
-// report is on the screen and in `report`).
-EM_JS(void, fontedEnded, (int kind, const char* report),
-      { Module.fontedPage.ended(kind, UTF8ToString(report)); });
+// Tells the page that the editor has ended (at the exit question). A file
+// error does not end it: the report stays on the canvas until the next key,
+// as in the window, and goes to the console.
+EM_JS(void, fontedEnded, (), { Module.fontedPage.ended(); });
+
+// A save writes a temporary file beside the font and renames it over the
+// font. The page offers a font for download when the editor has written and
+// closed it; so the temporary file's writes and close are kept from it, and
+// the rename is passed on as a write and close of the font itself.
+// The body is JavaScript, where "=>" is one token: kept from the formatter.
+// clang-format off
+EM_JS(void, fontedTrackSaves, (), {
+    const delegate = FS.trackingDelegate;
+    const written = delegate.onWriteToFile;
+    const closed = delegate.onCloseFile;
+    const temporary = (path) => {
+        const name = path.substring(path.lastIndexOf("/") + 1);
+        return name.startsWith(".fonted-") && name.endsWith(".tmp");
+    };
+    delegate.onWriteToFile = (path, bytes) => {
+        if (written && !temporary(path)) written(path, bytes);
+    };
+    delegate.onCloseFile = (path) => {
+        if (closed && !temporary(path)) closed(path);
+    };
+    delegate.onMovePath = (from, to) => {
+        if (written && closed && temporary(from)) {
+            written(to, 0);
+            closed(to);
+        }
+    };
+});
+// clang-format on
 
 // One run of a fresh editor, until it ends. The page's file system, with the
 // fonts put in and saved, outlives it.
 void runOnce() {
     auto editor = std::make_unique<fonted::Editor>();
-    editor->console.platform = &platform;
+    fonted::ReportingPlatform reporting(platform, editor->files);
+    editor->console.platform = &reporting;
     platform.show(editor.get());
     runningEditor = editor.get();
     try {
         fonted::runEditor(*editor);
-    } catch (const fonted::ProgramEnd& end) {
+    } catch (const fonted::ProgramEnd&) {
         runningEditor = nullptr;
         platform.show(nullptr);
-        // The last screen stays on the canvas (with the report after an error).
+        // The last screen stays on the canvas.
         platform.present(editor->console.screen);
-        if (end.reason == fonted::ProgramEnd::Reason::Exit) {
-            fontedEnded(0, "");
-        } else {
-            fontedEnded(1, fonted::fileErrorReport(end.errorNumber, end.place).c_str());
-        }
+        fontedEnded();
     }
 }
 
@@ -76,6 +102,7 @@ EMSCRIPTEN_KEEPALIVE void fonted_start_again() {
 }
 
 int main() {
+    fontedTrackSaves();
     runOnce();
     return 0;
 }

@@ -1,13 +1,13 @@
 // fonted: the stroke font editor in a window.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <string>
 
+#include "app/common/ReportingPlatform.h"
 #include "app/window/WindowPlatform.h"
 #include "console/ProgramEnd.h"
-#include "console/RecordFile.h"
 #include "shell/Editor.h"
 
 namespace {
@@ -18,28 +18,17 @@ constexpr int ExitDone = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
-// The fatal report as the editor prints it: "Error 75  at pgm-ctr: 12 ".
-std::string reportLine(const ProgramEnd& end) {
-    return fileErrorReport(end.errorNumber, end.place);
-}
-
-// Keeps showing the screen until a key is pressed or the window is closed.
-void showUntilKey(WindowPlatform& platform, const Screen& screen) {
-    platform.discardKeys();
-    while (platform.pollKey().empty()) platform.waitForEvent(screen);
-}
-
+// A file error does not end the editor: its report is on the screen until the
+// next key, and on standard error.
 int runWindow() {
     WindowPlatform platform;
     auto editor = std::make_unique<Editor>();
-    editor->console.platform = &platform;
+    ReportingPlatform reporting(platform, editor->files);
+    editor->console.platform = &reporting;
     try {
         runEditor(*editor);
-    } catch (const ProgramEnd& end) {
-        if (end.reason == ProgramEnd::Reason::Exit) return ExitDone;
-        std::fprintf(stderr, "%s\n", reportLine(end).c_str());
-        showUntilKey(platform, editor->console.screen);
-        return ExitFailure;
+    } catch (const ProgramEnd&) {
+        return ExitDone;
     }
     return ExitDone;
 }
@@ -60,6 +49,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Usage: fonted [--help | --version]\n");
         return ExitUsage;
     }
+    // Past a file-size limit a save fails (and is reported) rather than
+    // ending the editor.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return runWindow();
     } catch (const std::exception& error) {

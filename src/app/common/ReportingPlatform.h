@@ -1,0 +1,41 @@
+#pragma once
+// The host's platform with one thing more: each time the editor asks for a
+// key, the report of every file error since the last time goes to standard
+// error first, one line each, as the screen shows it. The window and the page
+// use it; the runner writes the reports when its run is over.
+#include <cstddef>
+#include <cstdio>
+
+#include "console/Platform.h"
+#include "console/RecordFile.h"
+
+namespace fonted {
+
+class ReportingPlatform : public Platform {
+  public:
+    ReportingPlatform(Platform& host, const RecordFiles& files) : host_(host), files_(files) {}
+
+    KeyText pollKey() override {
+        writeNewReports();
+        return host_.pollKey();
+    }
+    void waitForEvent(const Screen& screen) override {
+        writeNewReports();
+        host_.waitForEvent(screen);
+    }
+
+  private:
+    void writeNewReports() {
+        for (; written_ < files_.reported.size(); ++written_) {
+            const FileFailure& failure = files_.reported[written_];
+            std::fprintf(stderr, "%s\n",
+                         fileErrorReport(failure.errorNumber, failure.place).c_str());
+        }
+    }
+
+    Platform& host_;
+    const RecordFiles& files_;
+    std::size_t written_ = 0;
+};
+
+} // namespace fonted

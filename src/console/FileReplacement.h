@@ -1,0 +1,61 @@
+#pragma once
+// Replacing a file as a whole, so that it holds either all of its old bytes
+// or all of the new ones whatever happens meanwhile (a full disk, a quota, a
+// file-size limit, the program killed, the machine stopped): the new bytes go
+// to a temporary file beside it in the same directory, which is flushed to
+// the disk and renamed over the file; then the directory is flushed, so that
+// the rename itself is on the disk. Used by the record file service and by
+// the font tool's outputs.
+//
+// Every function returns 0 or the errno value of the failure.
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "base/FixedText.h"
+
+struct stat;
+
+namespace fonted {
+
+using PathText = FixedText<4096>;
+
+// The path that `path` reaches once the symbolic links at its end are
+// followed, one after the other (a relative link is taken from the link's own
+// directory). A path that is no link, or that names nothing, is its own end:
+// a link to a missing file ends at that missing file. ELOOP after 40 links.
+int followLinks(std::string_view path, PathText& end);
+
+// A temporary file beside a target, open for reading and writing.
+struct SiblingFile {
+    PathText path; // empty when there is none
+    int descriptor = -1;
+};
+
+// Makes a new, empty file in the directory of `target` with the permission
+// bits `mode` (less the process's umask), under a name no other file has.
+int createSibling(std::string_view target, mode_t mode, SiblingFile& sibling);
+
+// Gives the sibling the permission bits of the file `like` describes, and its
+// owner and group where the process may set them (a file of another user,
+// rewritten by someone who may write it but not give it away, becomes the
+// writer's).
+int copyOwnerAndMode(const SiblingFile& sibling, const struct stat& like);
+
+// Writes all of the bytes at `offset`, going on after short writes; a write
+// that takes nothing is a full disk (ENOSPC).
+int writeAllAt(int descriptor, const std::uint8_t* bytes, std::size_t size, std::int64_t offset);
+
+// Flushes the sibling to the disk, closes it and renames it over `target`,
+// then flushes the directory. On failure the sibling is removed and the
+// target is as it was; either way the sibling is gone afterwards. A failing
+// flush of the directory is not reported: by then the rename has been made,
+// and after a crash the directory holds the old file or the new one.
+int commitSibling(SiblingFile& sibling, std::string_view target);
+
+// Closes and removes the sibling, if there is one.
+void discardSibling(SiblingFile& sibling);
+
+} // namespace fonted

@@ -1,0 +1,94 @@
+// The tool's outputs: never over the input, through a link to the file it
+// names, with the permission bits of the file replaced, and nothing left
+// behind when the write fails.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "FontToolSupport.h"
+#include "support/Processes.h"
+
+namespace fonted::font::testing {
+namespace {
+
+using fonted::testing::inChild;
+
+const std::string Hershey = "    1  3JZRFRT\n";
+
+TEST_F(FontToolTest, AnOutputThatNamesTheInputIsRefused) {
+    writeFile(at("in.jhf"), Hershey);
+    fs::create_symlink("in.jhf", dir / "link.jhf");
+    fs::create_hard_link(dir / "in.jhf", dir / "same.jhf");
+    writeFile(at("font.fnt"), "font");
+    fs::create_symlink("font.fnt", dir / "font-link.fnt");
+    const std::vector<std::string> before = listing(dir);
+    struct Case {
+        std::string command, input, output;
+    } cases[] = {
+        {"import-hershey", "in.jhf", "in.jhf"},     {"import-hershey", "in.jhf", "link.jhf"},
+        {"import-hershey", "link.jhf", "same.jhf"}, {"export-svgfont", "font-link.fnt", "font.fnt"},
+        {"specimen", "font.fnt", "font-link.fnt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command + " " + c.input + " " + c.output);
+        const ToolRun run = runTool({c.command, at(c.input), at(c.output)});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "fonted-font: cannot write " + at(c.output) + ": it is the input file " +
+                               at(c.input) + "\n");
+    }
+    EXPECT_EQ(readFile(at("in.jhf")), Hershey);
+    EXPECT_EQ(readFile(at("font.fnt")), "font");
+    EXPECT_EQ(listing(dir), before);
+}
+
+TEST_F(FontToolTest, ALinkAtTheOutputIsFollowedAndStays) {
+    writeFile(at("in.jhf"), Hershey);
+    fs::create_directory(dir / "fonts");
+    writeFile(dir / "fonts" / "OUT.FNT", "older");
+    fs::create_symlink("fonts/OUT.FNT", dir / "OUT.FNT");
+    fs::create_symlink("fonts/NEW.FNT", dir / "NEW.FNT"); // to a file not there yet
+    for (const char* output : {"OUT.FNT", "NEW.FNT"}) {
+        SCOPED_TRACE(output);
+        EXPECT_EQ(runTool({"import-hershey", at("in.jhf"), at(output)}).status, 0);
+        EXPECT_TRUE(fs::is_symlink(dir / output));
+        EXPECT_EQ(readFile(at(output)).substr(0, 4), std::string(4, '\0')) << "a font file";
+    }
+    EXPECT_EQ(listing(dir / "fonts"), (std::vector<std::string>{"NEW.FNT", "OUT.FNT"}));
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"NEW.FNT", "OUT.FNT", "fonts", "in.jhf"}));
+}
+
+TEST_F(FontToolTest, AReplacedOutputKeepsItsPermissionBits) {
+    writeFile(at("in.jhf"), Hershey);
+    for (const fs::perms perms :
+         {fs::perms::owner_read | fs::perms::owner_write,
+          fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
+        writeFile(at("OUT.FNT"), "older");
+        fs::permissions(at("OUT.FNT"), perms);
+        EXPECT_EQ(runTool({"import-hershey", at("in.jhf"), at("OUT.FNT")}).status, 0);
+        EXPECT_NE(readFile(at("OUT.FNT")), "older");
+        EXPECT_EQ(fs::status(at("OUT.FNT")).permissions(), perms);
+    }
+}
+
+// Past a file-size limit the output cannot be written: the older file stays
+// and the temporary file is gone. Run in a child, which takes the limit.
+TEST_F(FontToolTest, AWriteThatFailsLeavesTheOlderFileAndNothingElse) {
+    writeFile(at("in.jhf"), Hershey);
+    writeFile(at("OUT.FNT"), "older");
+    const std::vector<std::string> before = listing(dir);
+    const int status = inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+        const ToolRun run = runTool({"import-hershey", at("in.jhf"), at("OUT.FNT")});
+        return run.err.find("cannot write " + at("OUT.FNT")) != std::string::npos ? run.status
+                                                                                  : 101;
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(readFile(at("OUT.FNT")), "older");
+    EXPECT_EQ(listing(dir), before);
+}
+
+} // namespace
+} // namespace fonted::font::testing
