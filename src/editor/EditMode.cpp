@@ -114,7 +114,9 @@ void runEditMode(Console& console, GlyphState& glyphs, EditState& edit) {
     startEditing(console, glyphs, edit);
     for (;;) {
         drawByteCell(console, glyphs, edit.editCursor, HighlightColour);
+        edit.waitingForKey = true;
         waitKey(console);
+        edit.waitingForKey = false;
         // A typed digit is echoed in the half of the cell it writes.
         const int column =
             listingCellColumn(edit.editCursor) + (edit.nibblePhase == NibblePhase::Low ? 1 : 0);

@@ -107,6 +107,7 @@ void startUp(Editor& editor) {
 void reinitialise(Editor& editor) {
     editor.glyphs.pendingTransform = PendingTransform{};
     editor.glyphs.renderSuppressed = false;
+    editor.glyphs.drawingShown = false;
     clearScreen(editor.console);
 }
 
@@ -116,7 +117,9 @@ void commandLoop(Editor& editor) {
         Then then = Then::MainMenu;
         while (then != Then::Reinitialise) {
             if (then == Then::MainMenu) drawMainMenu(editor.console);
+            editor.waitingForCommand = true;
             waitKey(editor.console);
+            editor.waitingForCommand = false;
             then = runCommand(editor);
         }
     }

@@ -15,6 +15,8 @@ struct Editor {
     FontHeader fontHeader;
     RecordFiles files;
     EditState edit;
+    // True while the command loop waits for a command key: the main screen.
+    bool waitingForCommand = false;
 };
 
 // Start-up, then the command loop, until the program ends. Ends by throwing

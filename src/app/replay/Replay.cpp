@@ -7,6 +7,7 @@ namespace fonted {
 ReplayOutcome runReplay(Editor& editor, ScriptedPlatform& platform,
                         const std::function<void(Editor&)>& prepare) {
     editor.console.platform = &platform;
+    platform.attach(editor);
     ReplayOutcome outcome;
     try {
         startUp(editor);
@@ -19,14 +20,18 @@ ReplayOutcome runReplay(Editor& editor, ScriptedPlatform& platform,
         outcome.ended = end.reason == ProgramEnd::Reason::Exit ? Ending::Exit : Ending::Error;
     }
     outcome.keysLeft = platform.keysLeft();
+    outcome.pointerActionsLeft = platform.pointerActionsLeft();
     return outcome;
 }
 
 const char* endingName(Ending ending) {
     switch (ending) {
-    case Ending::Keys: return "keys";
-    case Ending::Exit: return "exit";
-    case Ending::Error: return "error";
+    case Ending::Keys:
+        return "keys";
+    case Ending::Exit:
+        return "exit";
+    case Ending::Error:
+        return "error";
     }
     return "keys";
 }

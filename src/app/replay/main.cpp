@@ -68,9 +68,10 @@ std::string reportLine(const ProgramEnd& end) {
     return fileErrorReport(end.errorNumber, end.place);
 }
 
-// Reads the keys file and the key arguments, in that order. Returns false
+// Reads the keys file and the key arguments (keys and pointer tokens), in that
+// order. Returns false
 // (after a message) when the file cannot be read or a token is not a key.
-bool collectKeys(const Options& options, std::vector<KeyText>& keys) {
+bool collectKeys(const Options& options, std::vector<InputItem>& items) {
     try {
         if (!options.keysFile.empty()) {
             std::string script;
@@ -79,14 +80,27 @@ bool collectKeys(const Options& options, std::vector<KeyText>& keys) {
                           << std::strerror(errno) << "\n";
                 return false;
             }
-            parseKeyScript(script, keys);
+            parseScript(script, items);
         }
-        for (const std::string& token : options.tokens) parseKeyToken(token, keys);
+        for (const std::string& token : options.tokens) parseToken(token, items);
     } catch (const KeyScriptError& error) {
         std::cerr << Name << ": " << error.what() << "\n";
         return false;
     }
     return true;
+}
+
+// "3 keys not read", "1 key and 2 pointer actions not read".
+void reportUnread(const ReplayOutcome& outcome) {
+    const std::size_t keys = outcome.keysLeft;
+    const std::size_t actions = outcome.pointerActionsLeft;
+    if (keys == 0 && actions == 0) return;
+    std::cerr << Name << ": ";
+    if (keys > 0) std::cerr << keys << (keys == 1 ? " key" : " keys");
+    if (keys > 0 && actions > 0) std::cerr << " and ";
+    if (actions > 0)
+        std::cerr << actions << (actions == 1 ? " pointer action" : " pointer actions");
+    std::cerr << " not read\n";
 }
 
 // Writes every output asked for; returns false if any could not be written.
@@ -136,7 +150,9 @@ int main(int argc, char** argv) {
     app.add_option("KEY", options.tokens,
                    "Keys: \"text\", one character (+ - y 7), Enter Esc Backspace Tab Space "
                    "F1..F10 Home End Up Down Left Right PgUp PgDn Ins Del Ctrl+Left "
-                   "Ctrl+Right, Code:N (1..255), Scan:N (0..255)");
+                   "Ctrl+Right, Code:N (1..255), Scan:N (0..255); the pointer, in screen "
+                   "pixels: Click:X,Y Drag:X1,Y1,X2,Y2 Wheel:N (steps, positive towards the "
+                   "user)");
     app.footer("Exit status: 0 keys used up or the editor exited, 1 a fatal file error ended the "
                "run, 2 usage error (nothing is run), 3 an output could not be written (this "
                "takes precedence over 0 and 1).");
@@ -149,17 +165,15 @@ int main(int argc, char** argv) {
         return ExitUsage;
     }
 
-    std::vector<KeyText> keys;
-    if (!collectKeys(options, keys)) return ExitUsage;
+    std::vector<InputItem> items;
+    if (!collectKeys(options, items)) return ExitUsage;
 
-    ScriptedPlatform platform(std::move(keys));
+    ScriptedPlatform platform(std::move(items));
     auto editor = std::make_unique<Editor>();
     editor->files.workingDirectory = options.directory;
     const ReplayOutcome outcome = runReplay(*editor, platform);
 
-    if (outcome.keysLeft > 0)
-        std::cerr << Name << ": " << outcome.keysLeft << (outcome.keysLeft == 1 ? " key" : " keys")
-                  << " not read\n";
+    reportUnread(outcome);
     const bool written = writeOutputs(options, *editor, outcome.ended);
     if (outcome.ended == Ending::Error) std::cerr << reportLine(outcome.end) << "\n";
 
