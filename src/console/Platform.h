@@ -16,7 +16,9 @@ struct KeyText {
     std::uint8_t length = 0;
 
     static constexpr KeyText character(std::uint8_t code) { return KeyText{{code, 0}, 1}; }
-    static constexpr KeyText extended(std::uint8_t scanCode) { return KeyText{{0, scanCode}, 2}; }
+    static constexpr KeyText extended(std::uint8_t scanCode) {
+        return KeyText{{0, scanCode}, 2};
+    }
     constexpr bool empty() const { return length == 0; }
     // Code of the first character; 0 for an extended key and for no key.
     constexpr int code() const { return length == 0 ? 0 : bytes[0]; }
@@ -33,8 +35,8 @@ struct KeyText {
 namespace ScanCode {
 inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
                      F9 = 67, F10 = 68;
-inline constexpr int Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
-                     PageDown = 81, Insert = 82, Delete = 83;
+inline constexpr int Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79,
+                     Down = 80, PageDown = 81, Insert = 82, Delete = 83;
 inline constexpr int CtrlLeft = 115, CtrlRight = 116;
 } // namespace ScanCode
 

@@ -26,12 +26,9 @@ ReplayOutcome runReplay(Editor& editor, ScriptedPlatform& platform,
 
 const char* endingName(Ending ending) {
     switch (ending) {
-    case Ending::Keys:
-        return "keys";
-    case Ending::Exit:
-        return "exit";
-    case Ending::Error:
-        return "error";
+    case Ending::Keys: return "keys";
+    case Ending::Exit: return "exit";
+    case Ending::Error: return "error";
     }
     return "keys";
 }

@@ -69,8 +69,8 @@ std::string reportLine(const ProgramEnd& end) {
 }
 
 // Reads the keys file and the key arguments (keys and pointer tokens), in that
-// order. Returns false
-// (after a message) when the file cannot be read or a token is not a key.
+// order. Returns false (after a message) when the file cannot be read or a
+// token is none of the runner's.
 bool collectKeys(const Options& options, std::vector<InputItem>& items) {
     try {
         if (!options.keysFile.empty()) {
