@@ -36,6 +36,7 @@ int runWindow() {
     WindowPlatform platform;
     auto editor = std::make_unique<Editor>();
     editor->console.platform = &platform;
+    platform.attach(*editor);
     try {
         runEditor(*editor);
     } catch (const WindowClosed&) {
