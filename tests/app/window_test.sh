@@ -294,16 +294,16 @@ start_fonted "$work/run3"
 keys4=(F1 '"65"' Enter F4 '"406020202280208080E0"' Backspace Esc)
 type_keys "$window" "${keys4[@]}"
 # From the main screen: F4, then the point follows the mouse, off the grid too.
-pointer4=(Drag:258,72,300,160)
+pointer4=('Drag:258,72,300,160')
 act "$window" "${pointer4[@]}"
 expect_same_screen drag "$work/run3" "${keys4[@]}" "${pointer4[@]}"
 # A click on byte 3 of the listing, then in the grid: that point goes there;
 # the wheel on the main screen steps through the glyphs.
-pointer5=(Click:60,2 Click:230,100 Drag:258,24,200,30 Esc Wheel:2 Wheel:-1)
+pointer5=('Click:60,2' 'Click:230,100' 'Drag:258,24,200,30' Esc Wheel:2 Wheel:-1)
 act "$window" "${pointer5[@]}"
 expect_same_screen click-and-wheel "$work/run3" "${keys4[@]}" "${pointer4[@]}" "${pointer5[@]}"
 # A click on the border gives nothing.
-border6=(Wheel:-1 Click:-5,100 Click:100,-3)
+border6=(Wheel:-1 'Click:-5,100' 'Click:100,-3')
 act "$window" "${border6[@]}"
 expect_same_screen border "$work/run3" "${keys4[@]}" "${pointer4[@]}" "${pointer5[@]}" "${border6[@]}"
 kill -KILL "$fonted_pid" 2>/dev/null
