@@ -29,8 +29,8 @@
 
     const page = {
         // The editor waits: the screen is complete and nothing is queued.
-        idle: false,
-        ended: null,
+        idle : false,
+        ended : null,
 
         present(pixels, backgroundCyan) {
             const data = image.data;
@@ -46,8 +46,19 @@
             page.idle = true;
         },
 
-        nextKeyArrived() {
-            return new Promise((resolve) => { keyWaiter = resolve; });
+        nextKeyArrived() { return new Promise((resolve) => { keyWaiter = resolve; }); },
+
+        // Input other than keys (web/pointer.js): `push` hands it to the
+        // editor while it runs, which then wakes as for a key.
+        input(push) {
+            if (!running) return;
+            page.idle = false;
+            push();
+            if (keyWaiter) {
+                const wake = keyWaiter;
+                keyWaiter = null;
+                wake();
+            }
         },
 
         ended(kind, report) {

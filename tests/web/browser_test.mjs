@@ -1,6 +1,8 @@
 // The browser build in headless Chromium against the headless runner: the
-// same keys must give the same pixels, and a font put into the page, edited
-// and saved must come back byte for byte as the runner writes it.
+// same keys must give the same pixels, so must mouse drags, clicks and the
+// wheel, and touch taps, against the runner's pointer tokens; and a font put
+// into the page, edited and saved must come back byte for byte as the runner
+// writes it.
 //
 // Usage: node browser_test.mjs REPLAY_BINARY DIST_DIR
 import { execFileSync } from "node:child_process";
@@ -75,6 +77,43 @@ async function typeKeys(page, tokens) {
     }
 }
 
+// Where the middle of a screen pixel is on the page.
+async function pagePoint(page, x, y) {
+    const box = await page.locator("#screen").boundingBox();
+    return [box.x + (x + 0.5) * box.width / 320, box.y + (y + 0.5) * box.height / 200];
+}
+
+// Runner tokens, the pointer ones done with the mouse (or, with `touch`,
+// clicks as taps on the touch screen); keys typed.
+async function act(page, tokens, touch = false) {
+    for (const token of tokens) {
+        const match = /^(Click|Drag|Wheel):(.*)$/.exec(token);
+        if (!match) {
+            await typeKeys(page, [token]);
+            continue;
+        }
+        const numbers = match[2].split(",").map(Number);
+        if (match[1] === "Click") {
+            const [x, y] = await pagePoint(page, numbers[0], numbers[1]);
+            if (touch) await page.touchscreen.tap(x, y);
+            else await page.mouse.click(x, y);
+        } else if (match[1] === "Drag") {
+            const [x1, y1] = await pagePoint(page, numbers[0], numbers[1]);
+            const [x2, y2] = await pagePoint(page, numbers[2], numbers[3]);
+            await page.mouse.move(x1, y1);
+            await page.mouse.down();
+            await page.mouse.move(x2, y2, { steps: 6 });
+            await page.mouse.up();
+        } else {
+            // A notch of the wheel towards the user scrolls down by 100.
+            const [x, y] = await pagePoint(page, 250, 100);
+            await page.mouse.move(x, y);
+            await page.mouse.wheel(0, 100 * numbers[0]);
+        }
+        await page.waitForFunction(() => window.fontedPage.idle || window.fontedPage.ended);
+    }
+}
+
 // The canvas as palette indices, given the displayed colours of the runner.
 async function canvasRgb(page) {
     return page.evaluate(() => {
@@ -144,6 +183,44 @@ async function main() {
             for (let i = 0; i < 64000; ++i) if (seen[i] !== expected[i]) { first = i; break; }
             check("same pixels for: " + tokens.join(" "), first < 0,
                   first < 0 ? "" : "first difference at (" + (first % 320) + ", " + Math.floor(first / 320) + ")");
+            await page.close();
+            fs.rmSync(work, { recursive: true, force: true });
+        }
+
+        // The pointer: mouse drags, clicks and the wheel, and touch taps, on a
+        // glyph of three points drawn at (210, 24), (258, 24) and (258, 72).
+        const glyph = ["F1", '"65"', "Enter", "F4", '"406020202280208080E0"', "Backspace", "Esc"];
+        const pointerScripts = [
+            { touch: false, tokens: [...glyph, "Drag:258,72,300,160", "Click:60,2", "Click:230,100",
+                                     "Drag:258,24,180,20", "Esc", "Wheel:2", "Wheel:-1"] },
+            { touch: true, tokens: [...glyph, "Click:60,2", "Click:230,100", "Click:0,0", "Esc"] },
+        ];
+        for (const { touch, tokens } of pointerScripts) {
+            const work = fs.mkdtempSync(path.join(os.tmpdir(), "fonted-web-"));
+            const page = await browser.newPage({ hasTouch: touch });
+            await page.goto(url);
+            await page.waitForFunction(() => window.fontedPage && window.fontedPage.idle);
+            const before = runnerRgb(glyph, work);
+            await act(page, glyph, touch);
+            if (!touch) {
+                // The drag shape over a point's marker, the arrow elsewhere.
+                const shapeAt = async (x, y) => {
+                    const [px, py] = await pagePoint(page, x, y);
+                    await page.mouse.move(px, py);
+                    return page.evaluate(() => document.getElementById("screen").style.cursor);
+                };
+                check("the pointer shows the drag shape over a point", (await shapeAt(211, 23)) === "grab");
+                check("and the arrow off the points", (await shapeAt(230, 60)) === "");
+            }
+            await act(page, tokens.slice(glyph.length), touch);
+            const seen = await canvasRgb(page);
+            const expected = runnerRgb(tokens, work);
+            let first = -1;
+            for (let i = 0; i < 64000; ++i) if (seen[i] !== expected[i]) { first = i; break; }
+            check((touch ? "touch: " : "mouse: ") + "same pixels for: " + tokens.join(" "), first < 0,
+                  first < 0 ? "" : "first difference at (" + (first % 320) + ", " + Math.floor(first / 320) + ")");
+            check((touch ? "touch" : "mouse") + ": the pointer changed the screen",
+                  expected.some((v, i) => v !== before[i]));
             await page.close();
             fs.rmSync(work, { recursive: true, force: true });
         }
