@@ -7,10 +7,10 @@
 //
 // Screen pixel (x, y) stands for the glyph point (2 (x - 194), 2 (y - 8)),
 // each clamped to 0..255: the point the renderer draws on that pixel. The
-// points the pointer can take (the draggable ones) are those of the last
-// decoding pass, where the pass drew them, whose x and y bytes both lie
-// before the glyph's last byte and at or before byte 200, while the screen
-// shows that drawing. A point's marker is under the pointer within 3 pixels
+// points the pointer can take (the draggable ones) are those the last
+// decoding pass read, at the places it read them (digits typed since do not
+// move them), whose x and y bytes both lie before the glyph's last byte and
+// at or before byte 200, while the screen shows that pass's drawing. A point's marker is under the pointer within 3 pixels
 // of the point's pixel in each direction; of several, the one drawn last.
 //
 // In edit mode:
