@@ -17,7 +17,6 @@ struct KeysExhausted {};
 
 class ScriptedPlatform : public Platform {
   public:
-    ScriptedPlatform() = default;
     explicit ScriptedPlatform(const std::vector<KeyText>& keys) {
         items_.reserve(keys.size());
         for (const KeyText key : keys) items_.emplace_back(key);
