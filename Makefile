@@ -26,7 +26,7 @@ run: setup-run build
 
 # Installs what is missing, builds and runs every test: the suite, then the
 # suite again under the sanitizers, then each fuzz target briefly.
-test: setup build web web-test-deps svg-fonts
+test: setup build web web-test-deps svg-fonts lff-fonts
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz-ci
@@ -52,6 +52,12 @@ web-test-deps:
 .PHONY: svg-fonts
 svg-fonts:
 	-@bash tools/fetch-svg-fonts.sh $(BUILD)/svg-fonts
+
+# The .lff fonts of fonted-font's CAD font tests (from Debian's librecad-data
+# package, downloaded, not installed). Without them those tests are skipped.
+.PHONY: lff-fonts
+lff-fonts:
+	-@bash tools/fetch-lff-fonts.sh $(BUILD)/lff-fonts
 
 clean:
 	rm -rf $(BUILD)
@@ -105,7 +111,7 @@ ASAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize
 
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFONTED_WINDOW=OFF -DFONTED_BENCH=OFF \
-	    -DFONTED_SVG_FONTS=$(CURDIR)/$(BUILD)/svg-fonts \
+	    -DFONTED_SVG_FONTS=$(CURDIR)/$(BUILD)/svg-fonts -DFONTED_LFF_FONTS=$(CURDIR)/$(BUILD)/lff-fonts \
 	    "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS)" >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \

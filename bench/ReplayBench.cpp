@@ -19,12 +19,13 @@ constexpr std::size_t ScriptLength = 10'000;
 constexpr const char* ReplayName = "Replay/10000_keys";
 
 std::vector<KeyText> replayScript() {
-    const auto key = [](char c) { return KeyText::character(static_cast<std::uint8_t>(c)); };
+    const auto key = [](int c) { return KeyText::character(static_cast<std::uint8_t>(c)); };
     const KeyText enter = KeyText::character(KeyCode::Enter);
     const KeyText esc = KeyText::character(KeyCode::Esc);
     const auto scan = [](int code) { return KeyText::extended(static_cast<std::uint8_t>(code)); };
-    // One round, 30 keys. Each round leaves the glyphs as it found them: the
-    // typed bytes are the same every time and each mirror is applied twice.
+    // One round, 34 keys. Each round leaves the glyphs as it found them: the
+    // typed bytes are the same every time, each mirror is applied twice and
+    // every undo is redone.
     const std::vector<KeyText> round = {
         key('+'),
         key('+'),
@@ -47,13 +48,17 @@ std::vector<KeyText> replayScript() {
         scan(ScanCode::F9), // mirror x twice
         scan(ScanCode::F10),
         scan(ScanCode::F10), // mirror y twice
+        key(KeyCode::CtrlZ),
+        key(KeyCode::CtrlY), // undo and redo the second mirror
         scan(ScanCode::Right),
         scan(ScanCode::Right),
         scan(ScanCode::Right),
         key('A'),
         key('0'), // overwrite the y of the move
         esc,      // leave edit mode
-        key('-'), // step back
+        key(KeyCode::CtrlZ),
+        key(KeyCode::CtrlY), // undo and redo the last change on the main screen
+        key('-'),            // step back
         esc,
         key('n'), // exit question: no
     };

@@ -16,8 +16,8 @@ shows the bytes as a coloured hexadecimal listing beside the drawing, on a
 
 The package holds the editor (fonted), a headless runner that drives it with
 scripted keys and writes its screen and state (fonted-replay), and a tool
-that imports Hershey and SVG fonts, exports SVG fonts and draws specimens
-(fonted-font).")
+that imports and exports Hershey, SVG and CAD single-line fonts and draws
+specimens (fonted-font).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

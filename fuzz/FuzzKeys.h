@@ -45,7 +45,9 @@ inline constexpr KeyText KeyTable[] = {
     extended(ScanCode::F3), extended(ScanCode::PageUp), extended(ScanCode::PageDown),
     extended(ScanCode::Insert), extended(ScanCode::Delete), character(KeyCode::Tab), character(' '),
     character('.'), character('&'), character('H'), character('x'), character('r'), character('N'),
-    character('Z'), character('~'), character('\\')};
+    character('Z'), character('~'), character('\\'),
+    // Undo and redo.
+    character(KeyCode::CtrlZ), character(KeyCode::CtrlY)};
 
 inline constexpr std::size_t KeyTableSize = sizeof(KeyTable) / sizeof(KeyTable[0]);
 inline constexpr std::uint8_t RawCharacter = 250;

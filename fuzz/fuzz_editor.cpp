@@ -4,7 +4,8 @@
 //  - currentGlyph and otherGlyph are -1..124;
 //  - every byte count is 0..250;
 //  - the edit cursor is 1..200, the text cursor on the 40 x 25 grid, the text
-//    colour 0..15.
+//    colour 0..15;
+//  - the undo history holds at most its capacity of steps, within its budget.
 // The run ends when the keys run out, at the exit question, or on a file
 // error, which may only be the one a name too long for the file system gives.
 // The working directory starts with one font, A.FNT, that holds glyphs of
@@ -20,6 +21,7 @@
 #include "FuzzSupport.h"
 #include "app/replay/Replay.h"
 #include "console/RecordFile.h"
+#include "editor/UndoHistory.h"
 
 using namespace fonted;
 using namespace fonted::fuzz;
@@ -37,6 +39,10 @@ void checkState(const Editor& editor) {
     FUZZ_CHECK(console.cursorRow >= 1 && console.cursorRow <= TextRows);
     FUZZ_CHECK(console.cursorColumn >= 1 && console.cursorColumn <= TextColumns);
     FUZZ_CHECK(console.textColour >= 0 && console.textColour <= 15);
+    const UndoHistory& history = editor.history;
+    FUZZ_CHECK(undoCount(history) >= 0 && redoCount(history) >= 0);
+    FUZZ_CHECK(undoCount(history) + redoCount(history) <= HistoryCapacity);
+    FUZZ_CHECK(historyBytes(history) <= HistoryBudget);
 }
 
 // Checks the editor's state each time it asks for a key.

@@ -7,16 +7,16 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev libpugixml-dev
+    libsdl2-dev libpng-dev libcairo2-dev nlohmann-json3-dev libcli11-dev libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool imagemagick hershey-fonts-data
+    xvfb xdotool imagemagick hershey-fonts-data python3-fontforge
     emscripten chromium
     clang-14 libclang-rt-14-dev
     dpkg-dev lintian man-db desktop-file-utils
 )
 # What building the programs needs (the build also compiles the tests).
-programs=(build-essential cmake pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev
-          libpugixml-dev libgtest-dev libgmock-dev)
+programs=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcairo2-dev nlohmann-json3-dev
+          libcli11-dev libpugixml-dev libgtest-dev libgmock-dev)
 case "${1:-}" in
 --run-only) packages=("${programs[@]}") ;;
 # The Debian package: the programs, and dpkg-shlibdeps for its dependencies.

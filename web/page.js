@@ -1,6 +1,8 @@
-// The page around the editor: draws its screen on the canvas, turns browser
-// keys into the editor's key texts, puts dropped or picked fonts into its file
-// system and offers every saved font as a download.
+// The page around the editor: draws its screen on the canvas, every screen
+// pixel the same whole number of device pixels; turns browser keys and the key
+// bar's buttons into the editor's key texts; shows the keys of the screen in
+// use; puts dropped or picked fonts into its file system, offers every saved
+// font as a download and asks before closing would lose one.
 "use strict";
 
 (function () {
@@ -8,33 +10,68 @@
         0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
         0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
     ];
-    const canvas = document.getElementById("screen");
-    const context = canvas.getContext("2d");
-    const image = context.createImageData(320, 200);
-    const status = document.getElementById("status");
-    const savedList = document.getElementById("saved");
-    const presentList = document.getElementById("present");
+    const ScreenWidth = 320;
+    const ScreenHeight = 200;
+    // The host's numbers for the screen that waits for a key, and the names of
+    // the key tables (keys.js, from the README) for them.
+    const screenNames = ["main", "edit", "code", "line", "exit"];
+    const keyTables = window.fontedKeys;
 
-    // Extended keys: scan codes.
+    const element = (id) => document.getElementById(id);
+    const canvas = element("screen");
+    const context = canvas.getContext("2d");
+    const image = context.createImageData(ScreenWidth, ScreenHeight);
+    const frame = element("frame");
+    const glass = element("glass");
+    const stage = element("stage");
+    const keybar = element("keybar");
+    const savedList = element("saved");
+    const presentList = element("present");
+
+    // Key texts: [first byte, second byte, length]; an extended key is a zero
+    // byte and its scan code.
+    const extended = (scan) => [0, scan, 2];
+    const character = (code) => [code, 0, 1];
     const scanCodes = {
         F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
         Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79,
         ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
     };
+    const CtrlLeft = 115;
+    const CtrlRight = 116;
     const characterKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+    // Ctrl+Z and Ctrl+Y as a PC keyboard gives them.
+    const controlKeys = { z: 26, y: 25 };
+
+    // The key bar's buttons by their names, as the README names the keys.
+    const barKeys = {
+        Esc: character(characterKeys.Escape), Enter: character(characterKeys.Enter),
+        Home: extended(scanCodes.Home), End: extended(scanCodes.End), R: character("R".charCodeAt(0)),
+        "Ctrl+Left": extended(CtrlLeft), "Ctrl+Right": extended(CtrlRight),
+    };
+    for (const name of ["F1", "F2", "F4", "F5", "F6", "F7", "F8", "F9", "F10"]) barKeys[name] = extended(scanCodes[name]);
 
     let keyWaiter = null;
     let running = false;
-    const writtenFiles = new Set();
+    // When the last key was given, until the frame that shows it.
+    let keyGivenAt = null;
 
     const page = {
         // The editor waits: the screen is complete and nothing is queued.
-        idle : false,
-        ended : null,
+        idle: false,
+        // How the editor ended ("exit" or "error"); null while it runs.
+        endedAs: null,
+        // The screen that waits for a key: one of screenNames.
+        screenInUse: null,
+        // Whole device pixels per screen pixel.
+        scale: 1,
+        // Milliseconds: from navigation to the first frame, and from each key
+        // to the frame that shows it (the last 200).
+        figures: { firstFrame: null, keyToFrame: [] },
 
-        present(pixels, backgroundCyan) {
+        present(pixels, backgroundCyan, screenInUse) {
             const data = image.data;
-            for (let i = 0, j = 0; i < 64000; ++i, j += 4) {
+            for (let i = 0, j = 0; i < ScreenWidth * ScreenHeight; ++i, j += 4) {
                 const index = pixels[i];
                 const rgb = index === 0 && backgroundCyan ? palette[3] : palette[index & 15];
                 data[j] = rgb >> 16;
@@ -44,9 +81,13 @@
             }
             context.putImageData(image, 0, 0);
             page.idle = true;
+            if (screenInUse >= 0) showKeysOf(screenNames[screenInUse]);
+            noteFrame();
         },
 
-        nextKeyArrived() { return new Promise((resolve) => { keyWaiter = resolve; }); },
+        nextKeyArrived() {
+            return new Promise((resolve) => { keyWaiter = resolve; });
+        },
 
         // Input other than keys (web/pointer.js): `push` hands it to the
         // editor while it runs, which then wakes as for a key.
@@ -54,26 +95,43 @@
             if (!running) return;
             page.idle = false;
             push();
-            if (keyWaiter) {
-                const wake = keyWaiter;
-                keyWaiter = null;
-                wake();
-            }
+            wakeEditor();
         },
 
         ended(kind, report) {
-            page.ended = kind === 0 ? "exit" : "error";
-            running = false;
-            status.textContent = kind === 0
-                ? "The editor has ended. Reload the page to start again."
-                : report + " — the editor has ended. Reload the page to start again.";
+            editorEnded(kind === 0 ? "exit" : "error", report);
+        },
+
+        // Gives the editor keys by their bar names, all at once.
+        give(names) {
+            for (const name of names) pushKey(barKeys[name]);
+            wakeEditor();
         },
     };
 
-    function sendKey(first, second, length) {
+    function noteFrame() {
+        const figures = page.figures;
+        if (figures.firstFrame === null) {
+            figures.firstFrame = -1;
+            requestAnimationFrame(() => { figures.firstFrame = performance.now(); });
+        }
+        if (keyGivenAt !== null) {
+            const given = keyGivenAt;
+            keyGivenAt = null;
+            requestAnimationFrame(() => {
+                figures.keyToFrame.push(performance.now() - given);
+                if (figures.keyToFrame.length > 200) figures.keyToFrame.shift();
+            });
+        }
+    }
+
+    function pushKey([first, second, length]) {
         if (!running) return;
         page.idle = false;
         Module._fonted_push_key(first, second, length);
+    }
+
+    function wakeEditor() {
         if (keyWaiter) {
             const wake = keyWaiter;
             keyWaiter = null;
@@ -81,71 +139,218 @@
         }
     }
 
-    document.addEventListener("keydown", (event) => {
-        if (event.altKey || event.metaKey) return;
-        let handled = true;
+    function giveKey(key, time) {
+        if (!running) return;
+        keyGivenAt = time;
+        pushKey(key);
+        wakeEditor();
+    }
+
+    // The browser key as the editor's key text, or null for a key it leaves
+    // to the browser.
+    function keyTextOf(event) {
+        if (event.altKey || event.metaKey) return null;
         if (event.key in scanCodes) {
-            let scan = scanCodes[event.key];
-            if (event.ctrlKey && event.key === "ArrowLeft") scan = 115;
-            else if (event.ctrlKey && event.key === "ArrowRight") scan = 116;
-            else if (event.ctrlKey) handled = false;
-            if (handled) sendKey(0, scan, 2);
-        } else if (event.key in characterKeys && !event.ctrlKey) {
-            sendKey(characterKeys[event.key], 0, 1);
-        } else if ([...event.key].length === 1 && !event.ctrlKey) {
-            const code = running ? Module._fonted_code_for_unicode(event.key.codePointAt(0)) : 0;
-            if (code > 0) sendKey(code, 0, 1);
-        } else {
-            handled = false;
+            if (event.ctrlKey && event.key === "ArrowLeft") return extended(CtrlLeft);
+            if (event.ctrlKey && event.key === "ArrowRight") return extended(CtrlRight);
+            return event.ctrlKey ? null : extended(scanCodes[event.key]);
         }
+        // Undo and redo as a PC keyboard gives them (key codes 26 and 25);
+        // the browser's own meaning of these keys is kept from it.
+        if (event.ctrlKey && Object.hasOwn(controlKeys, event.key.toLowerCase()))
+            return character(controlKeys[event.key.toLowerCase()]);
+        // Shift+Tab takes the keys from the screen to the page's buttons.
+        if (event.ctrlKey || (event.key === "Tab" && event.shiftKey)) return null;
+        if (event.key in characterKeys) return character(characterKeys[event.key]);
+        if ([...event.key].length === 1) {
+            const code = running ? Module._fonted_code_for_unicode(event.key.codePointAt(0)) : 0;
+            // A character the editor's set does not have is still kept from
+            // the browser.
+            return code > 0 ? character(code) : [];
+        }
+        return null;
+    }
+
+    // The screen has the keys while it has the focus.
+    canvas.addEventListener("keydown", (event) => {
+        const key = keyTextOf(event);
+        if (key === null) return;
         // The editor's keys never reach the browser (F5 must not reload).
-        if (handled) event.preventDefault();
+        event.preventDefault();
+        if (key.length > 0) giveKey(key, event.timeStamp);
     });
+    canvas.addEventListener("focus", () => showHasKeys(true));
+    canvas.addEventListener("blur", () => showHasKeys(false));
+    function showHasKeys(hasKeys) {
+        frame.classList.toggle("has-keys", hasKeys);
+        element("keys-sign-text").textContent = hasKeys
+            ? "Typing goes to the editor"
+            : "Click the screen to type";
+    }
+    function giveScreenTheKeys() {
+        canvas.focus({ preventScroll: true });
+    }
+    frame.addEventListener("pointerdown", (event) => {
+        if (event.target.closest("button")) return;
+        event.preventDefault();
+        giveScreenTheKeys();
+    });
+
+    // The key bar: a press does not take the keys from the screen.
+    keybar.addEventListener("pointerdown", (event) => {
+        if (event.target.closest("button")) event.preventDefault();
+    });
+    keybar.addEventListener("click", (event) => {
+        const button = event.target.closest("button[data-key]");
+        if (!button) return;
+        giveKey(barKeys[button.dataset.key], event.timeStamp);
+        giveScreenTheKeys();
+    });
+
+    // The key reference: the README's table for the screen in use.
+
+    // The keys a cell of a key column names, e.g. "F5 / F6" or "`0`–`9`, `A`–`F`".
+    const keyName = /^(F\d+|Esc|Enter|Backspace|Home|End|Left|Right|Up|Down|Tab|Ctrl\+\w+|[A-Z])$/;
+
+    // Inline README text as nodes: `code` spans as `tag` elements; with
+    // `keys`, plain key names as keys too.
+    function inlineNodes(text, tag, keys) {
+        const nodes = [];
+        text.split(/(`[^`]*`)/).forEach((part) => {
+            const code = part.length > 1 && part.startsWith("`") && part.endsWith("`");
+            if (code || (keys && keyName.test(part))) {
+                const node = document.createElement(tag);
+                node.textContent = code ? part.slice(1, -1) : part;
+                nodes.push(node);
+            } else if (part !== "") {
+                nodes.push(document.createTextNode(part));
+            }
+        });
+        return nodes;
+    }
+
+    // A README cell as nodes; a key cell's keys ("F5 / F6", "`0`–`9`, `A`–`F`")
+    // each kept on one line.
+    function cellNodes(text, isKeyCell) {
+        if (!isKeyCell) return inlineNodes(text, "code", false);
+        return text.split(/( \/ |, )/).map((part) => {
+            if (part === " / " || part === ", ") return document.createTextNode(part);
+            const group = document.createElement("span");
+            group.className = "keys";
+            group.append(...inlineNodes(part, "kbd", true));
+            return group;
+        });
+    }
+
+    function fillTable(table, rows) {
+        table.replaceChildren();
+        for (const [keys, does] of rows) {
+            const row = table.insertRow();
+            row.insertCell().append(...cellNodes(keys, true));
+            row.insertCell().append(...cellNodes(does, false));
+        }
+    }
+
+    function showKeysOf(name) {
+        if (page.screenInUse === name) return;
+        page.screenInUse = name;
+        const table = keyTables[name];
+        element("reference-title").replaceChildren(...cellNodes(table.title, false));
+        fillTable(element("reference-keys"), table.rows);
+        // The bar's buttons tell what they do here.
+        for (const button of keybar.querySelectorAll("button[data-key]")) {
+            const row = table.rows.find(([keys]) =>
+                keys.replace(/`/g, "").split(/ \/ |, /).includes(button.dataset.key));
+            button.title = row ? row[1].replace(/`/g, "") : "";
+        }
+    }
+
+    for (const name of screenNames) {
+        const heading = document.createElement("h3");
+        heading.append(...cellNodes(keyTables[name].title, false));
+        const table = document.createElement("table");
+        fillTable(table, keyTables[name].rows);
+        element("every-key").append(heading, table);
+    }
+    showKeysOf("main");
+
+    // How the editor ended is shown in one place, over the screen.
+    function editorEnded(how, report) {
+        running = false;
+        page.endedAs = how;
+        element("ended-text").textContent = how === "exit"
+            ? "The editor has ended."
+            : report.trim() + ": a file error has ended the editor.";
+        element("ended").hidden = false;
+        element("start-again").focus({ preventScroll: true });
+        page.screenInUse = null;
+        element("reference-title").textContent = "The editor has ended";
+        fillTable(element("reference-keys"), [["Enter", "start it again (the button over the screen)"]]);
+    }
+
+    element("start-again").addEventListener("click", () => {
+        element("ended").hidden = true;
+        page.endedAs = null;
+        page.idle = false;
+        running = true;
+        giveScreenTheKeys();
+        Module.ccall("fonted_start_again", null, [], [], { async: true });
+    });
+
+    // Fonts in: each one put in is written to the editor's file system under
+    // a name that F5 reaches, and listed with the name to type.
 
     function baseName(path) {
         return path.substring(path.lastIndexOf("/") + 1);
     }
 
+    // The name to type at F5 for a file: its name without the suffix, which the
+    // editor adds, and with '_' for what cannot be typed. Files without the
+    // suffix are stored with it.
+    function storedNames(fileName) {
+        let typed = [...fileName].map((c) => (c >= " " && c <= "~" && c !== "/" ? c : "_")).join("");
+        let suffix = ".FNT";
+        if (/\.fnt$/i.test(typed)) {
+            suffix = typed.slice(-4);
+            typed = typed.slice(0, -4);
+        }
+        if (typed.trim() === "") typed = "FONT";
+        return { typed, file: typed + suffix };
+    }
+
+    const presentEntries = new Map(); // file name -> list item
     let puttingFont = false;
 
-    function putFont(name, bytes) {
+    function putFont(fileName, bytes) {
+        const names = storedNames(baseName(fileName));
         // The page's own writes are not saves of the editor.
         puttingFont = true;
         try {
-            FS.writeFile(name, bytes);
+            FS.writeFile(names.file, bytes);
         } finally {
             puttingFont = false;
         }
-        const item = document.createElement("li");
-        item.textContent = name + " (" + bytes.length + " bytes) is in; load it with F5.";
-        presentList.appendChild(item);
+        let item = presentEntries.get(names.file);
+        if (!item) {
+            item = document.createElement("li");
+            presentEntries.set(names.file, item);
+            presentList.appendChild(item);
+        }
+        const typed = document.createElement("kbd");
+        typed.textContent = names.typed;
+        const load = document.createElement("kbd");
+        load.textContent = "F5";
+        item.replaceChildren(names.file + " (" + bytes.length + " bytes) is in: load it with ", load,
+                             " by typing ", typed, ".");
+        return names.typed;
     }
 
     async function putFiles(files) {
-        for (const file of files) {
-            putFont(baseName(file.name), new Uint8Array(await file.arrayBuffer()));
-        }
-        canvas.focus();
+        for (const file of files) putFont(file.name, new Uint8Array(await file.arrayBuffer()));
+        giveScreenTheKeys();
     }
 
-    function offerDownload(path) {
-        const bytes = FS.readFile(path);
-        const name = baseName(path);
-        const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-        const none = savedList.querySelector(".none");
-        if (none) none.remove();
-        const link = document.createElement("a");
-        link.href = url;
-        link.download = name;
-        link.textContent = name;
-        const item = document.createElement("li");
-        item.appendChild(link);
-        item.appendChild(document.createTextNode(" (" + bytes.length + " bytes, " +
-            new Date().toLocaleTimeString() + ")"));
-        savedList.appendChild(item);
-    }
-
-    document.getElementById("pick").addEventListener("change", (event) => {
+    element("pick").addEventListener("change", (event) => {
         putFiles(event.target.files);
         event.target.value = "";
     });
@@ -160,14 +365,127 @@
         putFiles(event.dataTransfer.files);
     });
 
-    function fitCanvas() {
-        const factor = Math.max(1, Math.floor(Math.min((window.innerWidth - 24) / 320,
-                                                        (window.innerHeight - 200) / 200)));
-        canvas.style.width = 320 * factor + "px";
-        canvas.style.height = 200 * factor + "px";
+    // Fonts out: one entry for each file the editor saved, its newest save
+    // offered as a download.
+
+    const savedEntries = new Map(); // path -> { item, link, state, url, downloaded }
+
+    function offerDownload(path) {
+        const bytes = FS.readFile(path);
+        let entry = savedEntries.get(path);
+        if (!entry) {
+            const none = savedList.querySelector(".none");
+            if (none) none.remove();
+            entry = { item: document.createElement("li"), link: document.createElement("a"),
+                      state: document.createElement("span"), url: null, downloaded: false };
+            entry.link.download = baseName(path);
+            entry.link.textContent = baseName(path);
+            entry.link.addEventListener("click", () => {
+                entry.downloaded = true;
+                entry.state.textContent = entry.saved + ", downloaded)";
+                entry.state.className = "";
+                giveScreenTheKeys();
+            });
+            entry.item.append(entry.link, " ", entry.state);
+            savedEntries.set(path, entry);
+            savedList.appendChild(entry.item);
+        }
+        if (entry.url) URL.revokeObjectURL(entry.url);
+        entry.url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+        entry.link.href = entry.url;
+        entry.downloaded = false;
+        entry.saved = "(" + bytes.length + " bytes, saved " + new Date().toLocaleTimeString();
+        entry.state.textContent = entry.saved + ", not downloaded yet)";
+        entry.state.className = "waiting";
     }
-    window.addEventListener("resize", fitCanvas);
-    fitCanvas();
+
+    // Whether the font in the editor has changes that no save holds: the one
+    // place the page asks the editor that.
+    function fontHasUnsavedChanges() {
+        return running && Module._fonted_has_unsaved_changes() !== 0;
+    }
+
+    function closingLosesWork() {
+        return fontHasUnsavedChanges() || [...savedEntries.values()].some((entry) => !entry.downloaded);
+    }
+
+    window.addEventListener("beforeunload", (event) => {
+        if (!closingLosesWork()) return;
+        event.preventDefault();
+        event.returnValue = "";
+    });
+
+    // The screen's size: the largest whole number of device pixels per screen
+    // pixel that fits the room the page gives it (the stage's width, the
+    // window's height under the header and over the key bar) at the device
+    // pixel ratio of the moment.
+    //
+    // Browsers snap the box of a canvas to whole pixels (CSS pixels or device
+    // pixels, depending on the browser and on emulation): a box that falls
+    // between them comes out a pixel off in place or size, and the screen's
+    // pixels uneven. So the box is laid out on whole CSS pixels that are also
+    // whole device pixels (every `unit` CSS pixels), and a scale transform,
+    // which is not snapped, gives it exactly its device size.
+    function fitScreen() {
+        const ratio = window.devicePixelRatio || 1;
+        const frameBox = frame.getBoundingClientRect();
+        const glassBox = glass.getBoundingClientRect();
+        const chromeWidth = frameBox.width - glassBox.width;
+        const chromeHeight = frameBox.height - glassBox.height;
+        const below = keybar.getBoundingClientRect().bottom - frameBox.bottom;
+        const top = frameBox.top + window.scrollY;
+        const roomWidth = stage.clientWidth - chromeWidth;
+        // A short window (a phone held sideways) gives the screen all its
+        // height under the header, and the key bar is scrolled to.
+        const roomHeight = window.innerHeight - top - chromeHeight -
+                           (window.innerHeight < 500 ? 8 : below + 12);
+        const fits = Math.min(roomWidth * ratio / ScreenWidth, roomHeight * ratio / ScreenHeight);
+        const scale = Math.max(1, Math.floor(fits + 1e-6));
+        page.scale = scale;
+
+        const unit = wholePixelUnit(ratio);
+        const deviceWidth = ScreenWidth * scale;
+        const deviceHeight = ScreenHeight * scale;
+        const width = Math.max(unit, Math.round(deviceWidth / ratio / unit) * unit);
+        const height = Math.max(unit, Math.round(deviceHeight / ratio / unit) * unit);
+        canvas.style.width = width + "px";
+        canvas.style.height = height + "px";
+        canvas.style.transform =
+            "scale(" + deviceWidth / (width * ratio) + ", " + deviceHeight / (height * ratio) + ")";
+        canvas.style.left = "0px";
+        canvas.style.top = "0px";
+        const box = canvas.getBoundingClientRect();
+        const x = box.left + window.scrollX;
+        const y = box.top + window.scrollY;
+        canvas.style.left = Math.round(x / unit) * unit - x + "px";
+        canvas.style.top = Math.round(y / unit) * unit - y + "px";
+    }
+
+    // The fewest CSS pixels that make whole device pixels (4 at 1.25 and
+    // 1.75, 2 at 1.5, 1 at whole ratios).
+    function wholePixelUnit(ratio) {
+        for (let unit = 1; unit <= 64; ++unit) {
+            if (Math.abs(unit * ratio - Math.round(unit * ratio)) < 1e-3) return unit;
+        }
+        return 1;
+    }
+
+    // A change of the device pixel ratio (zoom, another monitor) need not
+    // resize the window.
+    function watchRatio() {
+        matchMedia("(resolution: " + window.devicePixelRatio + "dppx)")
+            .addEventListener("change", () => { fitScreen(); watchRatio(); }, { once: true });
+    }
+    window.addEventListener("resize", fitScreen);
+    new ResizeObserver(fitScreen).observe(stage);
+    watchRatio();
+    fitScreen();
+
+    // Served from a web server, the page keeps its files to open offline and
+    // can be installed; opened from disk it needs neither.
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+        navigator.serviceWorker.register("sw.js").catch(() => {});
+    }
 
     window.fontedPage = page;
     window.fontedPutFont = putFont;
@@ -175,6 +493,7 @@
         fontedPage: page,
         preRun: [function () {
             // A font written by the editor is offered once its file is closed.
+            const writtenFiles = new Set();
             FS.trackingDelegate.onWriteToFile = (path) => {
                 if (!puttingFont) writtenFiles.add(path);
             };
@@ -184,7 +503,7 @@
         }],
         onRuntimeInitialized() {
             running = true;
-            canvas.focus();
+            giveScreenTheKeys();
         },
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),

@@ -13,14 +13,13 @@ const Press = 0, Move = 1, Release = 2, Wheel = 3;
 // Touch on the canvas drags and taps; it neither scrolls nor zooms the page.
 canvas.style.touchAction = "none";
 
-// The screen pixel under a pointer event, through the canvas's scaling.
+// The screen pixel under a pointer event, through the canvas's size and the
+// scale transform the page gives it (the box as shown includes both).
 function pixelOf(event) {
     const box = canvas.getBoundingClientRect();
-    const width = canvas.clientWidth || box.width;
-    const height = canvas.clientHeight || box.height;
     return [
-        Math.floor((event.clientX - box.left - canvas.clientLeft) * 320 / width),
-        Math.floor((event.clientY - box.top - canvas.clientTop) * 200 / height),
+        Math.floor((event.clientX - box.left) * 320 / box.width),
+        Math.floor((event.clientY - box.top) * 200 / box.height),
     ];
 }
 
@@ -34,7 +33,7 @@ canvas.addEventListener("pointerdown", (event) => {
     if (pressing !== null || !event.isPrimary || event.button !== 0) return;
     pressing = event.pointerId;
     canvas.setPointerCapture(event.pointerId);
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
     lastPixel = pixelOf(event);
     send(Press, lastPixel[0], lastPixel[1]);
     event.preventDefault();

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/CharacterSet.h"
 #include "base/Rounding.h"
+#include "console/CharacterSet.h"
 
 namespace fonted {
 
@@ -452,6 +452,7 @@ KeyText readKey(Console& console) {
 void waitKey(Console& console) {
     for (;;) {
         KeyText key = readKey(console);
+        if (key.isCloseRequest()) throw CloseRequested{};
         if (!key.empty()) {
             console.lastKey = key;
             console.lastKeyCode = key.code();

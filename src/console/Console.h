@@ -92,7 +92,8 @@ template <typename Visit> void walkLine(int x1, int y1, int x2, int y2, Visit&& 
 
 // The next key without waiting (an empty key if none).
 KeyText readKey(Console& console);
-// Blocks until a key arrives; stores it in lastKey and lastKeyCode.
+// Blocks until a key arrives; stores it in lastKey and lastKeyCode. Throws
+// CloseRequested when the host asks to close the editor instead.
 void waitKey(Console& console);
 
 } // namespace fonted

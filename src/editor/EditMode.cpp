@@ -62,20 +62,61 @@ bool isHexDigitKey(int code) {
     return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'F');
 }
 
-// One key of the loop. False when edit mode ends.
-bool handleKey(Console& console, GlyphState& glyphs, EditState& edit) {
+// Ctrl+Z and Ctrl+Y: the last change, or the first one undone, is taken back
+// or made again when it touched the glyph being edited (a load touches every
+// glyph); then the screen is redrawn as R does. Otherwise nothing happens.
+void undoOrRedo(Console& console, GlyphState& glyphs, EditState& edit, FontUndo undo, bool redo) {
+    const int target = redo ? redoTarget(undo.history) : undoTarget(undo.history);
+    if (target != glyphs.currentGlyph && target != WholeFont) return;
+    if (redo)
+        redoStep(undo.history, glyphs.glyphTable, undo.headerWords);
+    else
+        undoStep(undo.history, glyphs.glyphTable, undo.headerWords);
+    redrawAndRestart(console, glyphs, edit);
+}
+
+// A key that changes the glyph and redraws it. False when the key turned out
+// to change nothing of its own (a shift by 0, a mirror about 0, an insertion
+// or deletion at the limits of the record), so that what the redraw repaired
+// is no step.
+bool redrawingChange(Console& console, GlyphState& glyphs, EditState& edit) {
+    const KeyText key = console.lastKey;
+    PendingTransform& transform = glyphs.pendingTransform;
+    bool changes = true;
+    if (key.isExtended(ScanCode::F7)) {
+        transform.xOffset = askOffset(console, 'X');
+        changes = transform.xOffset != 0;
+    } else if (key.isExtended(ScanCode::F8)) {
+        transform.yOffset = askOffset(console, 'Y');
+        changes = transform.yOffset != 0;
+    } else if (key.isExtended(ScanCode::F9)) {
+        transform.mirrorX = editedRecord(glyphs)[1];
+        changes = transform.mirrorX > 0;
+    } else if (key.isExtended(ScanCode::F10)) {
+        transform.mirrorY = MirrorYAxis;
+    } else if (key.isExtended(ScanCode::CtrlLeft)) {
+        // At the limits of the record the key does nothing at all.
+        if (!deleteByte(glyphs, edit.editCursor)) return false;
+    } else if (key.isExtended(ScanCode::CtrlRight)) {
+        if (!insertByte(glyphs, edit.editCursor)) return false;
+    }
+    redrawAndRestart(console, glyphs, edit);
+    return changes;
+}
+
+bool isRedrawingChange(const KeyText& key) {
+    return key.isExtended(ScanCode::F7) || key.isExtended(ScanCode::F8) ||
+           key.isExtended(ScanCode::F9) || key.isExtended(ScanCode::F10) ||
+           key.isExtended(ScanCode::CtrlLeft) || key.isExtended(ScanCode::CtrlRight);
+}
+
+// The keys that change the record in place, if at all: the digits, Backspace
+// and the cursor keys (stepping past the last byte lengthens the glyph).
+void inPlaceChange(Console& console, GlyphState& glyphs, EditState& edit) {
     const KeyText key = console.lastKey;
     const int code = console.lastKeyCode;
-    PendingTransform& transform = glyphs.pendingTransform;
-
-    if (code == KeyCode::Esc) {
-        fullRedraw(console, glyphs);
-        return false;
-    }
     if (code == KeyCode::Backspace) {
         shortenGlyph(console, glyphs, edit);
-    } else if (key.isCharacter('R') || key.isCharacter('r')) {
-        redrawAndRestart(console, glyphs, edit);
     } else if (key.isExtended(ScanCode::Home)) {
         moveEditCursor(console, glyphs, edit, CursorStep::First);
     } else if (key.isExtended(ScanCode::End)) {
@@ -86,42 +127,69 @@ bool handleKey(Console& console, GlyphState& glyphs, EditState& edit) {
         moveEditCursor(console, glyphs, edit, CursorStep::Back);
     } else if (key.isExtended(ScanCode::Right)) {
         moveEditCursor(console, glyphs, edit, CursorStep::Forward);
-    } else if (key.isExtended(ScanCode::F7)) {
-        transform.xOffset = askOffset(console, 'X');
+    }
+}
+
+// One key of the loop. False when edit mode ends. Each key that changes the
+// glyph is one step of the history, a byte's two digits together; a key that
+// redraws first ends a byte typed half, as a step of its own.
+bool handleKey(Console& console, GlyphState& glyphs, EditState& edit, FontUndo undo) {
+    const KeyText key = console.lastKey;
+    const int code = console.lastKeyCode;
+    UndoHistory& history = undo.history;
+    const GlyphTable& table = glyphs.glyphTable;
+
+    if (code == KeyCode::Esc) {
+        closeGlyphStep(history, table);
+        fullRedraw(console, glyphs);
+        return false;
+    }
+    if (code == KeyCode::CtrlZ || code == KeyCode::CtrlY) {
+        closeGlyphStep(history, table);
+        undoOrRedo(console, glyphs, edit, undo, code == KeyCode::CtrlY);
+    } else if (key.isCharacter('R') || key.isCharacter('r')) {
+        closeGlyphStep(history, table);
         redrawAndRestart(console, glyphs, edit);
-    } else if (key.isExtended(ScanCode::F8)) {
-        transform.yOffset = askOffset(console, 'Y');
-        redrawAndRestart(console, glyphs, edit);
-    } else if (key.isExtended(ScanCode::F9)) {
-        transform.mirrorX = editedRecord(glyphs)[1];
-        redrawAndRestart(console, glyphs, edit);
-    } else if (key.isExtended(ScanCode::F10)) {
-        transform.mirrorY = MirrorYAxis;
-        redrawAndRestart(console, glyphs, edit);
-    } else if (key.isExtended(ScanCode::CtrlLeft)) {
-        // At the limits of the record the key does nothing at all.
-        if (deleteByte(glyphs, edit.editCursor)) redrawAndRestart(console, glyphs, edit);
-    } else if (key.isExtended(ScanCode::CtrlRight)) {
-        if (insertByte(glyphs, edit.editCursor)) redrawAndRestart(console, glyphs, edit);
+    } else if (isRedrawingChange(key)) {
+        closeGlyphStep(history, table);
+        openGlyphStep(history, table, glyphs.currentGlyph);
+        if (redrawingChange(console, glyphs, edit))
+            closeGlyphStep(history, table);
+        else
+            cancelGlyphStep(history);
+    } else {
+        // A step opened by the first digit of a byte stays open until the
+        // byte is complete.
+        openGlyphStep(history, table, glyphs.currentGlyph);
+        inPlaceChange(console, glyphs, edit);
+        if (edit.nibblePhase == NibblePhase::High) closeGlyphStep(history, table);
     }
     return true;
 }
 
 } // namespace
 
-void runEditMode(Console& console, GlyphState& glyphs, EditState& edit) {
+void runEditMode(Console& console, GlyphState& glyphs, EditState& edit, FontUndo undo) {
     edit.active = true;
     startEditing(console, glyphs, edit);
-    for (;;) {
-        drawByteCell(console, glyphs, edit.editCursor, HighlightColour);
-        edit.waitingForKey = true;
-        waitKey(console);
+    try {
+        for (;;) {
+            drawByteCell(console, glyphs, edit.editCursor, HighlightColour);
+            edit.waitingForKey = true;
+            waitKey(console);
+            edit.waitingForKey = false;
+            // A typed digit is echoed in the half of the cell it writes.
+            const int column =
+                listingCellColumn(edit.editCursor) + (edit.nibblePhase == NibblePhase::Low ? 1 : 0);
+            moveCursor(console, listingCellRow(edit.editCursor), column);
+            if (!handleKey(console, glyphs, edit, undo)) break;
+        }
+    } catch (const CloseRequested&) {
+        // Leaving for the exit question: a byte typed half is kept as a step.
+        closeGlyphStep(undo.history, glyphs.glyphTable);
         edit.waitingForKey = false;
-        // A typed digit is echoed in the half of the cell it writes.
-        const int column =
-            listingCellColumn(edit.editCursor) + (edit.nibblePhase == NibblePhase::Low ? 1 : 0);
-        moveCursor(console, listingCellRow(edit.editCursor), column);
-        if (!handleKey(console, glyphs, edit)) break;
+        edit.active = false;
+        throw;
     }
     edit.active = false;
 }

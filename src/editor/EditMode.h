@@ -1,7 +1,11 @@
 #pragma once
 // Edit mode: the in-place editor for the bytes of the current glyph, with its
 // own key loop over the listing.
+#include <cstdint>
+#include <span>
+
 #include "console/Console.h"
+#include "editor/UndoHistory.h"
 #include "glyph/GlyphState.h"
 
 namespace fonted {
@@ -23,8 +27,17 @@ struct EditState {
 
 enum class CursorStep { Forward, Back, First, Last };
 
-// Runs edit mode until Esc; the screen has been redrawn when it returns.
-void runEditMode(Console& console, GlyphState& glyphs, EditState& edit);
+// What edit mode changes besides the glyph state: the undo history, which
+// gets a step for each key that changes the glyph, and the words of the font
+// header, which undoing or redoing a load puts back.
+struct FontUndo {
+    UndoHistory& history;
+    std::span<std::int16_t> headerWords;
+};
+
+// Runs edit mode until Esc; the screen has been redrawn when it returns. A
+// close request (CloseRequested) leaves it too, with every change kept.
+void runEditMode(Console& console, GlyphState& glyphs, EditState& edit, FontUndo undo);
 
 void drawByteCell(Console& console, const GlyphState& glyphs, int byte, int colour);
 void moveEditCursor(Console& console, GlyphState& glyphs, EditState& edit, CursorStep step);

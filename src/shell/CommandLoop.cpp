@@ -1,7 +1,10 @@
 #include "shell/CommandLoop.h"
 
+#include <span>
+
 #include "console/ProgramEnd.h"
 #include "editor/EditMode.h"
+#include "editor/UndoHistory.h"
 #include "shell/FontCommands.h"
 #include "shell/GlyphSelection.h"
 #include "view/GlyphRedraw.h"
@@ -12,6 +15,8 @@ namespace fonted {
 namespace {
 
 constexpr int LastGlyph = GlyphCount - 1; // 124, code 156
+// The text colour the main menu leaves, in which the exit question appears.
+constexpr int QuestionColour = 1;
 
 // Where the loop goes on after a command.
 enum class Then {
@@ -43,12 +48,40 @@ Then chooseByCode(Editor& editor) {
     return Then::MainMenu;
 }
 
-// F2: copy the glyph of a typed code onto the glyph on the screen.
+// F2: copy the glyph of a typed code onto the glyph on the screen: a step of
+// the history unless the copy changes nothing.
 Then getByCode(Editor& editor) {
     GlyphState& glyphs = editor.glyphs;
-    if (askGlyphCode(editor.console, glyphs)) getGlyph(glyphs);
+    if (askGlyphCode(editor.console, glyphs)) {
+        openGlyphStep(editor.history, glyphs.glyphTable, glyphs.otherGlyph);
+        getGlyph(glyphs);
+        closeGlyphStep(editor.history, glyphs.glyphTable);
+    }
     glyphs.currentGlyph = glyphs.otherGlyph;
     if (glyphs.currentGlyph >= 0) redrawGlyph(glyphs, editor.console);
+    return Then::MainMenu;
+}
+
+std::span<std::int16_t> headerWords(Editor& editor) {
+    return editor.fontHeader.elements;
+}
+
+// Ctrl+Z and Ctrl+Y: the last change is taken back, or the first one undone
+// made again. The glyph it touched becomes current and is shown as "+" shows
+// it; after a load's the current glyph stays, or with none the menu is shown
+// alone.
+Then undoOrRedo(Editor& editor, bool redo) {
+    GlyphState& glyphs = editor.glyphs;
+    const int touched = redo ? redoStep(editor.history, glyphs.glyphTable, headerWords(editor))
+                             : undoStep(editor.history, glyphs.glyphTable, headerWords(editor));
+    if (touched == NoStep) return Then::ReadKey;
+    if (touched != WholeFont) {
+        glyphs.currentGlyph = touched;
+        glyphs.otherGlyph = touched;
+    }
+    if (glyphs.currentGlyph < 0) return Then::Reinitialise;
+    drawCodeBanner(editor.console, glyphs);
+    redrawGlyph(glyphs, editor.console);
     return Then::MainMenu;
 }
 
@@ -70,9 +103,11 @@ Then runCommand(Editor& editor) {
         askExit(console);
         return Then::Reinitialise;
     }
+    if (console.lastKeyCode == KeyCode::CtrlZ) return undoOrRedo(editor, false);
+    if (console.lastKeyCode == KeyCode::CtrlY) return undoOrRedo(editor, true);
     if (key.isExtended(ScanCode::F4)) {
         if (glyphs.currentGlyph < 0) return Then::ReadKey;
-        runEditMode(console, glyphs, editor.edit);
+        runEditMode(console, glyphs, editor.edit, FontUndo{editor.history, headerWords(editor)});
         return Then::MainMenu;
     }
     if (key.isExtended(ScanCode::F2)) return getByCode(editor);
@@ -90,6 +125,25 @@ Then runCommand(Editor& editor) {
     return Then::ReadKey;
 }
 
+// The host asks to close the editor. With nothing unsaved the program ends;
+// otherwise what was going on has been left (its changes are in the table)
+// and the exit question is asked, at which a second request ends it too.
+void leaveOnClose(Editor& editor) {
+    if (!hasUnsavedChanges(editor)) throw ProgramEnd{ProgramEnd::Reason::Exit, 0, 0};
+    Console& console = editor.console;
+    // Whatever command was under way is over: the glyph on the screen is
+    // the one named by the banner again.
+    editor.glyphs.otherGlyph = editor.glyphs.currentGlyph;
+    clearScreen(console);
+    editor.glyphs.drawingShown = false;
+    setColour(console, QuestionColour);
+    try {
+        askExit(console);
+    } catch (const CloseRequested&) {
+        throw ProgramEnd{ProgramEnd::Reason::Exit, 0, 0};
+    }
+}
+
 } // namespace
 
 void startUp(Editor& editor) {
@@ -102,6 +156,7 @@ void startUp(Editor& editor) {
     for (GlyphRecord& record : glyphs.glyphTable) record[0] = 0;
     glyphs.currentGlyph = -1;
     glyphs.otherGlyph = -1;
+    clearHistory(editor.history);
 }
 
 void reinitialise(Editor& editor) {
@@ -113,14 +168,20 @@ void reinitialise(Editor& editor) {
 
 void commandLoop(Editor& editor) {
     for (;;) {
-        reinitialise(editor);
-        Then then = Then::MainMenu;
-        while (then != Then::Reinitialise) {
-            if (then == Then::MainMenu) drawMainMenu(editor.console);
-            editor.waitingForCommand = true;
-            waitKey(editor.console);
+        try {
+            reinitialise(editor);
+            Then then = Then::MainMenu;
+            while (then != Then::Reinitialise) {
+                if (then == Then::MainMenu) drawMainMenu(editor.console);
+                editor.waitingForCommand = true;
+                waitKey(editor.console);
+                editor.waitingForCommand = false;
+                then = runCommand(editor);
+            }
+        } catch (const CloseRequested&) {
+            // The exit question comes next: no longer the main screen.
             editor.waitingForCommand = false;
-            then = runCommand(editor);
+            leaveOnClose(editor);
         }
     }
 }
@@ -132,6 +193,11 @@ void askExit(Console& console) {
     waitKey(console);
     if (console.lastKey.isCharacter('y') || console.lastKey.isCharacter('Y'))
         throw ProgramEnd{ProgramEnd::Reason::Exit, 0, 0};
+}
+
+bool hasUnsavedChanges(const Editor& editor) {
+    return hasUnsavedSteps(editor.history) ||
+           openStepChanges(editor.history, editor.glyphs.glyphTable);
 }
 
 void runEditor(Editor& editor) {

@@ -9,7 +9,10 @@ void startUp(Editor& editor);
 // Clears the pending transforms, renderSuppressed and the screen (with the
 // drawing on it).
 void reinitialise(Editor& editor);
-// Reads and carries out commands until the program ends.
+// Reads and carries out commands until the program ends. A close request
+// from the host ends the program at once when nothing is unsaved; otherwise
+// whatever was going on is left, every change kept, for the exit question, at
+// which a second close request ends the program too.
 void commandLoop(Editor& editor);
 // "Exit (Y/N)?": ends the program on "Y" or "y", returns on any other key.
 void askExit(Console& console);

@@ -4,6 +4,7 @@
 #include "console/Console.h"
 #include "console/RecordFile.h"
 #include "editor/EditMode.h"
+#include "editor/UndoHistory.h"
 #include "fontfile/FontHeader.h"
 #include "glyph/GlyphState.h"
 
@@ -15,13 +16,18 @@ struct Editor {
     FontHeader fontHeader;
     RecordFiles files;
     EditState edit;
+    UndoHistory history;
     // True while the command loop waits for a command key: the main screen.
     bool waitingForCommand = false;
 };
 
 // Start-up, then the command loop, until the program ends. Ends by throwing
-// ProgramEnd (exit question, fatal file error) or whatever the platform
-// throws when it has no more keys.
+// ProgramEnd (exit question, fatal file error, a close request while nothing
+// is unsaved) or whatever the platform throws when it has no more keys.
 void runEditor(Editor& editor);
+
+// The font has changes that were not saved: since the last save that
+// completed, or since start-up when none has.
+bool hasUnsavedChanges(const Editor& editor);
 
 } // namespace fonted

@@ -5,10 +5,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/LineEntry.h"
 #include "console/RecordFile.h"
+#include "editor/UndoHistory.h"
 #include "fontfile/FontFile.h"
 #include "view/ScreenLayout.h"
 
@@ -77,8 +79,11 @@ void loadFont(Editor& editor) {
     openRecordFile(console, files, file, 1, LoadOpenPlace);
     const ParsedFont font = parseFontFile(readFontBytes(console, files));
     // In place before the close: a close that fails ends the program with the
-    // font loaded.
-    applyFont(font, editor.glyphs.glyphTable, editor.fontHeader);
+    // font loaded. The load is one step of the history.
+    GlyphTable& table = editor.glyphs.glyphTable;
+    auto before = snapshotFont(table, editor.fontHeader.elements);
+    applyFont(font, table, editor.fontHeader);
+    closeFontStep(editor.history, std::move(before), table, editor.fontHeader.elements);
     closeRecordFile(console, files, LoadClosePlace);
 }
 
@@ -111,6 +116,7 @@ void saveFont(Editor& editor) {
     writeRecords(console, files, static_cast<std::int64_t>(headerLength) + 1,
                  all.subspan(headerLength), SaveGlyphBytesPlace);
     closeRecordFile(console, files, SaveClosePlace);
+    markSaved(editor.history);
 }
 
 } // namespace fonted

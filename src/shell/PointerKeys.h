@@ -10,8 +10,9 @@
 // points the pointer can take (the draggable ones) are those the last
 // decoding pass read, at the places it read them (digits typed since do not
 // move them), whose x and y bytes both lie before the glyph's last byte and
-// at or before byte 200, while the screen shows that pass's drawing. A point's marker is under the pointer within 3 pixels
-// of the point's pixel in each direction; of several, the one drawn last.
+// at or before byte 200, while the screen shows that pass's drawing. A
+// point's marker is under the pointer within 3 pixels of the point's pixel in
+// each direction; of several, the one drawn last.
 //
 // In edit mode:
 //  - a press on a marker takes that point (by the slot of its x byte) for the

@@ -50,6 +50,10 @@ TEST(KeyToken, EveryKindOfTokenGivesItsKeys) {
         {"Del", {ext(83)}},
         {"Ctrl+Left", {ext(115)}},
         {"Ctrl+Right", {ext(116)}},
+        {"Ctrl+Z", {ch(26)}},
+        {"Ctrl+Y", {ch(25)}},
+        {"Code:26", {ch(26)}},
+        {"Close", {KeyText::closeRequest()}},
         {"Code:1", {ch(1)}},
         {"Code:255", {ch(255)}},
         {"Scan:0", {ext(0)}},
@@ -69,9 +73,9 @@ TEST(KeyToken, EveryKindOfTokenGivesItsKeys) {
 
 TEST(KeyToken, AnyOtherTokenIsRejectedByName) {
     const std::vector<std::string> bad = {
-        "",         "Bogus", "enter",  "F11",     "F0",      "ctrl+left", "Code:0",
-        "Code:256", "Code:", "Code:x", "Code:-1", "Code:+5", "Code:1x",   "Scan:256",
-        "Scan:-1",  "Scan:", "--",     "++",      "\"abc",   R"("a\")",   R"("a\x")",
+        "",      "Bogus",  "enter",   "F11",     "F0",       "ctrl+left", "Code:0",  "Code:256",
+        "Code:", "Code:x", "Code:-1", "Code:+5", "Code:1x",  "Scan:256",  "Scan:-1", "Scan:",
+        "--",    "++",     "\"abc",   R"("a\")", R"("a\x")", "ctrl+z",    "close",
     };
     for (const std::string& token : bad) {
         std::vector<KeyText> keys;

@@ -362,6 +362,12 @@ TEST_F(ReplayCli, PointerTokensGiveTheOutputsOfTheirKeys) {
     // points are drawn at pixels (210, 24) and (258, 72).
     const std::vector<std::string> glyph = {
         "F1", "\"66\"", "Enter", "F4", "\"40602020218080E0\"", "Backspace", "Esc"};
+    // The screen and the state, but for the number of undo steps: each move
+    // of the drag is steps of its own.
+    struct Outputs {
+        std::string screen;
+        json state;
+    };
     auto outputs = [&](std::vector<std::string> tokens, const std::string& name) {
         std::vector<std::string> args = {"--indices", name + ".bin", "--state", name + ".json"};
         args.insert(args.end(), glyph.begin(), glyph.end());
@@ -369,17 +375,50 @@ TEST_F(ReplayCli, PointerTokensGiveTheOutputsOfTheirKeys) {
         const Result result = run(args);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "");
-        return readFile(dir / (name + ".bin")) + readFile(dir / (name + ".json"));
+        return Outputs{readFile(dir / (name + ".bin")), state(dir / (name + ".json"))};
     };
-    const std::string pointed = outputs({"Drag:258,72,238,92", "Click:27,0", "Wheel:2"}, "pointer");
-    const std::string typed = outputs({"F4", "Home", "Right", "Right", "Right", "Right", "Right",
-                                       "\"58A8\"", "R", "Home", "Right"},
-                                      "keys");
-    EXPECT_EQ(pointed, typed);
+    Outputs pointed = outputs({"Drag:258,72,238,92", "Click:27,0", "Wheel:2"}, "pointer");
+    Outputs typed = outputs({"F4", "Home", "Right", "Right", "Right", "Right", "Right", "\"58A8\"",
+                             "R", "Home", "Right"},
+                            "keys");
+    EXPECT_EQ(pointed.screen, typed.screen);
+    pointed.state.erase("undoSteps");
+    typed.state.erase("undoSteps");
+    EXPECT_EQ(pointed.state, typed.state);
     // The wheel gave nothing in edit mode; the drag moved the point.
-    EXPECT_EQ(state(dir / "pointer.json")["GlyphTable"][34][6], 0x58);
-    EXPECT_EQ(state(dir / "pointer.json")["GlyphTable"][34][7], 0xA8);
-    EXPECT_EQ(state(dir / "pointer.json")["editCursor"], 2);
+    EXPECT_EQ(pointed.state["GlyphTable"][34][6], 0x58);
+    EXPECT_EQ(pointed.state["GlyphTable"][34][7], 0xA8);
+    EXPECT_EQ(pointed.state["editCursor"], 2);
+}
+
+TEST_F(ReplayCli, UndoAndCloseTokensAndTheHistoryInTheState) {
+    // A byte typed into glyph 65, undone: one step to redo, nothing unsaved.
+    const std::vector<std::string> edit = {"F1", "\"65\"", "Enter", "F4", "4", "0", "Esc"};
+    std::vector<std::string> args = {"--state", "undone.json"};
+    args.insert(args.end(), edit.begin(), edit.end());
+    args.insert(args.end(), {"Ctrl+Z", "Close", "+"});
+    Result result = run(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.err.find("1 key not read"), std::string::npos) << result.err;
+    const json undone = state(dir / "undone.json");
+    EXPECT_EQ(undone["ended"], "exit");
+    EXPECT_EQ(undone["undoSteps"], 0);
+    EXPECT_EQ(undone["redoSteps"], 1);
+    EXPECT_EQ(undone["unsavedChanges"], false);
+    EXPECT_EQ(undone["GlyphTable"][33][1], 0);
+
+    // Redone with the key code: the change is unsaved, so a close asks first.
+    args = {"--state", "redone.json"};
+    args.insert(args.end(), edit.begin(), edit.end());
+    args.insert(args.end(), {"Ctrl+Z", "Code:25", "Close"});
+    result = run(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const json redone = state(dir / "redone.json");
+    EXPECT_EQ(redone["ended"], "keys");
+    EXPECT_EQ(redone["undoSteps"], 1);
+    EXPECT_EQ(redone["unsavedChanges"], true);
+    EXPECT_EQ(redone["GlyphTable"][33][1], 0x40);
 }
 
 TEST_F(ReplayCli, AnOutputThatCannotBeWrittenExitsThree) {

@@ -74,7 +74,27 @@ TEST(StateJson, EditFieldsOnlyWhileEditModeRuns) {
     const json state = json::parse(stateJson(*editor, Ending::Keys));
     EXPECT_FALSE(state.contains("editCursor"));
     EXPECT_FALSE(state.contains("nibblePhase"));
-    EXPECT_EQ(state.size(), 14u);
+    EXPECT_EQ(state.size(), 17u);
+}
+
+TEST(StateJson, TheUndoHistoryAsStepsAndUnsavedChanges) {
+    auto editor = std::make_unique<Editor>();
+    GlyphTable& table = editor->glyphs.glyphTable;
+    json state = json::parse(stateJson(*editor, Ending::Keys));
+    EXPECT_EQ(state["undoSteps"], 0);
+    EXPECT_EQ(state["redoSteps"], 0);
+    EXPECT_EQ(state["unsavedChanges"], false);
+
+    for (int value : {5, 6, 7}) {
+        openGlyphStep(editor->history, table, 2);
+        table[2][1] = static_cast<std::int16_t>(value);
+        closeGlyphStep(editor->history, table);
+    }
+    undoStep(editor->history, table, editor->fontHeader.elements);
+    state = json::parse(stateJson(*editor, Ending::Keys));
+    EXPECT_EQ(state["undoSteps"], 2);
+    EXPECT_EQ(state["redoSteps"], 1);
+    EXPECT_EQ(state["unsavedChanges"], true);
 }
 
 } // namespace

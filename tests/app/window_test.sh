@@ -4,10 +4,14 @@
 # scale its screen area back to 320 x 200 and compare it with what
 # fonted-replay shows for the same keys and pointer tokens.
 # Also checks that an idle window uses next to no CPU, that the exit question
-# and a fatal file error end the program with the right status, and that
-# Alt+Enter never reaches the editor.
+# and a fatal file error end the program with the right status, that
+# Alt+Enter never reaches the editor, that Ctrl+Z and Ctrl+Y undo and redo,
+# and that closing the window ends the editor at once with nothing unsaved
+# and asks the exit question first otherwise.
 #
-# Usage: window_test.sh FONTED FONTED_REPLAY
+# Usage: window_test.sh FONTED FONTED_REPLAY [CLOSE_REQUEST]
+# CLOSE_REQUEST sends a window the close button's request (without it, the
+# closing checks are skipped).
 # Exit status 77 (skipped) when Xvfb, xdotool or ImageMagick is missing.
 set -u
 
@@ -20,6 +24,8 @@ for tool in Xvfb xdotool import convert cmp realpath getconf; do
 done
 fonted=$(realpath "$1")
 replay=$(realpath "$2")
+close_request=
+[ -n "${3:-}" ] && close_request=$(realpath "$3")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/fonted-window-XXXXXX")
 xvfb_pid=
@@ -64,7 +70,8 @@ unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # --- keys: replay tokens, sent to the window as xdotool key names. A token
-# "@Alt+Enter" goes to the window only (full screen on and off).
+# "@Alt+Enter" goes to the window only (full screen on and off); "Close" is
+# the close button's request.
 xdotool_key() {
     case "$1" in
     +) echo plus ;;
@@ -79,6 +86,8 @@ xdotool_key() {
     Del) echo Delete ;;
     Ctrl+Left) echo ctrl+Left ;;
     Ctrl+Right) echo ctrl+Right ;;
+    Ctrl+Z) echo ctrl+z ;;
+    Ctrl+Y) echo ctrl+y ;;
     @Alt+Enter) echo alt+Return ;;
     *) echo "$1" ;;
     esac
@@ -88,7 +97,9 @@ type_keys() { # window, tokens...
     local window=$1 token
     shift
     for token in "$@"; do
-        if [[ $token == \"*\" ]]; then
+        if [ "$token" = Close ]; then
+            "$close_request" "$window" || fail "cannot ask the window to close"
+        elif [[ $token == \"*\" ]]; then
             local text=${token:1:${#token}-2}
             xdotool type --delay 40 -- "$text" || fail "xdotool type $text"
         else
@@ -310,7 +321,37 @@ kill -KILL "$fonted_pid" 2>/dev/null
 wait "$fonted_pid" 2>/dev/null
 fonted_pid=
 
-# --- 4. the command line.
+# --- 4. closing the window: at once with nothing unsaved; with changes,
+# the exit question first, and a second close ends.
+if [ -n "$close_request" ]; then
+    mkdir -p "$work/run4"
+    start_fonted "$work/run4"
+    type_keys "$window" + + F4 '"40"' Esc Ctrl+Z
+    expect_same_screen undone "$work/run4" + + F4 '"40"' Esc Ctrl+Z
+    type_keys "$window" Close
+    wait_exit "$fonted_pid" 10
+    status=$?
+    fonted_pid=
+    [ "$status" -eq 0 ] || fail "close with nothing unsaved: status $status"
+    echo "ok: Ctrl+Z undoes; with nothing unsaved a close ends the editor at once"
+
+    start_fonted "$work/run4"
+    keys4=(+ + F4 '"40"' Esc Ctrl+Z Ctrl+Y F4 '"5"' Close)
+    type_keys "$window" "${keys4[@]}"
+    expect_same_screen close-question "$work/run4" "${keys4[@]}"
+    sleep 0.5
+    kill -0 "$fonted_pid" 2>/dev/null || fail "the window closed with unsaved changes"
+    type_keys "$window" Close
+    wait_exit "$fonted_pid" 10
+    status=$?
+    fonted_pid=
+    [ "$status" -eq 0 ] || fail "second close: status $status"
+    echo "ok: with unsaved changes a close asks the exit question, and a second close ends"
+else
+    echo "closing checks skipped: no close request sender"
+fi
+
+# --- 5. the command line.
 "$fonted" --help >"$work/help" || fail "--help failed"
 [ "$(wc -l <"$work/help")" -eq 1 ] || fail "--help prints more than one line"
 "$fonted" --version >"$work/version" || fail "--version failed"

@@ -2,6 +2,7 @@
 // mode: the editor's state stays within its ranges after every key.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 #include "EditKeys.h"
@@ -51,10 +52,11 @@ TEST(RandomKeys, KeepTheStateInRange) {
     // question) and F5 and F6 (the file commands).
     std::vector<KeyText> pool;
     for (const char* token :
-         {"Enter", "Esc",  "Backspace", "Tab", "Space", "F1",        "F2",         "F3",   "F4",
-          "F7",    "F8",   "F9",        "F10", "Home",  "End",       "Up",         "Down", "Left",
-          "Right", "PgUp", "PgDn",      "Ins", "Del",   "Ctrl+Left", "Ctrl+Right", "+",    "-",
-          "R",     "r",    ".",         "n",   "a",     "f",         "x"})
+         {"Enter",      "Esc",  "Backspace", "Tab",   "Space", "F1",   "F2",  "F3",
+          "F4",         "F7",   "F8",        "F9",    "F10",   "Home", "End", "Up",
+          "Down",       "Left", "Right",     "PgUp",  "PgDn",  "Ins",  "Del", "Ctrl+Left",
+          "Ctrl+Right", "+",    "-",         "R",     "r",     ".",    "n",   "a",
+          "f",          "x",    "Ctrl+Z",    "Ctrl+Y"})
         parseKeyToken(token, pool);
     for (char c : std::string("0123456789ABCDEF")) pool.push_back(KeyText::character(c));
     // Cursor and structural keys come more often so that glyphs grow long
@@ -67,9 +69,9 @@ TEST(RandomKeys, KeepTheStateInRange) {
     std::vector<KeyText> keys;
     for (int i = 0; i < 6000; ++i) keys.push_back(pool[pick(random)]);
 
-    Editor editor;
-    CheckingPlatform platform(keys, editor);
-    const ReplayOutcome outcome = runReplay(editor, platform, [](Editor& e) {
+    auto editor = std::make_unique<Editor>();
+    CheckingPlatform platform(keys, *editor);
+    const ReplayOutcome outcome = runReplay(*editor, platform, [](Editor& e) {
         putGlyph(e, 0, {20, 96, 10, 10, 33, 10, 200, 224});
         putGlyph(e, 1, {16, 96, 0, 0, 66, 10, 10, 20, 20, 30, 30, 40, 40, 50, 50, 60, 60, 224});
     });

@@ -1,4 +1,4 @@
-// export-svgfont and svg --text: well-formed SVG, one glyph per code with
+// export-svgfont: well-formed SVG, one glyph per code with
 // bytes, and a round trip through import-svgfont that gives back the same
 // bytes for fonts on the grid, whichever extremes their glyphs touch.
 #include <pugixml.hpp>
@@ -14,15 +14,6 @@
 namespace fonted::font::testing {
 namespace {
 
-using Glyphs = std::map<int, GlyphBytes>;
-
-// Writes the glyphs as a font file with the tool's own writer.
-void writeFont(const std::string& path, const Glyphs& glyphs, const std::string& name = "T") {
-    auto table = std::make_unique<GlyphTable>();
-    for (const auto& [code, bytes] : glyphs) putGlyph(*table, code, bytes);
-    writeFontAt(path, *table, name);
-}
-
 Glyphs readGlyphs(const fs::path& dir, const std::string& name) {
     EditorRun loaded = loadInEditor(dir, name);
     Glyphs glyphs;
@@ -35,13 +26,6 @@ Glyphs readGlyphs(const fs::path& dir, const std::string& name) {
 GlyphBytes polyline(int n, int x, int y, int dx, int dy) {
     GlyphBytes bytes{32 + n};
     for (int i = 1; i <= n; ++i) bytes.insert(bytes.end(), {x + i * dx, y + i * dy});
-    return bytes;
-}
-
-GlyphBytes glyph(int width, std::initializer_list<GlyphBytes> parts) {
-    GlyphBytes bytes{width};
-    for (const GlyphBytes& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
-    bytes.push_back(224);
     return bytes;
 }
 
@@ -115,40 +99,26 @@ TEST_F(FontToolTest, TheExportIsWellFormedXmlWithOneGlyphPerCodeThatHasBytes) {
     const pugi::xml_node font = document.child("svg").child("defs").child("font");
     ASSERT_TRUE(font);
     const pugi::xml_node face = font.child("font-face");
-    EXPECT_STREQ(face.attribute("units-per-em").value(), "256");
+    // One em is 128 grid units; the baseline is grid row 176 and the origin
+    // grid column 64; ascent and descent hold the grid's 256 rows between them.
+    EXPECT_STREQ(face.attribute("units-per-em").value(), "128");
     EXPECT_STREQ(face.attribute("font-family").value(), "A & <B>");
-    // Ascent and descent hold the grid's 256 rows between them.
-    EXPECT_EQ(face.attribute("ascent").as_int() - face.attribute("descent").as_int(), 255);
+    EXPECT_EQ(face.attribute("ascent").as_int(), 176);
+    EXPECT_EQ(face.attribute("descent").as_int(), -79);
 
     std::map<std::string, int> advances;
     for (pugi::xml_node g : font.children("glyph"))
         advances[g.attribute("unicode").value()] = g.attribute("horiz-adv-x").as_int();
     EXPECT_EQ(advances, (std::map<std::string, int>{
                             {"&", 50}, {"\"", 51}, {"<", 52}, {"\xC3\xA9", 53}, {" ", 54}}));
-    // y grows upwards from the baseline: the point (20, 50) of code 130.
-    const int ascent = face.attribute("ascent").as_int();
+    // x from the origin, y upwards from the baseline: the point (20, 50) of
+    // code 130 is (-44, 126).
     const pugi::xml_node acute = font.find_child_by_attribute("glyph", "unicode", "\xC3\xA9");
-    EXPECT_EQ(std::string(acute.attribute("d").value()),
-              "M 10 " + std::to_string(ascent - 10) + " L 20 " + std::to_string(ascent - 50));
-}
-
-TEST_F(FontToolTest, TextIsSetGlyphAfterGlyphAsPlainPaths) {
-    writeFont(at("IN.FNT"), {{65, glyph(40, {{96, 0, 200}, {34, 20, 0, 40, 200}})},
-                             {66, glyph(30, {{96, 0, 0}, {65, 10, 0, 20, 10, 30, 20}})},
-                             {32, glyph(25, {{96, 0, 0}})}});
-    const ToolRun run = runTool({"svg", at("IN.FNT"), at("text.svg"), "--text", "AB A\nB?"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("U+003F"), std::string::npos) << "the ? has no glyph: " << run.err;
-    pugi::xml_document document;
-    ASSERT_TRUE(document.load_file(at("text.svg").c_str()));
-    const pugi::xml_node svg = document.child("svg");
-    EXPECT_STREQ(svg.attribute("viewBox").value(), "0 0 135 512");
-    std::vector<std::string> paths;
-    for (pugi::xml_node path : svg.child("g").children("path"))
-        paths.push_back(path.attribute("d").value());
-    EXPECT_EQ(paths, (std::vector<std::string>{"M 0 200 L 20 0 40 200", "M 40 0 C 50 0 60 10 70 20",
-                                               "M 95 200 L 115 0 135 200",
-                                               "M 0 256 C 10 256 20 266 30 276"}));
+    EXPECT_STREQ(acute.attribute("d").value(), "M -54 166 L -44 126");
+    // The space draws nothing: it has its advance and no path at all.
+    const pugi::xml_node space = font.find_child_by_attribute("glyph", "unicode", " ");
+    ASSERT_TRUE(space);
+    EXPECT_FALSE(space.attribute("d"));
 }
 
 } // namespace

@@ -5,20 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/font/FontTool.h"
+#include "app/font/ToolFiles.h"
+#include "fontfile/FontFile.h"
+#include "glyph/GlyphCode.h"
+#include "support/EditorHarness.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
-#include "support/EditorHarness.h"
 
 namespace fonted::font::testing {
 
@@ -105,6 +110,7 @@ struct GlyphCheck {
     bool drawnInFull = true; // the command walk reaches the end byte with every point read
     int lineCommands = 0;    // polylines and curves
     int linePixels = 0;      // pixels of the line colour in the grid area
+    int extent = 0;          // the larger side of its largest stroke's box, grid units
 };
 
 inline GlyphCheck checkGlyph(const GlyphRecord& record) {
@@ -145,6 +151,32 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
     }
     int read = 0;
     while (read < PointListSize && glyphs.pointList.X[static_cast<std::size_t>(read)] >= 0) ++read;
+    // The largest stroke: the points from one move to the next.
+    {
+        int point = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+        for (int c = 1; c < last && point < read; ++c) {
+            const int b = glyphs.commandList[static_cast<std::size_t>(c)];
+            const CommandKind kind = commandKind(b);
+            if (kind != CommandKind::Move && kind != CommandKind::Polyline &&
+                kind != CommandKind::Curve)
+                break;
+            const int count = pointsOf(b);
+            for (int i = point; i < std::min(point + count, read); ++i) {
+                const int x = glyphs.pointList.X[static_cast<std::size_t>(i)];
+                const int y = glyphs.pointList.Y[static_cast<std::size_t>(i)];
+                if (b == MoveCommand) {
+                    minX = maxX = x;
+                    minY = maxY = y;
+                }
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+                check.extent = std::max({check.extent, maxX - minX, maxY - minY});
+            }
+            point += count;
+        }
+    }
     if (read != needed) check.drawnInFull = false;
 
     clearScreen(editor->console);
@@ -155,6 +187,86 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
         for (int x = 194; x < ScreenWidth; ++x)
             if (editor->console.screen.at(x, y) == LineColour) ++check.linePixels;
     return check;
+}
+
+// Glyphs by code, as their bytes.
+using Glyphs = std::map<int, GlyphBytes>;
+
+// Writes the glyphs as a font file with the tool's own writer.
+inline void writeFont(const std::string& path, const Glyphs& glyphs,
+                      const std::string& name = "T") {
+    auto table = std::make_unique<GlyphTable>();
+    for (const auto& [code, bytes] : glyphs) putGlyph(*table, code, bytes);
+    writeFontAt(path, *table, name);
+}
+
+// A glyph of that width made of the parts, with its end byte.
+inline GlyphBytes glyph(int width, std::initializer_list<GlyphBytes> parts) {
+    GlyphBytes bytes{width};
+    for (const GlyphBytes& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+    bytes.push_back(224);
+    return bytes;
+}
+
+// ---- The test sets ------------------------------------------------------
+
+inline const fs::path HersheyFonts = "/usr/share/hershey-fonts";
+inline const fs::path SvgFonts = FONTED_SVG_FONTS_DIR;
+inline const fs::path LffFonts = FONTED_LFF_FONTS_DIR;
+
+inline std::vector<fs::path> filesIn(const fs::path& folder, const std::string& extension) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == extension) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+inline std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Imports the font into NAME.FNT, loads it with the editor's F5 and checks
+// every glyph the way the editor takes it. Returns the codes that have bytes.
+inline std::vector<int> importAndCheck(const fs::path& dir, const std::string& command,
+                                       const fs::path& source) {
+    const std::string name = upper(source.stem().string());
+    const ToolRun run = runTool({command, source.string(), (dir / (name + ".FNT")).string()});
+    EXPECT_EQ(run.status, 0) << source << ": " << run.err;
+
+    EditorRun loaded = loadInEditor(dir, name);
+    EXPECT_NE(loaded.outcome.ended, Ending::Error) << source;
+    const GlyphTable& table = loaded.editor->glyphs.glyphTable;
+    std::vector<int> codes;
+    for (int k = 0; k < FileGlyphCount; ++k) {
+        const GlyphRecord& record = table[static_cast<std::size_t>(k)];
+        if (record[0] == 0) continue;
+        codes.push_back(k + FirstCode);
+        const GlyphCheck check = checkGlyph(record);
+        EXPECT_LE(record[0], 202) << source << " code " << k + FirstCode;
+        EXPECT_TRUE(check.unchanged) << source << " code " << k + FirstCode;
+        EXPECT_TRUE(check.endFilled) << source << " code " << k + FirstCode;
+        EXPECT_TRUE(check.drawnInFull) << source << " code " << k + FirstCode;
+        // Lines show, unless the glyph is only dots that its point markers
+        // cover.
+        if (check.lineCommands > 0 && check.extent >= 8) {
+            EXPECT_GT(check.linePixels, 0) << source << " code " << k + FirstCode;
+        }
+    }
+
+    // Saved and loaded again as bytes: the same glyphs.
+    auto header = std::make_unique<FontHeader>();
+    buildFontHeader(*header, name, table);
+    auto again = std::make_unique<GlyphTable>();
+    auto againHeader = std::make_unique<FontHeader>();
+    applyFont(parseFontFile(serialiseFontFile(table, *header)), *again, *againHeader);
+    for (int k = 0; k < FileGlyphCount; ++k)
+        EXPECT_EQ(glyphBytes((*again)[static_cast<std::size_t>(k)]),
+                  glyphBytes(table[static_cast<std::size_t>(k)]))
+            << source << " code " << k + FirstCode;
+    return codes;
 }
 
 } // namespace fonted::font::testing

@@ -81,7 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"an infinite ascent", "import-svgfont", "in.svg",
                 SvgStart + "<font-face ascent='1e999'/><glyph unicode='A'/></font></svg>",
                 "ascent"},
+        Hostile{"empty .lff", "import-lff", "in.lff", "", "no glyph for the codes 32 to 155"},
+        Hostile{"a header and no glyph", "import-lff", "in.lff",
+                "# Format: LibreCAD Font 1\n# Name: x\n# LetterSpacing: 3\n", "draws anything"},
+        Hostile{"nothing but broken numbers", "import-lff", "in.lff",
+                "[0041] A\n1,x;2,3\n--1,2\n1e999,1\n[0042] B\n,\n", "line 4"},
+        Hostile{"a loop of references", "import-lff", "in.lff",
+                "[0041] A\nC0042\n[0042] B\nC0043\n[0043] C\nC0041\n", "refers back"},
+        Hostile{"references to missing glyphs", "import-lff", "in.lff",
+                "[0041] A\nC0099\n[0042] B\nCxyz\n", "does not have"},
+        Hostile{"huge coordinates", "import-lff", "in.lff", "[0041] A\n0,0;1000001,0\n",
+                "within a million units"},
+        Hostile{"binary garbage", "import-lff", "in.lff",
+                std::string("\x89PNG\r\n\x1a\n\0\0[\xff]\n\x01,\x02", 17), "draws anything"},
         Hostile{"a font file with no glyphs", "export-svgfont", "in.fnt", "", "no glyphs"},
+        Hostile{"a font file with no glyphs, .lff", "export-lff", "in.fnt", "", "no glyphs"},
+        Hostile{"a font file with no glyphs, .jhf", "export-hershey", "in.fnt", "", "no glyphs"},
         Hostile{"a font file with no glyphs, specimen", "specimen", "in.fnt",
                 std::string(300, '\0'), "no glyphs"}),
     FONTED_CASE_NAMES(what));
@@ -128,8 +143,8 @@ TEST_F(FontToolTest, TheProgramItselfExitsWithTheStatusAndMessage) {
 TEST_F(FontToolTest, HelpListsTheCommands) {
     const ToolRun run = runTool({"--help"});
     EXPECT_EQ(run.status, 0);
-    for (const char* command :
-         {"import-hershey", "import-svgfont", "export-svgfont", "specimen", "svg", "info"})
+    for (const char* command : {"import-hershey", "import-svgfont", "import-lff", "export-svgfont",
+                                "export-lff", "export-hershey", "specimen", "svg", "info"})
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
 }
 

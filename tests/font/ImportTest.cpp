@@ -13,62 +13,6 @@
 namespace fonted::font::testing {
 namespace {
 
-const fs::path HersheyFonts = "/usr/share/hershey-fonts";
-const fs::path SvgFonts = FONTED_SVG_FONTS_DIR;
-
-std::vector<fs::path> filesIn(const fs::path& folder, const std::string& extension) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error))
-        if (entry.path().extension() == extension) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// Imports the font into NAME.FNT, loads it with the editor's F5 and checks
-// every glyph the way the editor takes it. Returns the codes that have bytes.
-std::vector<int> importAndCheck(const fs::path& dir, const std::string& command,
-                                const fs::path& source) {
-    const std::string name = upper(source.stem().string());
-    const ToolRun run = runTool({command, source.string(), (dir / (name + ".FNT")).string()});
-    EXPECT_EQ(run.status, 0) << source << ": " << run.err;
-
-    EditorRun loaded = loadInEditor(dir, name);
-    EXPECT_NE(loaded.outcome.ended, Ending::Error) << source;
-    const GlyphTable& table = loaded.editor->glyphs.glyphTable;
-    std::vector<int> codes;
-    for (int k = 0; k < FileGlyphCount; ++k) {
-        const GlyphRecord& record = table[static_cast<std::size_t>(k)];
-        if (record[0] == 0) continue;
-        codes.push_back(k + FirstCode);
-        const GlyphCheck check = checkGlyph(record);
-        EXPECT_LE(record[0], 202) << source << " code " << k + FirstCode;
-        EXPECT_TRUE(check.unchanged) << source << " code " << k + FirstCode;
-        EXPECT_TRUE(check.endFilled) << source << " code " << k + FirstCode;
-        EXPECT_TRUE(check.drawnInFull) << source << " code " << k + FirstCode;
-        if (check.lineCommands > 0) {
-            EXPECT_GT(check.linePixels, 0) << source << " code " << k + FirstCode;
-        }
-    }
-
-    // Saved and loaded again as bytes: the same glyphs.
-    auto header = std::make_unique<FontHeader>();
-    buildFontHeader(*header, name, table);
-    auto again = std::make_unique<GlyphTable>();
-    auto againHeader = std::make_unique<FontHeader>();
-    applyFont(parseFontFile(serialiseFontFile(table, *header)), *again, *againHeader);
-    for (int k = 0; k < FileGlyphCount; ++k)
-        EXPECT_EQ(glyphBytes((*again)[static_cast<std::size_t>(k)]),
-                  glyphBytes(table[static_cast<std::size_t>(k)]))
-            << source << " code " << k + FirstCode;
-    return codes;
-}
-
 using ImportSet = FontToolTest;
 
 TEST_F(ImportSet, EveryHersheyFontImportsAndTheEditorTakesEveryGlyph) {
@@ -127,17 +71,19 @@ TEST_P(SmallFonts, ComeOutAsThePlacementSays) {
     }
 }
 
-// The Hershey font below spans x 0..16 (the width of the first glyph) and y
-// -12..2 in its units, so one unit is 255 / 16 grid units: x 8 lands on
-// 127.5 and rounds to 128, y 2 on 223.125, y 0 on 191.25.
+// Every font lands on the grid at one em to 128 grid units, the glyph's
+// origin on column 64 and the baseline on row 176. A Hershey unit is a 32nd
+// of an em, 4 grid units; x counts from the glyph's left bound and y = 9 is
+// the baseline: the point (0, -12) of the first glyph, 8 units right of its
+// left bound J, lands on (96, 92).
 const std::map<int, GlyphBytes> HersheyPair = {
-    {32, {255, 96, 128, 0, 33, 128, 223, 224}},
-    {33, {128, 96, 32, 191, 33, 96, 191, 96, 64, 159, 33, 64, 223, 224}},
+    {32, {64, 96, 96, 92, 33, 96, 148, 224}},
+    {33, {32, 96, 72, 140, 33, 88, 140, 96, 80, 132, 33, 80, 148, 224}},
 };
 
-// The SVG font below has an em box 510 units high (ascent 400, descent 110)
-// and is at most 500 units wide: half a grid unit per unit, the baseline on
-// grid row 200.
+// The SVG font below has 1000 units to the em: 0.128 grid units each, y
+// upwards from the baseline. Its em box (ascent 400, descent 110) places
+// nothing.
 const char* const SvgHeader =
     "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><defs>\n"
     "<font horiz-adv-x=\"400\"><font-face units-per-em=\"1000\" ascent=\"400\" "
@@ -162,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "<glyph unicode=\"fi\" d=\"M 0 0 L 10 10\"/>\n" // two characters: left out
                       "<glyph unicode=\"&#x263A;\" d=\"M 0 0 L 10 10\"/>\n" // no code for it
                       "</font></defs></svg>\n",
-                  {{65, {150, 96, 0, 200, 34, 75, 0, 150, 200, 224}},
-                   {128, {250, 96, 50, 200, 65, 100, 100, 150, 100, 200, 200, 224}},
-                   {66, {100, 96, 0, 200, 35, 0, 100, 50, 100, 0, 200, 224}},
-                   {67, {200, 96, 0, 200, 35, 50, 200, 50, 100, 0, 100, 224}}}}),
+                  {{65, {38, 96, 64, 176, 34, 83, 125, 102, 176, 224}},
+                   {128, {64, 96, 77, 176, 65, 90, 150, 102, 150, 115, 176, 224}},
+                   {66, {26, 96, 64, 176, 35, 64, 150, 77, 150, 64, 176, 224}},
+                   {67, {51, 96, 64, 176, 35, 77, 176, 77, 150, 64, 150, 224}}}}),
     FONTED_CASE_NAMES(what));
 
 // ---- Names and paths ----------------------------------------------------

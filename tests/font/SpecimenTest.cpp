@@ -108,6 +108,57 @@ TEST_P(SpecimenPicture, ShowsEveryGlyphWithBytesInItsLabelledCell) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, SpecimenPicture, ::testing::Values(1, 2));
 
+TEST_F(FontToolTest, UnderTheCellsLinesOfTextAreDrawnWithCleanStrokes) {
+    writeFile(at("font.jhf"), readFile("/usr/share/hershey-fonts/futural.jhf"));
+    if (readFile(at("font.jhf")).empty()) GTEST_SKIP() << "no futural.jhf";
+    ASSERT_EQ(runTool({"import-hershey", at("font.jhf"), at("F.FNT")}).status, 0);
+    ASSERT_EQ(runTool({"specimen", at("F.FNT"), at("f.png")}).status, 0);
+    Picture picture;
+    ASSERT_TRUE(readPng(at("f.png"), picture));
+    auto table = std::make_unique<GlyphTable>();
+    auto header = std::make_unique<FontHeader>();
+    readFontAt(at("F.FNT"), *table, *header);
+    const Specimen specimen = drawSpecimen(*table);
+    // Three lines, 1.5 em apart, below the cells.
+    ASSERT_EQ(picture.height, specimen.tableHeight + 64 + 2 * 96 + 32);
+    int dark = 0, between = 0, coloured = 0;
+    for (int y = specimen.tableHeight; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint32_t c = picture.at(x, y);
+            const int r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
+            if (r != g || g != b) ++coloured;
+            if (r < 64) ++dark;
+            if (r > 0 && r < 255) ++between;
+        }
+    EXPECT_EQ(coloured, 0) << "black strokes on white, no point markers";
+    EXPECT_GT(dark, 2000);
+    EXPECT_GT(between, 1000) << "anti-aliased";
+    // Each line's strokes lie in its band: the digits' line holds ink, the
+    // rows between the cells and the first line's capitals none.
+    const int firstBaseline = specimen.tableHeight + 64;
+    auto inkIn = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                if ((picture.at(x, y) & 255) < 128) ++n;
+        return n;
+    };
+    EXPECT_EQ(inkIn(specimen.tableHeight, firstBaseline - 56), 0);
+    EXPECT_GT(inkIn(firstBaseline + 2 * 96 - 48, firstBaseline + 2 * 96), 500);
+}
+
+TEST_F(FontToolTest, AFontWithoutTheTextsLettersHasNoLinesOfText) {
+    writeFont(at("F.FNT"), {{126, glyph(40, {{96, 64, 176}, {33, 90, 150}})}});
+    ASSERT_EQ(runTool({"specimen", at("F.FNT"), at("f.png")}).status, 0);
+    Picture picture;
+    ASSERT_TRUE(readPng(at("f.png"), picture));
+    auto table = std::make_unique<GlyphTable>();
+    auto header = std::make_unique<FontHeader>();
+    readFontAt(at("F.FNT"), *table, *header);
+    EXPECT_EQ(picture.height, drawSpecimen(*table).tableHeight);
+    EXPECT_EQ(picture.width, SpecimenCellWidth + 2 * SpecimenMargin - 8);
+}
+
 TEST_F(FontToolTest, SpecimenScaleOutsideOneToEightIsAUsageError) {
     for (const char* scale : {"0", "9", "x"}) {
         const ToolRun run = runTool({"specimen", at("F.FNT"), at("f.png"), "--scale", scale});

@@ -79,6 +79,12 @@ TEST(PointerKeys, EachPressGivesTheKeysOfWhatItFallsOn) {
         {showA + " Esc", {PointerEvent::press(0, 0), PointerEvent::wheel(1)}, ""},
         {showA + " Esc N", {PointerEvent::press(0, 0), PointerEvent::press(210, 24)}, ""},
         {showA + " F4 F7", {PointerEvent::press(0, 0)}, ""},
+        // The exit question a close request asks, from edit mode and from the
+        // main screen.
+        {showA + " F4 \"4\" Close",
+         {PointerEvent::press(0, 0), PointerEvent::press(210, 24), PointerEvent::wheel(1)},
+         ""},
+        {showA + " F4 \"40\" Esc Close", {PointerEvent::press(0, 0), PointerEvent::wheel(1)}, ""},
     };
     for (const Probe& probe : probes) {
         EditorRun run = runKeys(probe.keys, putTriangle);

@@ -1,18 +1,28 @@
 // The browser build in headless Chromium against the headless runner: the
-// same keys must give the same pixels, so must mouse drags, clicks and the
-// wheel, and touch taps, against the runner's pointer tokens; and a font put
-// into the page, edited and saved must come back byte for byte as the runner
-// writes it.
+// same keys, typed or given with the key bar (clicked or tapped), must give the
+// same pixels, and so must mouse drags, clicks and the wheel, and touch taps,
+// against the runner's pointer tokens; every screen pixel must be an even block
+// of device pixels at every display scaling; the key reference must show the
+// keys of the screen in use; a font put into the page, edited and saved must
+// come back byte for byte as the runner writes it; leaving the page asks first
+// while the font has unsaved changes, and only then; the page must open again
+// offline. It also measures the page's figures and prints them (they are not
+// checked).
 //
 // Usage: node browser_test.mjs REPLAY_BINARY DIST_DIR
-import { execFileSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
+import { keyTables } from "../../web/make-dist.mjs";
+import { decodePng } from "./png.mjs";
 
 const [replay, dist] = process.argv.slice(2);
+const here = path.dirname(fileURLToPath(import.meta.url));
+const readme = keyTables(fs.readFileSync(path.join(here, "../../README.md"), "utf8"));
 const palette = [
     0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
     0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
@@ -35,14 +45,19 @@ const namedKeys = {
     Home: "Home", End: "End", Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft",
     Right: "ArrowRight", PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete",
     "Ctrl+Left": "Control+ArrowLeft", "Ctrl+Right": "Control+ArrowRight",
+    "Ctrl+Z": "Control+z", "Ctrl+Y": "Control+y",
 };
 for (let i = 1; i <= 10; ++i) namedKeys["F" + i] = "F" + i;
+
+// The key bar's buttons, named as the runner names the keys.
+const barKeys = new Set(["F1", "F2", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "Esc", "Home", "End",
+                         "Ctrl+Left", "Ctrl+Right", "R", "Enter"]);
 
 function pressesFor(tokens) {
     const presses = [];
     for (const token of tokens) {
         if (token.length >= 2 && token.startsWith('"') && token.endsWith('"')) {
-            for (const c of token.slice(1, -1)) presses.push(c === " " ? " " : c);
+            for (const c of token.slice(1, -1)) presses.push(c);
         } else if (token.length === 1) {
             presses.push(token);
         } else if (token in namedKeys) {
@@ -54,8 +69,12 @@ function pressesFor(tokens) {
     return presses;
 }
 
+// A static server for the page, as any would serve it.
 function serve(root) {
-    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
+    const types = {
+        ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".svg": "image/svg+xml",
+        ".png": "image/png", ".webmanifest": "application/manifest+json",
+    };
     const server = http.createServer((request, response) => {
         const file = path.join(root, decodeURIComponent(new URL(request.url, "http://x").pathname));
         const target = file.endsWith("/") ? path.join(file, "index.html") : file;
@@ -70,10 +89,38 @@ function serve(root) {
     return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
-async function typeKeys(page, tokens) {
-    for (const key of pressesFor(tokens)) {
-        await page.keyboard.press(key);
-        await page.waitForFunction(() => window.fontedPage.idle || window.fontedPage.ended);
+function stop(server) {
+    server.closeAllConnections();
+    server.close();
+}
+
+// The editor has taken every key given: it waits for the next one, or it has
+// ended.
+function editorWaits(page) {
+    return page.waitForFunction(() => window.fontedPage.idle || window.fontedPage.endedAs !== null);
+}
+
+async function openPage(context, url) {
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.fontedPage && window.fontedPage.idle);
+    return page;
+}
+
+// Types the tokens; with `bar` ("click" or "tap"), the keys the key bar has
+// are given with its buttons instead.
+async function typeKeys(page, tokens, bar = null) {
+    for (const token of tokens) {
+        if (bar && barKeys.has(token)) {
+            const button = page.locator(`#keybar button[data-key="${token}"]`);
+            await (bar === "tap" ? button.tap() : button.click());
+            await editorWaits(page);
+            continue;
+        }
+        for (const key of pressesFor([token])) {
+            await page.keyboard.press(key);
+            await editorWaits(page);
+        }
     }
 }
 
@@ -110,11 +157,11 @@ async function act(page, tokens, touch = false) {
             await page.mouse.move(x, y);
             await page.mouse.wheel(0, 100 * numbers[0]);
         }
-        await page.waitForFunction(() => window.fontedPage.idle || window.fontedPage.ended);
+        await editorWaits(page);
     }
 }
 
-// The canvas as palette indices, given the displayed colours of the runner.
+// The canvas as displayed colours.
 async function canvasRgb(page) {
     return page.evaluate(() => {
         const canvas = document.getElementById("screen");
@@ -126,13 +173,67 @@ async function canvasRgb(page) {
     });
 }
 
+function runKeys(tokens, workDir, extra = []) {
+    const run = spawnSync(replay, ["-C", workDir, ...extra, ...tokens], { stdio: "ignore" });
+    // 1: a file error ended the editor, as some scripts mean it to.
+    if (run.status !== 0 && run.status !== 1) throw new Error("the runner failed on " + tokens.join(" "));
+    return run;
+}
+
+// The runner's screen for the keys, as displayed colours.
 function runnerRgb(tokens, workDir) {
     const out = path.join(workDir, "screen.indices");
-    const state = path.join(workDir, "state.json");
-    execFileSync(replay, ["-C", workDir, "--indices", out, "--state", state, ...tokens], { stdio: ["ignore", "ignore", "ignore"] });
+    runKeys(tokens, workDir, ["--indices", out]);
     const indices = fs.readFileSync(out);
     // Index 0 shows as cyan once start-up has given the background.
     return Array.from(indices, (index) => (index === 0 ? palette[3] : palette[index]));
+}
+
+// Leaves the page as its user would (closing the tab asks the same question
+// as going elsewhere). True when the page asks first: the question is then
+// dismissed and the page stays.
+async function asksBeforeLeaving(page) {
+    let asked = false;
+    const answer = async (dialog) => {
+        asked = dialog.type() === "beforeunload";
+        await dialog.dismiss();
+    };
+    page.on("dialog", answer);
+    try {
+        await page.goto("about:blank");
+    } catch {
+        // The page stayed.
+    }
+    page.off("dialog", answer);
+    return asked;
+}
+
+// A change asks before the page is left; undone, it no longer does. The
+// browser never acts on Ctrl+Z itself.
+async function unsavedChanges(browser, url) {
+    const context = await browser.newContext();
+    const unchanged = await openPage(context, url);
+    check("leaving an unchanged page does not ask", !(await asksBeforeLeaving(unchanged)));
+    const edited = await openPage(context, url);
+    await typeKeys(edited, ["F1", '"65"', "Enter", "F4", "4", "0", "Esc"]);
+    check("leaving asks first with an unsaved change", await asksBeforeLeaving(edited));
+    const kept = await edited.evaluate(() => document.getElementById("screen").dispatchEvent(
+        new KeyboardEvent("keydown", { key: "z", ctrlKey: true, cancelable: true })));
+    check("the page keeps Ctrl+Z from the browser", kept === false);
+    await edited.waitForFunction(() => window.fontedPage.idle);
+    check("leaving does not ask once the change is undone", !(await asksBeforeLeaving(edited)));
+    await context.close();
+}
+
+function scratchDir() {
+    return fs.mkdtempSync(path.join(os.tmpdir(), "fonted-web-"));
+}
+
+function firstDifference(seen, expected) {
+    for (let i = 0; i < 64000; ++i) {
+        if (seen[i] !== expected[i]) return "first difference at (" + (i % 320) + ", " + Math.floor(i / 320) + ")";
+    }
+    return "";
 }
 
 let failures = 0;
@@ -147,6 +248,470 @@ function check(name, ok, detail = "") {
     }
 }
 
+async function checkSamePixels(page, tokens, label) {
+    const work = scratchDir();
+    const difference = firstDifference(await canvasRgb(page), runnerRgb(tokens, work));
+    check(label + tokens.join(" "), difference === "", difference);
+    fs.rmSync(work, { recursive: true, force: true });
+}
+
+const glyphKeys = ["F1", '"66"', "Enter", "F4", "1", "4", "6", "0", "1", "0", "1", "0", "2", "1", "1", "0", "C", "8",
+                   "E", "0"];
+
+async function samePixels(browser, url) {
+    const scripts = [
+        ["+"],
+        ["Esc"],
+        ["+", "+", "+", "-", "F1", '"65"', "Enter"],
+        [...glyphKeys, "Esc"],
+        [...glyphKeys, "Home", "Right", "Right", "Ctrl+Right", "End", "Backspace", "F9", "F7", '"12.5"', "Enter", "R",
+         "Ctrl+Left", "Esc", "F2", '"32"', "Enter"],
+        ["F5", '"nothing"', "Backspace", "Esc", '"x"', "Enter"],
+        ["F5", '"nowhere/x"', "Enter"],
+        ["F1", '"66"', "Enter", "F4", "4", "0", "Right", "5", "Ctrl+Z", "Esc", "Ctrl+Z", "+", "Ctrl+Y"],
+    ];
+    const context = await browser.newContext();
+    for (const tokens of scripts) {
+        const page = await openPage(context, url);
+        await typeKeys(page, tokens);
+        await checkSamePixels(page, tokens, "same pixels for: ");
+        await page.close();
+    }
+    await context.close();
+}
+
+// The pointer: mouse drags, clicks and the wheel, and touch taps, on a glyph
+// of three points drawn at (210, 24), (258, 24) and (258, 72); the drag shape
+// over a point.
+async function pointer(browser, url) {
+    const glyph = ["F1", '"65"', "Enter", "F4", '"406020202280208080E0"', "Backspace", "Esc"];
+    const scripts = [
+        { touch: false, tokens: [...glyph, "Drag:258,72,300,160", "Click:60,2", "Click:230,100",
+                                 "Drag:258,24,180,20", "Esc", "Wheel:2", "Wheel:-1"] },
+        { touch: true, tokens: [...glyph, "Click:60,2", "Click:230,100", "Click:0,0", "Esc"] },
+    ];
+    for (const { touch, tokens } of scripts) {
+        const context = await browser.newContext({ hasTouch: touch });
+        const page = await openPage(context, url);
+        await act(page, glyph, touch);
+        const before = await canvasRgb(page);
+        if (!touch) {
+            // The drag shape over a point's marker, the arrow elsewhere.
+            const shapeAt = async (x, y) => {
+                const [px, py] = await pagePoint(page, x, y);
+                await page.mouse.move(px, py);
+                return page.evaluate(() => document.getElementById("screen").style.cursor);
+            };
+            check("the pointer shows the drag shape over a point", (await shapeAt(211, 23)) === "grab");
+            check("and the arrow off the points", (await shapeAt(230, 60)) === "");
+        }
+        await act(page, tokens.slice(glyph.length), touch);
+        const label = touch ? "touch: " : "mouse: ";
+        await checkSamePixels(page, tokens, label + "same pixels for: ");
+        const after = await canvasRgb(page);
+        check(label + "the pointer changed the screen", after.some((v, i) => v !== before[i]));
+        await context.close();
+    }
+}
+
+// Every screen pixel an even block of the page's scale in device pixels, of
+// the runner's colour, in a screenshot of what the browser shows.
+async function checkSharp(page, expected, label, screenshot = () => page.screenshot()) {
+    const layout = await page.evaluate(() => ({
+        ratio: window.devicePixelRatio,
+        box: document.getElementById("screen").getBoundingClientRect().toJSON(),
+        scrollWidth: document.documentElement.scrollWidth, width: window.innerWidth,
+    }));
+    const shot = decodePng(await screenshot());
+    const { ratio, box } = layout;
+    // The block size as the canvas is shown, whatever the page thinks.
+    const scale = Math.max(1, Math.round((box.width * ratio) / 320));
+    const left = Math.round(box.left * ratio);
+    const top = Math.round(box.top * ratio);
+    let uneven = "";
+    for (let y = 0; y < 200 && !uneven; ++y) {
+        for (let x = 0; x < 320 && !uneven; ++x) {
+            const want = expected[y * 320 + x];
+            for (let dy = 0; dy < scale && !uneven; ++dy) {
+                for (let dx = 0; dx < scale && !uneven; ++dx) {
+                    const seen = shot.rgb(left + x * scale + dx, top + y * scale + dy);
+                    if (seen !== want) {
+                        uneven = "screen pixel (" + x + ", " + y + ") has #" + seen.toString(16).padStart(6, "0") +
+                                 " at device pixel (" + dx + ", " + dy + ") of its block, not #" +
+                                 want.toString(16).padStart(6, "0");
+                    }
+                }
+            }
+        }
+    }
+    check(label + ": every screen pixel " + scale + " x " + scale + " device pixels of the runner's colour",
+          uneven === "", uneven);
+    check(label + ": nothing to scroll sideways", layout.scrollWidth <= layout.width,
+          layout.scrollWidth + " wide in " + layout.width);
+}
+
+function settle(page) {
+    return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+async function sharpAtEveryScaling(browser, url) {
+    const tokens = [...glyphKeys, "Esc"];
+    const work = scratchDir();
+    const expected = runnerRgb(tokens, work);
+    fs.rmSync(work, { recursive: true, force: true });
+    const windows = [[1280, 800], [800, 600], [390, 844, "phone"], [844, 390, "phone"], [320, 568, "phone"]];
+    for (const ratio of [1, 1.25, 1.5, 1.75, 2, 3]) {
+        for (const [width, height, phone] of windows) {
+            const context = await browser.newContext({
+                viewport: { width, height }, deviceScaleFactor: ratio, hasTouch: !!phone, isMobile: !!phone,
+            });
+            const page = await openPage(context, url);
+            await typeKeys(page, tokens);
+            await settle(page);
+            await checkSharp(page, expected, ratio * 100 + " % in " + width + " x " + height);
+            await context.close();
+        }
+    }
+    // A resize and a move to a monitor of another scaling, in one page.
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1.25 });
+    const page = await openPage(context, url);
+    await typeKeys(page, tokens);
+    await page.setViewportSize({ width: 1000, height: 700 });
+    await settle(page);
+    await checkSharp(page, expected, "resized to 1000 x 700 at 125 %");
+    // The window keeps its size in device pixels: 1250 x 875.
+    const devtools = await context.newCDPSession(page);
+    await devtools.send("Emulation.setDeviceMetricsOverride",
+                        { width: 714, height: 500, deviceScaleFactor: 1.75, mobile: false });
+    await settle(page);
+    // Playwright's screenshot would scale to the size it set; the browser's
+    // own is taken as the page is shown.
+    const shown = async () =>
+        Buffer.from((await devtools.send("Page.captureScreenshot", { format: "png" })).data, "base64");
+    await checkSharp(page, expected, "moved from 125 % to a monitor at 175 %", shown);
+    await context.close();
+}
+
+// The same on a display that is scaled itself, not emulated (the browser then
+// lays pages out in device pixels).
+async function sharpOnScaledDisplays(launch, url) {
+    const tokens = [...glyphKeys, "Esc"];
+    const work = scratchDir();
+    const expected = runnerRgb(tokens, work);
+    fs.rmSync(work, { recursive: true, force: true });
+    for (const ratio of [1.25, 1.5]) {
+        const display = await launch(["--force-device-scale-factor=" + ratio, "--window-size=1100,760"]);
+        const page = await openPage(await display.newContext({ viewport: null }), url);
+        await typeKeys(page, tokens);
+        await settle(page);
+        await checkSharp(page, expected, "a display at " + ratio * 100 + " %");
+        await display.close();
+    }
+}
+
+async function keyBar(browser, url) {
+    const hex = ["1", "4", "6", "0", "1", "0", "1", "0", "2", "1", "1", "0", "C", "8", "E", "0"];
+    const scripts = [
+        [...glyphKeys, "Home", "Right", "Right", "Ctrl+Right", "End", "Backspace", "F9", "F7", '"12.5"', "Enter", "R",
+         "Ctrl+Left", "Esc", "F2", '"32"', "Enter"],
+        ["F5", '"bar"', "Enter", "F1", '"66"', "Enter", "F4", ...hex, "F8", '"-20"', "Enter", "F10", "Esc", "F6",
+         '"bar"', "Enter", "F5", '"bar"', "Enter", "F1", '"66"', "Enter", "Esc"],
+    ];
+    for (const bar of ["click", "tap"]) {
+        const context = await browser.newContext(bar === "tap" ? { hasTouch: true, isMobile: true } : {});
+        for (const tokens of scripts) {
+            const page = await openPage(context, url);
+            await typeKeys(page, tokens, bar);
+            await checkSamePixels(page, tokens, "the key bar's keys " + (bar === "tap" ? "tapped" : "clicked") + ": ");
+            await page.close();
+        }
+        await context.close();
+    }
+}
+
+// The reference shows the README's table of the screen in use.
+async function keyReference(browser, url) {
+    const walk = [
+        [[], "main"], [["F1"], "code"], [['"65"', "Enter"], "main"], [["F4"], "edit"], [["F7"], "line"],
+        [["Enter"], "edit"], [["Esc"], "main"], [["F5"], "line"], [["Enter"], "main"], [["Esc"], "exit"],
+        [["N"], "main"],
+    ];
+    const plain = (text) => text.replace(/`/g, "");
+    const page = await openPage(await browser.newContext(), url);
+    const seen = [];
+    for (const [tokens, screen] of walk) {
+        await typeKeys(page, tokens);
+        const shown = await page.evaluate(() => ({
+            title: document.getElementById("reference-title").textContent,
+            rows: [...document.querySelectorAll("#reference-keys tr")].map((row) =>
+                [...row.cells].map((cell) => cell.textContent)),
+        }));
+        const table = readme[screen];
+        const same = shown.title === plain(table.title) &&
+                     JSON.stringify(shown.rows) === JSON.stringify(table.rows.map((row) => row.map(plain)));
+        if (!same) seen.push("after " + (tokens.join(" ") || "start-up") + ": " + shown.title);
+        else seen.push(screen);
+    }
+    check("the reference shows the README's keys of each screen in use: " + seen.join(", "),
+          seen.join() === walk.map(([, screen]) => screen).join());
+    await page.context().close();
+}
+
+// The frame shows when the screen has the keys; a click on it gives them back.
+async function keysSign(browser, url) {
+    const page = await openPage(await browser.newContext(), url);
+    const lit = () => page.evaluate(() => document.getElementById("frame").classList.contains("has-keys"));
+    check("the frame is lit when the page opens", await lit());
+    await page.click("header h1");
+    check("the frame goes dark when the page has the keys", !(await lit()));
+    await page.keyboard.press("+");
+    await settle(page);
+    await checkSamePixels(page, [], "a key off the screen does not reach the editor: ");
+    await page.click("#frame", { position: { x: 4, y: 4 } });
+    check("a click on the frame lights it", await lit());
+    await typeKeys(page, ["+"]);
+    await checkSamePixels(page, ["+"], "after the click the keys reach the editor: ");
+    await page.context().close();
+}
+
+async function fontsInAndOut(browser, url) {
+    const work = scratchDir();
+    const makeFont = ["F5", '"base"', "Enter", "F1", '"65"', "Enter", "F4", "1", "4", "6", "0", "1", "0", "1", "0",
+                      "2", "1", "1", "0", "C", "8", "E", "0", "Esc", "F6", '"base"', "Enter"];
+    runKeys(makeFont, work);
+    const font = fs.readFileSync(path.join(work, "BASE.FNT"));
+    const edit = ["F5", '"base"', "Enter", "F1", '"65"', "Enter", "F4", "Right", "Right", "Right", "4", "0", "F10", "Esc",
+                  "F6", '"edited"', "Enter"];
+    const editAgain = ["F1", '"65"', "Enter", "F4", "Right", "Right", "Right", "7", "0", "Esc", "F6", '"edited"', "Enter"];
+    runKeys([...edit, ...editAgain], work);
+    const expected = fs.readFileSync(path.join(work, "EDITED.FNT"));
+
+    // The name the panel gives is the one that loads the font.
+    const loadAs = (typed) => ["F5", '"' + typed + '"', "Enter", "F1", '"65"', "Enter"];
+    const shown = runnerRgb(loadAs("base"), work);
+    for (const name of ["base.fnt", "Schrift ä"]) {
+        const page = await openPage(await browser.newContext(), url);
+        await page.setInputFiles("#pick", { name, mimeType: "application/octet-stream", buffer: font });
+        await page.waitForFunction(() => document.querySelectorAll("#present li").length === 1);
+        const typed = await page.locator("#present li kbd").last().textContent();
+        await typeKeys(page, loadAs(typed));
+        const difference = firstDifference(await canvasRgb(page), shown);
+        check("the font put in as '" + name + "' loads by the name the panel gives: " + typed, difference === "",
+              difference);
+        await page.context().close();
+    }
+
+    const context = await browser.newContext({ acceptDownloads: true });
+    const page = await openPage(context, url);
+    await page.setInputFiles("#pick", { name: "BASE.FNT", mimeType: "application/octet-stream", buffer: font });
+    await page.setInputFiles("#pick", { name: "BASE.FNT", mimeType: "application/octet-stream", buffer: font });
+    check("a font put in twice is listed once", (await page.locator("#present li").count()) === 1);
+    await typeKeys(page, edit);
+    await typeKeys(page, editAgain);
+    const link = page.locator("#saved a");
+    check("a font saved twice under one name is offered once", (await link.count()) === 1);
+    check("its entry says it is not downloaded yet",
+          (await page.locator("#saved li").textContent()).includes("not downloaded yet"));
+
+    // Closing asks first while a saved font is not downloaded.
+    const asked = new Promise((resolve) => page.once("dialog", (dialog) => {
+        resolve(dialog.type());
+        dialog.dismiss();
+    }));
+    await page.close({ runBeforeUnload: true });
+    const question = await Promise.race([asked, new Promise((resolve) => setTimeout(() => resolve("none"), 5000))]);
+    check("closing the page with a font not downloaded asks first", question === "beforeunload", question);
+    check("the page stays when the question is dismissed", !page.isClosed());
+
+    const [download] = await Promise.all([page.waitForEvent("download"), link.first().click()]);
+    const saved = fs.readFileSync(await download.path());
+    check("the downloaded font is the runner's after the second save, byte for byte (" + expected.length + " bytes)",
+          Buffer.compare(saved, expected) === 0);
+    check("the name offered is EDITED.FNT", download.suggestedFilename() === "EDITED.FNT", download.suggestedFilename());
+    const afterSave = await canvasRgb(page);
+    check("the page shows the editor after the save", afterSave.some((v) => v !== palette[3]));
+
+    let askedAgain = false;
+    page.once("dialog", (dialog) => {
+        askedAgain = true;
+        dialog.dismiss();
+    });
+    const closed = page.waitForEvent("close", { timeout: 5000 }).then(() => true, () => false);
+    await page.close({ runBeforeUnload: true });
+    check("once it is downloaded the page closes without asking", (await closed) && !askedAgain);
+    await context.close();
+    fs.rmSync(work, { recursive: true, force: true });
+}
+
+// After the editor ends the page says so over the screen and starts it again.
+async function endAndStartAgain(browser, url) {
+    const page = await openPage(await browser.newContext(), url);
+    await typeKeys(page, ["Esc", "Y"]);
+    const ended = () => page.evaluate(() => ({
+        how: window.fontedPage.endedAs, shown: !document.getElementById("ended").hidden,
+        text: document.getElementById("ended-text").textContent,
+    }));
+    let state = await ended();
+    check("after Esc and Y the page says over the screen that the editor has ended",
+          state.how === "exit" && state.shown && state.text.includes("ended"), JSON.stringify(state));
+    await page.click("#start-again");
+    await page.waitForFunction(() => window.fontedPage.idle);
+    state = await ended();
+    check("Start again hides the notice", state.how === null && !state.shown, JSON.stringify(state));
+    await checkSamePixels(page, [], "started again, the editor is fresh: ");
+    await typeKeys(page, ["+", "+"]);
+    await checkSamePixels(page, ["+", "+"], "started again, it takes keys: ");
+
+    await typeKeys(page, ["F5", '"nowhere/x"', "Enter"]);
+    state = await ended();
+    check("a file error is told over the screen with its report",
+          state.how === "error" && state.shown && state.text.startsWith("Error"), JSON.stringify(state));
+    await page.context().close();
+}
+
+// Served once, the page opens again with its server gone and can be
+// installed; opened from disk it works as well.
+async function offline(browser, launchProfile) {
+    const server = await serve(path.resolve(dist));
+    const url = "http://127.0.0.1:" + server.address().port + "/";
+    // A profile of its own: the browser offers no installing in a private one.
+    const profile = scratchDir();
+    const context = await launchProfile(profile);
+    const page = await openPage(context, url);
+    const state = await page.evaluate(async () => {
+        const ready = await Promise.race([navigator.serviceWorker.ready.then(() => true),
+                                          new Promise((resolve) => setTimeout(() => resolve(false), 10000))]);
+        const manifest = document.querySelector("link[rel=manifest]").href;
+        return { ready, kept: (await caches.keys()).length,
+                 name: (await fetch(manifest).then((response) => response.json())).name };
+    });
+    check("the page's service worker is ready and keeps its files", state.ready && state.kept > 0,
+          JSON.stringify(state));
+    check("the page has a manifest with the program's name", state.name.startsWith("fonted"), state.name);
+    const devtools = await context.newCDPSession(page);
+    const { installabilityErrors } = await devtools.send("Page.getInstallabilityErrors");
+    check("the browser can install the page", installabilityErrors.length === 0,
+          installabilityErrors.map((error) => error.errorId).join(", "));
+    stop(server);
+    let opened = true;
+    try {
+        await page.reload();
+        await page.waitForFunction(() => window.fontedPage && window.fontedPage.idle, null, { timeout: 10000 });
+    } catch (error) {
+        opened = false;
+    }
+    check("with the server gone the page opens again", opened);
+    if (opened) {
+        await typeKeys(page, ["+"]);
+        await checkSamePixels(page, ["+"], "offline: same pixels for: ");
+    }
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+
+    const fromDisk = await openPage(await browser.newContext(),
+                                    pathToFileURL(path.join(path.resolve(dist), "index.html")).href);
+    await typeKeys(fromDisk, ["+"]);
+    await checkSamePixels(fromDisk, ["+"], "opened from disk: same pixels for: ");
+    await fromDisk.context().close();
+}
+
+function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+}
+
+// The heaviest glyph that is still decoded and drawn in full (as the
+// benchmarks build it): 202 bytes, a polyline of 31 points and two curves of
+// 11 segments swinging across the grid.
+function heaviestGlyph() {
+    const bytes = [200, 96, 0, 0, 32 + 31];
+    for (let i = 1; i <= 31; ++i) bytes.push(i % 2 === 1 ? 250 : 0, (i * 8) % 256);
+    for (let curve = 0; curve < 2; ++curve) {
+        bytes.push(64 + 11);
+        for (let segment = 0; segment < 11; ++segment) {
+            const down = (segment + curve) % 2 === 0;
+            bytes.push(250, down ? 0 : 255, 0, down ? 255 : 0, segment % 2 === 0 ? 250 : 0, down ? 255 : 0);
+        }
+    }
+    bytes.push(224);
+    return bytes;
+}
+
+// A font file holding only that glyph, at code 65.
+function heavyFont() {
+    const name = Buffer.from("HEAVY");
+    const glyph = heaviestGlyph();
+    const offsets = Buffer.alloc(250);
+    for (let j = 0; j < 125; ++j) offsets.writeUInt16BE(j > 33 ? glyph.length : 0, 2 * j);
+    return Buffer.concat([Buffer.alloc(4), Buffer.from([name.length]), name, offsets, Buffer.from(glyph)]);
+}
+
+// The page's figures, printed: navigation to the first frame, a key to the
+// frame that shows it, and a redraw of the heaviest glyph (the R key in edit
+// mode) in the page against the same keys in the native runner.
+async function figures(browser, url) {
+    const context = await browser.newContext();
+    const firstFrames = [];
+    for (let i = 0; i < 5; ++i) {
+        const page = await openPage(context, url);
+        firstFrames.push(await page.waitForFunction(() => window.fontedPage.figures.firstFrame > 0 &&
+                                                          window.fontedPage.figures.firstFrame).then((v) => v.jsonValue()));
+        await page.close();
+    }
+
+    const page = await openPage(context, url);
+    await typeKeys(page, ["F1", '"65"', "Enter"]);
+    const steps = [];
+    for (let i = 0; i < 30; ++i) steps.push(i % 2 === 0 ? "+" : "-");
+    await typeKeys(page, steps);
+    await settle(page);
+    const keyToFrame = (await page.evaluate(() => window.fontedPage.figures.keyToFrame)).slice(-steps.length);
+
+    const work = scratchDir();
+    fs.writeFileSync(path.join(work, "HEAVY.FNT"), heavyFont());
+    await page.evaluate((bytes) => window.fontedPutFont("HEAVY.FNT", new Uint8Array(bytes)), [...heavyFont()]);
+    const start = ["F5", '"heavy"', "Enter", "F1", '"65"', "Enter", "F4"];
+    await typeKeys(page, start);
+    const redraws = 2000;
+    const pageTimes = [];
+    for (let round = 0; round < 3; ++round) {
+        pageTimes.push(await page.evaluate(async (count) => {
+            const began = performance.now();
+            window.fontedPage.give(new Array(count).fill("R"));
+            await new Promise((resolve) => {
+                const poll = () => (window.fontedPage.idle ? resolve() : setTimeout(poll, 0));
+                poll();
+            });
+            return performance.now() - began;
+        }, redraws));
+    }
+    const redrawn = [...start, ...new Array(redraws * 3).fill("R")];
+    const difference = firstDifference(await canvasRgb(page), runnerRgb(redrawn, work));
+    check("same pixels for the heaviest glyph redrawn " + redraws * 3 + " times", difference === "", difference);
+    const nativeTime = (tokens) => {
+        let best = Infinity;
+        for (let round = 0; round < 3; ++round) {
+            const began = process.hrtime.bigint();
+            runKeys(tokens, work);
+            best = Math.min(best, Number(process.hrtime.bigint() - began) / 1e6);
+        }
+        return best;
+    };
+    const native = (nativeTime([...start, ...new Array(redraws).fill("R")]) - nativeTime(start)) / redraws;
+    const inPage = Math.min(...pageTimes) / redraws;
+    fs.rmSync(work, { recursive: true, force: true });
+    await context.close();
+
+    console.log("figure: navigation to the first frame: median " + median(firstFrames).toFixed(0) + " ms of " +
+                firstFrames.length + " loads (" + Math.min(...firstFrames).toFixed(0) + "–" +
+                Math.max(...firstFrames).toFixed(0) + " ms)");
+    console.log("figure: a key to the frame that shows it: median " + median(keyToFrame).toFixed(1) + " ms of " +
+                keyToFrame.length + " keys, at most " + Math.max(...keyToFrame).toFixed(1) + " ms");
+    console.log("figure: redraw of the heaviest glyph (R in edit mode): " + (inPage * 1000).toFixed(0) +
+                " µs in the page (WebAssembly), " + (native * 1000).toFixed(0) + " µs native, " +
+                (inPage / native).toFixed(1) + " x");
+}
+
 async function main() {
     const executablePath = findChromium();
     if (!executablePath) {
@@ -155,108 +720,31 @@ async function main() {
     }
     const server = await serve(path.resolve(dist));
     const url = "http://127.0.0.1:" + server.address().port + "/index.html";
-    const browser = await chromium.launch({
+    const options = (extra = []) => ({
         executablePath,
         headless: true,
         args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-               "--disable-component-update", "--disable-sync"],
+               "--disable-component-update", "--disable-sync", ...extra],
     });
+    const launch = (extra) => chromium.launch(options(extra));
+    const launchProfile = (profile) => chromium.launchPersistentContext(profile, options());
+    const browser = await launch();
     try {
-        const scripts = [
-            ["+"],
-            ["Esc"],
-            ["+", "+", "+", "-", "F1", '"65"', "Enter"],
-            ["F1", '"66"', "Enter", "F4", "1", "4", "6", "0", "1", "0", "1", "0", "2", "1", "1", "0", "C", "8", "E", "0", "Esc"],
-            ["F1", '"66"', "Enter", "F4", "1", "4", "6", "0", "1", "0", "1", "0", "2", "1", "1", "0", "C", "8", "E", "0",
-             "Home", "Right", "Right", "Ctrl+Right", "End", "Backspace", "F9", "F7", '"12.5"', "Enter", "R", "Ctrl+Left", "Esc", "F2", '"32"', "Enter"],
-            ["F5", '"nothing"', "Backspace", "Esc", '"x"', "Enter"],
-        ];
-        for (const tokens of scripts) {
-            const work = fs.mkdtempSync(path.join(os.tmpdir(), "fonted-web-"));
-            const page = await browser.newPage();
-            await page.goto(url);
-            await page.waitForFunction(() => window.fontedPage && window.fontedPage.idle);
-            await typeKeys(page, tokens);
-            const seen = await canvasRgb(page);
-            const expected = runnerRgb(tokens, work);
-            let first = -1;
-            for (let i = 0; i < 64000; ++i) if (seen[i] !== expected[i]) { first = i; break; }
-            check("same pixels for: " + tokens.join(" "), first < 0,
-                  first < 0 ? "" : "first difference at (" + (first % 320) + ", " + Math.floor(first / 320) + ")");
-            await page.close();
-            fs.rmSync(work, { recursive: true, force: true });
-        }
-
-        // The pointer: mouse drags, clicks and the wheel, and touch taps, on a
-        // glyph of three points drawn at (210, 24), (258, 24) and (258, 72).
-        const glyph = ["F1", '"65"', "Enter", "F4", '"406020202280208080E0"', "Backspace", "Esc"];
-        const pointerScripts = [
-            { touch: false, tokens: [...glyph, "Drag:258,72,300,160", "Click:60,2", "Click:230,100",
-                                     "Drag:258,24,180,20", "Esc", "Wheel:2", "Wheel:-1"] },
-            { touch: true, tokens: [...glyph, "Click:60,2", "Click:230,100", "Click:0,0", "Esc"] },
-        ];
-        for (const { touch, tokens } of pointerScripts) {
-            const work = fs.mkdtempSync(path.join(os.tmpdir(), "fonted-web-"));
-            const page = await browser.newPage({ hasTouch: touch });
-            await page.goto(url);
-            await page.waitForFunction(() => window.fontedPage && window.fontedPage.idle);
-            const before = runnerRgb(glyph, work);
-            await act(page, glyph, touch);
-            if (!touch) {
-                // The drag shape over a point's marker, the arrow elsewhere.
-                const shapeAt = async (x, y) => {
-                    const [px, py] = await pagePoint(page, x, y);
-                    await page.mouse.move(px, py);
-                    return page.evaluate(() => document.getElementById("screen").style.cursor);
-                };
-                check("the pointer shows the drag shape over a point", (await shapeAt(211, 23)) === "grab");
-                check("and the arrow off the points", (await shapeAt(230, 60)) === "");
-            }
-            await act(page, tokens.slice(glyph.length), touch);
-            const seen = await canvasRgb(page);
-            const expected = runnerRgb(tokens, work);
-            let first = -1;
-            for (let i = 0; i < 64000; ++i) if (seen[i] !== expected[i]) { first = i; break; }
-            check((touch ? "touch: " : "mouse: ") + "same pixels for: " + tokens.join(" "), first < 0,
-                  first < 0 ? "" : "first difference at (" + (first % 320) + ", " + Math.floor(first / 320) + ")");
-            check((touch ? "touch" : "mouse") + ": the pointer changed the screen",
-                  expected.some((v, i) => v !== before[i]));
-            await page.close();
-            fs.rmSync(work, { recursive: true, force: true });
-        }
-
-        // A font in, edited, saved and downloaded, against the runner's file.
-        const work = fs.mkdtempSync(path.join(os.tmpdir(), "fonted-web-"));
-        const makeFont = ["F5", '"base"', "Enter", "F1", '"65"', "Enter", "F4", "1", "4", "6", "0", "1", "0", "1", "0",
-                          "2", "1", "1", "0", "C", "8", "E", "0", "Esc", "F6", '"base"', "Enter"];
-        execFileSync(replay, ["-C", work, ...makeFont], { stdio: "ignore" });
-        const font = fs.readFileSync(path.join(work, "BASE.FNT"));
-        const edit = ["F5", '"base"', "Enter", "F1", '"65"', "Enter", "F4", "Right", "Right", "Right", "4", "0", "F10", "Esc",
-                      "F6", '"edited"', "Enter"];
-        execFileSync(replay, ["-C", work, ...edit], { stdio: "ignore" });
-        const expected = fs.readFileSync(path.join(work, "EDITED.FNT"));
-
-        const page = await browser.newPage({ acceptDownloads: true });
-        await page.goto(url);
-        await page.waitForFunction(() => window.fontedPage && window.fontedPage.idle);
-        await page.setInputFiles("#pick", { name: "BASE.FNT", mimeType: "application/octet-stream", buffer: font });
-        await page.waitForFunction(() => document.querySelectorAll("#present li").length === 1);
-        await typeKeys(page, edit);
-        const link = page.locator("#saved a");
-        check("the saved font is offered", (await link.count()) === 1);
-        const [download] = await Promise.all([page.waitForEvent("download"), link.first().click()]);
-        const saved = fs.readFileSync(await download.path());
-        check("the downloaded font is the runner's, byte for byte (" + expected.length + " bytes)",
-              Buffer.compare(saved, expected) === 0);
-        check("the name offered is EDITED.FNT", download.suggestedFilename() === "EDITED.FNT",
-              download.suggestedFilename());
-        const afterLoad = await canvasRgb(page);
-        check("the page shows the editor after the save", afterLoad.some((v) => v !== palette[3]));
-        await page.close();
-        fs.rmSync(work, { recursive: true, force: true });
+        await samePixels(browser, url);
+        await pointer(browser, url);
+        await sharpAtEveryScaling(browser, url);
+        await sharpOnScaledDisplays(launch, url);
+        await keyBar(browser, url);
+        await keyReference(browser, url);
+        await keysSign(browser, url);
+        await fontsInAndOut(browser, url);
+        await unsavedChanges(browser, url);
+        await endAndStartAgain(browser, url);
+        await offline(browser, launchProfile);
+        await figures(browser, url);
     } finally {
         await browser.close();
-        server.close();
+        stop(server);
     }
     console.log(passes + " passed, " + failures + " failed");
     process.exit(failures === 0 ? 0 : 1);

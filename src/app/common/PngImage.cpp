@@ -39,8 +39,9 @@ void spreadRow(const IndexedImage& image, PngColours colours, int scale, int y, 
 // Encodes the picture into `out`. libpng reports its errors by longjmp, so
 // only plain values live here, and the buffers come from the caller. False
 // on an encoder error.
-bool encode(const IndexedImage& image, PngColours colours, int scale, const png_color* palette,
-            int paletteSize, png_bytep row, std::string* out) {
+template <class FillRow>
+bool encode(int width, int height, PngColours colours, int scale, const png_color* palette,
+            int paletteSize, png_bytep row, std::string* out, FillRow fillRow) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -56,14 +57,14 @@ bool encode(const IndexedImage& image, PngColours colours, int scale, const png_
     png_set_compression_level(png, 9);
     const bool rgb = colours == PngColours::Rgb;
     png_set_filter(png, PNG_FILTER_TYPE_BASE, rgb ? PNG_ALL_FILTERS : PNG_FILTER_NONE);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width * scale),
-                 static_cast<png_uint_32>(image.height * scale), 8,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width * scale),
+                 static_cast<png_uint_32>(height * scale), 8,
                  rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     if (!rgb) png_set_PLTE(png, info, palette, paletteSize);
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-        spreadRow(image, colours, scale, y, row);
+    for (int y = 0; y < height; ++y) {
+        fillRow(y, row);
         for (int k = 0; k < scale; ++k) png_write_row(png, row);
     }
     png_write_end(png, info);
@@ -91,8 +92,29 @@ std::optional<std::string> encodePng(const IndexedImage& image, PngColours colou
     const std::size_t channels = colours == PngColours::Rgb ? 3 : 1;
     std::vector<png_byte> row(static_cast<std::size_t>(image.width) * scale * channels);
     std::string out;
-    if (!encode(image, colours, scale, palette.data(), static_cast<int>(colourCount), row.data(),
-                &out))
+    if (!encode(image.width, image.height, colours, scale, palette.data(),
+                static_cast<int>(colourCount), row.data(), &out,
+                [&](int y, png_bytep r) { spreadRow(image, colours, scale, y, r); }))
+        return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> encodePng(int width, int height, int stride,
+                                     std::span<const std::uint32_t> colours) {
+    if (width <= 0 || height <= 0 || stride < width ||
+        colours.size() < static_cast<std::size_t>(stride) * (height - 1) + width)
+        return std::nullopt;
+    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+    std::string out;
+    const auto fillRow = [&](int y, png_bytep r) {
+        const std::uint32_t* source = colours.data() + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            *r++ = static_cast<png_byte>(source[x] >> 16);
+            *r++ = static_cast<png_byte>(source[x] >> 8);
+            *r++ = static_cast<png_byte>(source[x]);
+        }
+    };
+    if (!encode(width, height, PngColours::Rgb, 1, nullptr, 0, row.data(), &out, fillRow))
         return std::nullopt;
     return out;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// PNG pictures of palette indices, for the hosts that write pictures: the
-// runner's screen and the font tool's specimen. The encoder settings are
-// fixed and no time or text chunks are written, so the same pixels always
-// give the same bytes.
+// The one PNG writer of the hosts that write pictures: the runner's screen
+// (palette indices) and the font tool's specimen (colours drawn with cairo). The encoder settings
+// are fixed and no time or text chunks are written, so the same pixels always give the same bytes.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -28,5 +27,10 @@ enum class PngColours {
 // when it cannot be encoded (a pixel without a colour, too many colours for
 // a PNG palette, or an encoder error).
 std::optional<std::string> encodePng(const IndexedImage& image, PngColours colours, int scale = 1);
+
+// A picture of colours (0xRRGGBB in the low 24 bits; the top 8 are ignored),
+// `stride` pixels from one row to the next, as an RGB PNG.
+std::optional<std::string> encodePng(int width, int height, int stride,
+                                     std::span<const std::uint32_t> colours);
 
 } // namespace fonted

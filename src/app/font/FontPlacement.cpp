@@ -1,76 +1,108 @@
 #include "app/font/FontPlacement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/font/CharacterCodes.h"
+#include "app/font/GlyphDrawing.h"
 #include "app/font/GlyphEncoder.h"
+#include "app/font/Polylines.h"
+#include "app/font/StrokeClipping.h"
 
 namespace fonted::font {
 
 namespace {
 
-constexpr double GridSpan = 255; // grid units from the first to the last grid line
+std::string ems(double gridUnits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f em", gridUnits / GridUnitsPerEm);
+    return text;
+}
 
-std::string describeSimplification(int code, const EncodedGlyph& glyph) {
-    std::string line = "code " + codeName(code) + ": simplified from " +
-                       std::to_string(glyph.bytesBefore) + " to " +
+std::string strokes(int count) {
+    return std::to_string(count) + (count == 1 ? " stroke" : " strokes");
+}
+
+std::string describeSimplification(const EncodedGlyph& glyph) {
+    std::string line = "simplified from " + std::to_string(glyph.bytesBefore) + " to " +
                        std::to_string(glyph.bytes.size()) + " bytes";
     if (glyph.curvesFlattened) line += ", curves flattened";
-    if (glyph.strokesDropped > 0)
-        line += ", " + std::to_string(glyph.strokesDropped) +
-                (glyph.strokesDropped == 1 ? " stroke" : " strokes") + " left out";
+    if (glyph.strokesDropped > 0) line += ", " + strokes(glyph.strokesDropped) + " left out";
     char error[64];
     std::snprintf(error, sizeof error, ", error %.2f grid units", glyph.error);
     return line + error;
 }
 
+// How closely the rightmost point of a curve is found, in grid units.
+constexpr double CurveTolerance = 0.1;
+
+// The width byte that puts the next glyph the spacing beyond the rightmost
+// point the glyph draws, or the blank advance when it draws nothing.
+int widthFromDrawing(const GlyphRecord& record, double spacing, double blank) {
+    const GlyphDrawing drawing = glyphDrawing(record);
+    double rightmost = -1;
+    bool draws = false;
+    for (const Polyline& line : toPolylines(drawing.pieces, CurveTolerance))
+        for (const OutlinePoint& point : line) {
+            rightmost = draws ? std::max(rightmost, point.x) : point.x;
+            draws = true;
+        }
+    const double width = draws ? std::nearbyint(rightmost - OriginColumn) + spacing : blank;
+    return static_cast<int>(std::clamp(width, 0.0, double{GridLast}));
+}
+
 } // namespace
 
 FontPlacement placeFont(const OutlineFont& font) {
-    double minX = 0, maxX = 0;
-    bool anyY = font.hasBand;
-    double minY = font.hasBand ? std::min(font.bandTop, font.bandBottom) : 0;
-    double maxY = font.hasBand ? std::max(font.bandTop, font.bandBottom) : 0;
-    for (const OutlineGlyph& glyph : font.glyphs) {
-        if (!glyph.present) continue;
-        maxX = std::max(maxX, glyph.advance);
-        for (const OutlinePiece& piece : glyph.pieces) {
-            for (const OutlinePoint& point : piece.points) {
-                minX = std::min(minX, point.x);
-                maxX = std::max(maxX, point.x);
-                if (!anyY) {
-                    minY = maxY = point.y;
-                    anyY = true;
-                }
-                minY = std::min(minY, point.y);
-                maxY = std::max(maxY, point.y);
-            }
-        }
-    }
-    const double extent = std::max(maxX - minX, maxY - minY);
     FontPlacement placement;
-    placement.scale = extent > 0 ? GridSpan / extent : 1;
-    placement.left = minX;
-    placement.top = minY;
+    placement.scale = font.unitsPerEm > 0 ? GridUnitsPerEm / font.unitsPerEm : 1;
+    placement.baseline = font.baseline;
     return placement;
 }
 
 void encodeFont(const OutlineFont& font, GlyphTable& table, std::vector<std::string>& notes) {
     for (GlyphRecord& record : table) record.fill(0);
     const FontPlacement placement = placeFont(font);
+    const double emTop = onGrid(placement, {0, font.emTop}).y;
+    const double emBottom = onGrid(placement, {0, font.emBottom}).y;
     for (int k = 0; k < FileGlyphCount; ++k) {
         const OutlineGlyph& glyph = font.glyphs[static_cast<std::size_t>(k)];
         if (!glyph.present) continue;
         std::vector<OutlinePiece> pieces = glyph.pieces;
         for (OutlinePiece& piece : pieces)
             for (OutlinePoint& point : piece.points) point = onGrid(placement, point);
-        const EncodedGlyph encoded =
-            encodeGlyph(pieces, glyph.advance * placement.scale, font.commandForCommand);
+        const double advance = glyph.advance * placement.scale;
+        const GridBox emBox{OriginColumn + std::min(advance, 0.0), std::min(emTop, emBottom),
+                            OriginColumn + std::max(advance, 0.0), std::max(emTop, emBottom)};
+        // A font exported from the grid has nothing stray: its strokes are
+        // the grid's own, wherever they lie.
+        const ClippedGlyph fitted =
+            fitToGrid(pieces, emBox, font.commandForCommand ? HUGE_VAL : GridUnitsPerEm);
+        const EncodedGlyph encoded = encodeGlyph(fitted.pieces, advance, font.commandForCommand);
         GlyphRecord& record = table[static_cast<std::size_t>(k)];
         record[0] = static_cast<std::int16_t>(encoded.bytes.size());
         for (std::size_t i = 0; i < encoded.bytes.size(); ++i) record[i + 1] = encoded.bytes[i];
-        if (encoded.simplified) notes.push_back(describeSimplification(k + FirstCode, encoded));
+        if (font.advanceFromDrawing)
+            record[1] = static_cast<std::int16_t>(
+                widthFromDrawing(record, std::nearbyint(font.letterSpacing * placement.scale),
+                                 std::nearbyint(font.wordSpacing * placement.scale)));
+
+        std::vector<std::string> parts;
+        if (fitted.strokesLeftOut > 0)
+            parts.push_back(strokes(fitted.strokesLeftOut) + " left out, " + ems(fitted.leftOutBy) +
+                            " " + fitted.leftOutSide + " the em box");
+        if (fitted.strokesCut > 0)
+            parts.push_back(strokes(fitted.strokesCut) + " cut at the grid's edge, " +
+                            ems(fitted.cutBy) + " " + fitted.cutSide + " it");
+        if (advance > GridLast + 0.5 || advance < -0.5)
+            parts.push_back("advance " + ems(advance) + " kept as " +
+                            ems(std::clamp(advance, 0.0, double{GridLast})));
+        if (encoded.simplified) parts.push_back(describeSimplification(encoded));
+        if (parts.empty()) continue;
+        std::string line = "code " + codeName(k + FirstCode) + ": ";
+        for (std::size_t i = 0; i < parts.size(); ++i) line += (i > 0 ? "; " : "") + parts[i];
+        notes.push_back(line);
     }
 }
 

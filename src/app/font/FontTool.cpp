@@ -10,7 +10,10 @@
 
 #include "app/font/FontInfo.h"
 #include "app/font/FontPlacement.h"
+#include "app/font/HersheyExport.h"
 #include "app/font/HersheyImport.h"
+#include "app/font/LffExport.h"
+#include "app/font/LffImport.h"
 #include "app/font/Specimen.h"
 #include "app/font/SvgFontExport.h"
 #include "app/font/SvgFontImport.h"
@@ -31,6 +34,7 @@ struct Arguments {
     bool nameGiven = false;
     int scale = 1;
     std::string text;
+    TextLayout layout;
 };
 
 // A font name as the font file stores it: at most 255 characters, each a
@@ -82,6 +86,11 @@ class Session {
         importFont(readSvgFont(text, arguments.input, notes_), arguments);
     }
 
+    void importLff(const Arguments& arguments) {
+        const std::string text = readInputFile(arguments.input);
+        importFont(readLffFont(text, arguments.input, notes_), arguments);
+    }
+
     Font readFont(const Arguments& arguments, bool needGlyphs) {
         Font font;
         readFontAt(arguments.input, *font.table, *font.header);
@@ -101,6 +110,18 @@ class Session {
         writeOutputFile(arguments.output, exportSvgFont(*font.table, name, notes_));
     }
 
+    void exportLffFile(const Arguments& arguments) {
+        const Font font = readFont(arguments, true);
+        std::string name = font.header->name();
+        if (name.empty()) name = baseName(arguments.input);
+        writeOutputFile(arguments.output, exportLffFont(*font.table, name, notes_));
+    }
+
+    void exportHersheyFile(const Arguments& arguments) {
+        const Font font = readFont(arguments, true);
+        writeOutputFile(arguments.output, exportHersheyFont(*font.table, notes_));
+    }
+
     void specimen(const Arguments& arguments) {
         const Font font = readFont(arguments, true);
         writeOutputFile(arguments.output, specimenPng(drawSpecimen(*font.table), arguments.scale));
@@ -108,7 +129,8 @@ class Session {
 
     void setText(const Arguments& arguments) {
         const Font font = readFont(arguments, true);
-        writeOutputFile(arguments.output, setTextSvg(*font.table, arguments.text, notes_));
+        writeOutputFile(arguments.output,
+                        setTextSvg(*font.table, arguments.text, arguments.layout, notes_));
     }
 
     void info(const Arguments& arguments) {
@@ -130,9 +152,9 @@ class Session {
 } // namespace
 
 int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    CLI::App app{"The font editor's companion: brings Hershey (.jhf) and SVG fonts into font "
-                 "files, takes font files out to SVG fonts, pictures and text, and reports "
-                 "what a font file holds."};
+    CLI::App app{"The font editor's companion: brings Hershey (.jhf), SVG and single-line CAD "
+                 "(.lff) fonts into font files, takes font files out to the same three formats, "
+                 "pictures and text, and reports what a font file holds."};
     app.name(ToolName);
     app.set_version_flag("--version", std::string(ToolName) + " " + FONTED_VERSION);
     app.require_subcommand(1);
@@ -171,10 +193,27 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     output(svgFont, "Font file to write");
     nameOption(svgFont);
 
+    CLI::App* lff = app.add_subcommand(
+        "import-lff", "Convert a single-line CAD font (.lff) into a font file: codes 32 to 126 "
+                      "and, from the characters code page 437 puts there, 128 to 155");
+    input(lff, "CAD font, .lff text");
+    output(lff, "Font file to write");
+    nameOption(lff);
+
     CLI::App* exporter = app.add_subcommand(
-        "export-svgfont", "Write a font file as an SVG font of open paths (units-per-em 256)");
+        "export-svgfont", "Write a font file as an SVG font of open paths (units-per-em 128)");
     input(exporter, "Font file");
     output(exporter, "SVG font to write");
+
+    CLI::App* lffExporter = app.add_subcommand(
+        "export-lff", "Write a font file as a single-line CAD font (.lff) of polylines");
+    input(lffExporter, "Font file");
+    output(lffExporter, ".lff font to write");
+
+    CLI::App* hersheyExporter = app.add_subcommand(
+        "export-hershey", "Write a font file's codes 32 to 126 as a Hershey font (.jhf)");
+    input(hersheyExporter, "Font file");
+    output(hersheyExporter, ".jhf font to write");
 
     CLI::App* specimen = app.add_subcommand(
         "specimen", "Draw every glyph of a font file, as the editor draws it, into a PNG");
@@ -190,6 +229,29 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     output(text, "SVG picture to write");
     text->add_option("--text", arguments.text, "The text (UTF-8; a new line starts a new line)")
         ->required();
+    text->add_option("--line-height", arguments.layout.lineHeight,
+                     "From one baseline to the next, in ems (default 1.25)")
+        ->check(CLI::Range(0.0, 100.0))
+        ->type_name("H");
+    text->add_option("--spacing", arguments.layout.spacing,
+                     "Extra space between letters, in ems (default 0)")
+        ->check(CLI::Range(-10.0, 10.0))
+        ->type_name("S");
+    std::string size;
+    text->add_option("--size", size,
+                     "The em as a length with its unit: px, mm, cm, in, pt or pc, such as 10mm "
+                     "(default 128px, one pixel a grid unit)")
+        ->check(
+            [](const std::string& value) -> std::string {
+                double number = 0;
+                std::string_view unit;
+                return parseLength(value, number, unit)
+                           ? std::string()
+                           : "a length above 0 and up to a million with its unit: px, mm, cm, "
+                             "in, pt or pc";
+            },
+            "LENGTH")
+        ->type_name("L");
 
     CLI::App* info = app.add_subcommand(
         "info", "Show a font file's name, leading bytes and, per glyph, its byte count and "
@@ -205,7 +267,9 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
         app.exit(error, out, err);
         return ExitUsage;
     }
-    for (CLI::App* command : {hershey, svgFont})
+    if (text->parsed() && !size.empty())
+        parseLength(size, arguments.layout.emSize, arguments.layout.unit);
+    for (CLI::App* command : {hershey, svgFont, lff})
         if (command->parsed() && command->count("--name") > 0) {
             arguments.nameGiven = true;
             if (!validName(arguments.name)) {
@@ -220,7 +284,10 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     try {
         if (hershey->parsed()) session.importHershey(arguments);
         if (svgFont->parsed()) session.importSvgFont(arguments);
+        if (lff->parsed()) session.importLff(arguments);
         if (exporter->parsed()) session.exportSvgFontFile(arguments);
+        if (lffExporter->parsed()) session.exportLffFile(arguments);
+        if (hersheyExporter->parsed()) session.exportHersheyFile(arguments);
         if (specimen->parsed()) session.specimen(arguments);
         if (text->parsed()) session.setText(arguments);
         if (info->parsed()) session.info(arguments);

@@ -1,7 +1,7 @@
 #pragma once
-// fonted-font, the companion tool of the editor: imports Hershey and SVG
-// fonts into font files, exports font files as SVG fonts, draws specimens and
-// text, and reports what a font file holds.
+// fonted-font, the companion tool of the editor: imports Hershey, SVG and
+// .lff fonts into font files, exports font files to the same formats, draws
+// specimens and text, and reports what a font file holds.
 #include <ostream>
 
 namespace fonted::font {

@@ -41,4 +41,10 @@ GlyphDrawing glyphDrawing(const GlyphRecord& record) {
     return drawing;
 }
 
+bool drawsStrokes(const GlyphDrawing& drawing) {
+    for (const OutlinePiece& piece : drawing.pieces)
+        if (piece.kind != PieceKind::Move) return true;
+    return false;
+}
+
 } // namespace fonted::font

@@ -23,4 +23,7 @@ struct GlyphDrawing {
 // (slots beyond the byte count included, as the pass may read them).
 GlyphDrawing glyphDrawing(const GlyphRecord& record);
 
+// True when the drawing has a line or a curve (and not only moves).
+bool drawsStrokes(const GlyphDrawing& drawing);
+
 } // namespace fonted::font

@@ -433,18 +433,33 @@ EncodedGlyph encodeGlyph(const std::vector<OutlinePiece>& pieces, double width,
     std::stable_sort(bySize.begin(), bySize.end(), [&](std::size_t a, std::size_t b) {
         return strokeSize(flat[a]) < strokeSize(flat[b]);
     });
-    std::vector<char> dropped(flat.size(), 0);
-    for (std::size_t index : bySize) {
-        dropped[index] = 1;
-        ++result.strokesDropped;
+    // The fewest of the smallest strokes to leave out, found by halving:
+    // leaving out more never makes the rest longer.
+    auto keepAllBut = [&](std::size_t count) {
+        std::vector<char> dropped(flat.size(), 0);
+        for (std::size_t i = 0; i < count; ++i) dropped[bySize[i]] = 1;
         std::vector<Stroke> kept;
         for (std::size_t i = 0; i < flat.size(); ++i)
             if (!dropped[i]) kept.push_back(flat[i]);
-        if (fitByThinning(kept, widthByte, result.bytes, result.error)) {
-            result.error += flattening;
-            return result;
-        }
+        return kept;
+    };
+    std::size_t low = 1, high = flat.size(); // high: leaves nothing, which always fits
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        Bytes bytes;
+        double error = 0;
+        if (fitByThinning(keepAllBut(middle), widthByte, bytes, error))
+            high = middle;
+        else
+            low = middle + 1;
     }
+    if (high < flat.size() &&
+        fitByThinning(keepAllBut(high), widthByte, result.bytes, result.error)) {
+        result.strokesDropped = static_cast<int>(high);
+        result.error += flattening;
+        return result;
+    }
+    result.strokesDropped = static_cast<int>(flat.size());
     // Nothing left to draw: only the pen's first position remains.
     result.bytes = encodeStrokes({}, widthByte);
     return result;

@@ -11,7 +11,7 @@ namespace {
 constexpr int NumberColumns = 5;
 constexpr int CountColumns = 3;
 constexpr int HersheyCodes = 95; // the space to '~'
-constexpr int Origin = 'R';
+constexpr int Origin = HersheyOrigin;
 
 struct Lines {
     std::string_view text;
@@ -47,6 +47,10 @@ int fieldNumber(std::string_view field) {
 OutlineFont readHersheyFont(std::string_view text, const std::string& fileName,
                             std::vector<std::string>& notes) {
     OutlineFont font;
+    font.unitsPerEm = HersheyUnitsPerEm;
+    font.baseline = HersheyBaseline;
+    font.emTop = HersheyEmTop;
+    font.emBottom = HersheyEmBottom;
     Lines lines{text};
     int records = 0;
     while (!lines.done()) {

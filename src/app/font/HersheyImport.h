@@ -13,6 +13,16 @@
 
 namespace fonted::font {
 
+// The measures of every Hershey font: 32 units to the em, the em box from
+// y = -16 to 16 (y = 0 being the 'R' of the coordinates) and the baseline
+// on y = 9, where the letters of the text fonts stand.
+inline constexpr int HersheyUnitsPerEm = 32;
+inline constexpr int HersheyEmTop = -16;
+inline constexpr int HersheyEmBottom = 16;
+inline constexpr int HersheyBaseline = 9;
+// Coordinates are characters ' ' to '~' less 'R'.
+inline constexpr char HersheyOrigin = 'R';
+
 // The font in Hershey units, each glyph's origin at its left margin, for the
 // codes 32 to 126 (the records after the 95th are left out, and a note says
 // so). Throws ToolError, naming the line, on a record that is not well formed

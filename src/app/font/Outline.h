@@ -39,11 +39,23 @@ struct OutlineGlyph {
 struct OutlineFont {
     // Index = character code - 32, for the codes a font file holds.
     std::array<OutlineGlyph, FileGlyphCount> glyphs;
-    // A vertical band the placement must hold besides the strokes (the em box
-    // of an SVG font: from its ascent above the baseline to its descent below).
-    bool hasBand = false;
-    double bandTop = 0;
-    double bandBottom = 0;
+    // The source's own measures, all in its units: how many make an em, the
+    // y of the baseline, and the em box every glyph shares (from its top,
+    // the ascent, to its bottom, the descent; across, each glyph's box runs
+    // from its origin to its advance). See FontPlacement.h for where they
+    // land on the grid.
+    double unitsPerEm = 1000;
+    double baseline = 0;
+    double emTop = -800;
+    double emBottom = 200;
+    // Advances taken from the drawing, for formats that give glyphs no
+    // advance of their own: each glyph that draws something gets its
+    // rightmost point as drawn on the grid plus the letter spacing (rounded
+    // to whole grid units), the others the word spacing; the glyphs'
+    // `advance` then only bounds their em box.
+    bool advanceFromDrawing = false;
+    double letterSpacing = 0;
+    double wordSpacing = 0;
     // The source was written command for command from glyph code (an
     // exported font): each piece becomes one command, nothing is merged.
     bool commandForCommand = false;

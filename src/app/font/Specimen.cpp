@@ -1,8 +1,17 @@
 #include "app/font/Specimen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
+
+#include <cairo.h>
 
 #include "app/common/PngImage.h"
+#include "app/font/GlyphDrawing.h"
+#include "app/font/GridEm.h"
 #include "app/font/ToolFiles.h"
 #include "console/Console.h"
 #include "console/Palette.h"
@@ -22,6 +31,46 @@ constexpr int LabelRow = 20; // a text row of the screen clear of the grid
 constexpr int LabelColour = 1;
 constexpr int CyanBackground = 3;
 constexpr std::uint32_t Paper = 0xFFFFFF;
+constexpr double PixelsPerGridUnit = SpecimenTextEm / GridUnitsPerEm;
+// The first baseline lies an em below the cells; each line starts half an
+// em in, room for overhangs to the left; half an em more below the last.
+constexpr double FirstBaseline = SpecimenTextEm;
+constexpr double LineStart = SpecimenMargin + SpecimenTextEm / 2;
+constexpr double TextEnd = SpecimenTextEm / 2;
+
+// The lines of text that draw something, as strokes in pixels below `top`;
+// the rightmost pixel they reach in `right`.
+std::vector<OutlinePiece> setText(const GlyphTable& table, double top, int& lines, double& right) {
+    std::vector<OutlinePiece> text;
+    lines = 0;
+    right = 0;
+    for (const char* line : SpecimenText) {
+        const double baseline = top + FirstBaseline + lines * SpecimenLinePitch;
+        double pen = LineStart, reach = 0;
+        std::vector<OutlinePiece> pieces;
+        bool draws = false;
+        for (const char* c = line; *c != '\0'; ++c) {
+            const GlyphRecord& record = table[static_cast<std::size_t>(*c - FirstCode)];
+            if (record[0] <= 0) continue;
+            const GlyphDrawing drawing = glyphDrawing(record);
+            for (OutlinePiece piece : drawing.pieces) {
+                for (OutlinePoint& p : piece.points) {
+                    p = {pen + (p.x - OriginColumn) * PixelsPerGridUnit,
+                         baseline + (p.y - BaselineRow) * PixelsPerGridUnit};
+                    if (piece.kind != PieceKind::Move) reach = std::max(reach, p.x);
+                }
+                pieces.push_back(std::move(piece));
+            }
+            draws = draws || drawsStrokes(drawing);
+            pen += std::clamp<int>(record[1], 0, 255) * PixelsPerGridUnit;
+        }
+        if (!draws) continue;
+        ++lines;
+        right = std::max({right, pen, reach});
+        text.insert(text.end(), pieces.begin(), pieces.end());
+    }
+    return text;
+}
 
 // A screen of the editor's and the glyph state its renderer draws from, the
 // grid where start-up puts it.
@@ -85,9 +134,18 @@ Specimen drawSpecimen(const GlyphTable& table) {
     const int count = static_cast<int>(specimen.cells.size());
     const int columns = count < SpecimenColumns ? count : SpecimenColumns;
     const int rows = (count + SpecimenColumns - 1) / SpecimenColumns;
-    specimen.width = 2 * SpecimenMargin + columns * SpecimenCellWidth - 8;
-    specimen.height = 2 * SpecimenMargin + rows * SpecimenCellHeight - 8;
-    specimen.pixels.assign(static_cast<std::size_t>(specimen.width * specimen.height), PaperColour);
+    const int tableWidth = 2 * SpecimenMargin + columns * SpecimenCellWidth - 8;
+    specimen.tableHeight = 2 * SpecimenMargin + rows * SpecimenCellHeight - 8;
+    int lines = 0;
+    double right = 0;
+    specimen.text = setText(table, specimen.tableHeight, lines, right);
+    specimen.width = std::max(tableWidth, static_cast<int>(std::ceil(right + TextEnd)));
+    specimen.height = specimen.tableHeight +
+                      (lines > 0 ? static_cast<int>(std::ceil(
+                                       FirstBaseline + (lines - 1) * SpecimenLinePitch + TextEnd))
+                                 : 0);
+    specimen.pixels.assign(static_cast<std::size_t>(specimen.width * specimen.tableHeight),
+                           PaperColour);
 
     auto drawing = std::make_unique<Drawing>();
     drawing->glyphs.grid = StartupGrid;
@@ -104,12 +162,78 @@ Specimen drawSpecimen(const GlyphTable& table) {
     return specimen;
 }
 
+namespace {
+
+// The cells' pixels, each as a block of scale x scale.
+void copyCells(const Specimen& specimen, int scale, cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < specimen.tableHeight * scale; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < specimen.width * scale; ++x) {
+            const std::uint8_t index =
+                specimen.pixels[static_cast<std::size_t>((y / scale) * specimen.width + x / scale)];
+            row[x] = specimen.palette[index];
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+void drawText(const Specimen& specimen, int scale, cairo_t* cr) {
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, SpecimenPenWidth);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (const OutlinePiece& piece : specimen.text) {
+        const std::vector<OutlinePoint>& p = piece.points;
+        switch (piece.kind) {
+        case PieceKind::Move:
+            cairo_move_to(cr, p.front().x, p.front().y);
+            break;
+        case PieceKind::Lines:
+            for (const OutlinePoint& point : p) cairo_line_to(cr, point.x, point.y);
+            break;
+        case PieceKind::Curves:
+            for (std::size_t i = 0; i + 2 < p.size(); i += 3)
+                cairo_curve_to(cr, p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, p[i + 2].x, p[i + 2].y);
+            break;
+        }
+    }
+    cairo_stroke(cr);
+}
+
+} // namespace
+
 std::string specimenPng(const Specimen& specimen, int scale) {
-    std::optional<std::string> png =
-        encodePng(IndexedImage{specimen.width, specimen.height, specimen.pixels, specimen.palette},
-                  PngColours::Palette, scale);
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, specimen.width * scale, specimen.height * scale);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    copyCells(specimen, scale, surface);
+    drawText(specimen, scale, cr);
+    const cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    std::optional<std::string> png;
+    if (status == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        // RGB24 keeps each pixel in one 32-bit word, 0xRRGGBB.
+        const int stride = cairo_image_surface_get_stride(surface) / 4;
+        const int width = cairo_image_surface_get_width(surface);
+        const int height = cairo_image_surface_get_height(surface);
+        const auto* pixels =
+            reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
+        png = encodePng(width, height, stride,
+                        std::span(pixels, static_cast<std::size_t>(stride) * height));
+    }
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw ToolError(std::string("cannot draw the PNG: ") + cairo_status_to_string(status));
     if (!png) throw ToolError("cannot encode the PNG");
-    return std::move(*png);
+    return *png;
 }
 
 } // namespace fonted::font

@@ -4,6 +4,7 @@
 
 #include "app/font/CharacterCodes.h"
 #include "app/font/GlyphDrawing.h"
+#include "app/font/GridEm.h"
 #include "app/font/SvgFontFormat.h"
 #include "app/font/SvgPathData.h"
 #include "app/font/XmlText.h"
@@ -12,11 +13,11 @@ namespace fonted::font {
 
 namespace {
 
-// Grid units per em of an exported font: the whole 256-unit grid.
-constexpr int ExportUnitsPerEm = 256;
-constexpr int BaselineGlyph = 'H';
-constexpr int FallbackBaseline = 192;
-constexpr int GridBottom = 255;
+// Grid units per em of an exported font, and where its em box lies: the
+// grid's own (GridEm.h), the baseline at y = 0 and the origin at x = 0.
+constexpr int ExportUnitsPerEm = GridUnitsPerEm;
+constexpr int ExportAscent = BaselineRow;
+constexpr int ExportDescent = GridLast - BaselineRow;
 
 // An XML name for the font's id: letters, digits, '-', '_' and '.', not
 // starting with a digit, '-' or '.'.
@@ -35,18 +36,8 @@ std::string fontId(std::string_view name) {
 
 } // namespace
 
-int exportBaseline(const GlyphTable& table) {
-    int bottom = -1;
-    for (const OutlinePiece& piece : glyphDrawing(table[BaselineGlyph - FirstCode]).pieces)
-        if (piece.kind != PieceKind::Move)
-            for (const OutlinePoint& point : piece.points)
-                bottom = std::max(bottom, static_cast<int>(point.y));
-    return bottom > 0 ? bottom : FallbackBaseline;
-}
-
 std::string exportSvgFont(const GlyphTable& table, std::string_view fontName,
                           std::vector<std::string>& notes) {
-    const int baseline = exportBaseline(table);
     const int defaultAdvance = table[0][0] > 0 ? table[0][1] : ExportUnitsPerEm / 2;
     const std::string name = xmlAttribute(fontName);
 
@@ -61,13 +52,14 @@ std::string exportSvgFont(const GlyphTable& table, std::string_view fontName,
            "\" " + FontNamespacePrefix + ":" + CommandsAttribute + "=\"" + GlyphCodeCommands +
            "\">\n";
     out += "<font-face font-family=\"" + name + "\" units-per-em=\"" +
-           std::to_string(ExportUnitsPerEm) + "\" ascent=\"" + std::to_string(baseline) +
-           "\" descent=\"" + svgNumber(-(GridBottom - baseline)) + "\"/>\n";
+           std::to_string(ExportUnitsPerEm) + "\" ascent=\"" + std::to_string(ExportAscent) +
+           "\" descent=\"" + svgNumber(-ExportDescent) + "\"/>\n";
     out += "<missing-glyph horiz-adv-x=\"" + std::to_string(defaultAdvance) + "\"/>\n";
 
     PathPlacement placement;
+    placement.dx = -OriginColumn;
     placement.flip = true;
-    placement.flipAbout = baseline;
+    placement.flipAbout = BaselineRow;
     for (int k = 0; k < FileGlyphCount; ++k) {
         const GlyphRecord& record = table[static_cast<std::size_t>(k)];
         if (record[0] <= 0) continue;
@@ -78,8 +70,8 @@ std::string exportSvgFont(const GlyphTable& table, std::string_view fontName,
                             ": the editor does not draw it in full; exported as far as it draws");
         out += "<glyph unicode=\"" + xmlCharacter(characterForCode(code)) + "\" horiz-adv-x=\"" +
                std::to_string(std::clamp<int>(record[1], 0, 255)) + "\"";
-        const std::string d = pathData(drawing.pieces, placement);
-        if (!d.empty()) out += " d=\"" + d + "\"";
+        // A glyph that draws nothing (the space) has only its advance.
+        if (drawsStrokes(drawing)) out += " d=\"" + pathData(drawing.pieces, placement) + "\"";
         out += "/>\n";
     }
     out += "</font>\n</defs>\n</svg>\n";

@@ -17,6 +17,10 @@ namespace fonted::font {
 
 namespace {
 
+constexpr double DefaultUnitsPerEm = 1000;
+constexpr double DefaultAscent = 0.8; // of an em
+constexpr double DefaultDescent = 0.2;
+
 // The name of an element or attribute without its namespace prefix.
 std::string_view localName(const char* name) {
     const char* colon = std::strchr(name, ':');
@@ -110,17 +114,22 @@ OutlineFont readSvgFont(std::string_view text, const std::string& fileName,
     OutlineFont font;
     font.commandForCommand = marksGlyphCode(fontElement);
     const double defaultAdvance = reader.number(fontElement, "horiz-adv-x").value_or(0);
+    // The em and its box: units-per-em (1000 when not given), the ascent
+    // above the baseline and the descent below it (0.8 and 0.2 em when not
+    // given). Descent is written as a depth below the baseline by some and as
+    // a negative height by others; either way it lies below.
+    double unitsPerEm = DefaultUnitsPerEm;
+    std::optional<double> ascent, descent;
     if (const pugi::xml_node face = findElement(fontElement, "font-face")) {
-        const std::optional<double> ascent = reader.number(face, "ascent");
-        const std::optional<double> descent = reader.number(face, "descent");
-        if (ascent || descent) {
-            // Descent is written as a depth below the baseline by some and as
-            // a negative height by others; either way it lies below.
-            font.hasBand = true;
-            font.bandTop = -ascent.value_or(0);
-            font.bandBottom = std::fabs(descent.value_or(0));
-        }
+        unitsPerEm = reader.number(face, "units-per-em").value_or(DefaultUnitsPerEm);
+        if (!(unitsPerEm > 0)) reader.fail("<font-face> units-per-em is not above 0");
+        ascent = reader.number(face, "ascent");
+        descent = reader.number(face, "descent");
     }
+    font.unitsPerEm = unitsPerEm;
+    font.baseline = 0;
+    font.emTop = -ascent.value_or(DefaultAscent * unitsPerEm);
+    font.emBottom = std::fabs(descent.value_or(DefaultDescent * unitsPerEm));
 
     int imported = 0;
     int skipped = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // SVG fonts: a <font> (its horiz-adv-x the default advance), its <font-face>
-// (ascent and descent give the em box every glyph shares) and its <glyph>
+// (units-per-em the em, 1000 when not given; ascent and descent the em box
+// every glyph shares, 0.8 and 0.2 em when not given) and its <glyph>
 // elements (unicode, horiz-adv-x, d). The glyphs for the codes 32 to 155 are
 // those of the characters ASCII and code page 437 put there; the first glyph
 // of a character wins, and glyphs of several characters are left out.

@@ -44,6 +44,9 @@ constexpr NamedKey namedKeys[] = {
     {"Del", KeyText::extended(ScanCode::Delete)},
     {"Ctrl+Left", KeyText::extended(ScanCode::CtrlLeft)},
     {"Ctrl+Right", KeyText::extended(ScanCode::CtrlRight)},
+    {"Ctrl+Y", KeyText::character(KeyCode::CtrlY)},
+    {"Ctrl+Z", KeyText::character(KeyCode::CtrlZ)},
+    {"Close", KeyText::closeRequest()},
 };
 
 [[noreturn]] void badToken(std::string_view token) {

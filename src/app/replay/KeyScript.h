@@ -4,7 +4,8 @@
 //   "text"        each character of the text ( \" and \\ are escapes )
 //   one character that character: + - y A 7
 //   Enter Esc Backspace Tab Space F1..F10 Home End Up Down Left Right PgUp
-//   PgDn Ins Del Ctrl+Left Ctrl+Right
+//   PgDn Ins Del Ctrl+Left Ctrl+Right Ctrl+Y (code 25) Ctrl+Z (code 26)
+//   Close         the request to close the editor, as closing the window
 //   Code:N        the one-character key with code N (1..255)
 //   Scan:N        the extended key with scan code N (0..255)
 // and the pointer, in screen pixels (-10000..10000):

@@ -89,6 +89,9 @@ std::string stateJson(const Editor& editor, Ending ended) {
         state["editCursor"] = editor.edit.editCursor;
         state["nibblePhase"] = editor.edit.nibblePhase == NibblePhase::High ? "high" : "low";
     }
+    state["undoSteps"] = undoCount(editor.history);
+    state["redoSteps"] = redoCount(editor.history);
+    state["unsavedChanges"] = hasUnsavedChanges(editor);
     return state.dump() + "\n";
 }
 

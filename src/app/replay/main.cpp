@@ -150,9 +150,10 @@ int main(int argc, char** argv) {
     app.add_option("KEY", options.tokens,
                    "Keys: \"text\", one character (+ - y 7), Enter Esc Backspace Tab Space "
                    "F1..F10 Home End Up Down Left Right PgUp PgDn Ins Del Ctrl+Left "
-                   "Ctrl+Right, Code:N (1..255), Scan:N (0..255); the pointer, in screen "
-                   "pixels: Click:X,Y Drag:X1,Y1,X2,Y2 Wheel:N (steps, positive towards the "
-                   "user)");
+                   "Ctrl+Right Ctrl+Y Ctrl+Z, Code:N (1..255), Scan:N (0..255), Close (a "
+                   "request to close the editor, as closing the window); the pointer, in "
+                   "screen pixels: Click:X,Y Drag:X1,Y1,X2,Y2 Wheel:N (steps, positive towards "
+                   "the user)");
     app.footer("Exit status: 0 keys used up or the editor exited, 1 a fatal file error ended the "
                "run, 2 usage error (nothing is run), 3 an output could not be written (this "
                "takes precedence over 0 and 1).");

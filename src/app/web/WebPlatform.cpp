@@ -4,11 +4,17 @@
 
 #include <optional>
 
+#include "app/web/ScreenInUse.h"
 #include "console/Screen.h"
+#include "shell/Editor.h"
 
-// Shows the screen's palette indices on the canvas.
-EM_JS(void, fontedPresentScreen, (const unsigned char* pixels, int backgroundCyan),
-      { Module.fontedPage.present(HEAPU8.subarray(pixels, pixels + 64000), backgroundCyan); });
+// Shows the screen's palette indices on the canvas and tells the page which
+// screen waits for a key (a ScreenInUse number, -1 for none).
+EM_JS(void, fontedPresentScreen, (const unsigned char* pixels, int backgroundCyan, int screenInUse),
+      {
+          Module.fontedPage.present(HEAPU8.subarray(pixels, pixels + 64000), backgroundCyan,
+                                    screenInUse);
+      });
 
 // Yields to the page until the next key or pointer event arrives; no polling.
 EM_ASYNC_JS(void, fontedWaitForKey, (), { await Module.fontedPage.nextKeyArrived(); });
@@ -26,7 +32,8 @@ KeyText WebPlatform::pollKey() {
 }
 
 void WebPlatform::present(const Screen& screen) {
-    fontedPresentScreen(screen.pixels.data(), screen.backgroundCyan ? 1 : 0);
+    const int inUse = editor_ != nullptr ? static_cast<int>(screenInUse(*editor_)) : -1;
+    fontedPresentScreen(screen.pixels.data(), screen.backgroundCyan ? 1 : 0, inUse);
 }
 
 void WebPlatform::waitForEvent(const Screen& screen) {

@@ -11,15 +11,21 @@
 
 namespace fonted {
 
+struct Editor;
+
 class WebPlatform : public Platform {
   public:
-    // The editor whose state the pointer's actions are read in.
-    void attach(const Editor& editor) { pointer_.attach(&editor); }
-
     KeyText pollKey() override;
     void waitForEvent(const Screen& screen) override;
     std::uint32_t lastKeyAction() const override { return pointer_.lastKeyAction(); }
 
+    // The editor whose screen is shown: the page is told which of its screens
+    // waits for a key, and the pointer's actions are read in its state. None
+    // between runs.
+    void show(const Editor* editor) {
+        editor_ = editor;
+        pointer_.attach(editor);
+    }
     // Called from the page for every key and pointer event; those beyond the
     // buffer's room are dropped (the buffer holds far more than anyone can
     // type ahead).
@@ -39,6 +45,7 @@ class WebPlatform : public Platform {
     std::size_t head_ = 0; // next item to hand out
     std::size_t count_ = 0;
     PointerInput pointer_;
+    const Editor* editor_ = nullptr;
 };
 
 } // namespace fonted

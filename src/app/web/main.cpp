@@ -11,13 +11,39 @@
 #include "shell/Editor.h"
 
 namespace {
+
 fonted::WebPlatform platform;
-}
+// The editor while it runs, for the page's questions about it.
+const fonted::Editor* runningEditor = nullptr;
 
 // Tells the page how the editor ended: 0 exit question, 1 file error (the
 // report is on the screen and in `report`).
 EM_JS(void, fontedEnded, (int kind, const char* report),
       { Module.fontedPage.ended(kind, UTF8ToString(report)); });
+
+// One run of a fresh editor, until it ends. The page's file system, with the
+// fonts put in and saved, outlives it.
+void runOnce() {
+    auto editor = std::make_unique<fonted::Editor>();
+    editor->console.platform = &platform;
+    platform.show(editor.get());
+    runningEditor = editor.get();
+    try {
+        fonted::runEditor(*editor);
+    } catch (const fonted::ProgramEnd& end) {
+        runningEditor = nullptr;
+        platform.show(nullptr);
+        // The last screen stays on the canvas (with the report after an error).
+        platform.present(editor->console.screen);
+        if (end.reason == fonted::ProgramEnd::Reason::Exit) {
+            fontedEnded(0, "");
+        } else {
+            fontedEnded(1, fonted::fileErrorReport(end.errorNumber, end.place).c_str());
+        }
+    }
+}
+
+} // namespace
 
 extern "C" {
 
@@ -64,23 +90,21 @@ EMSCRIPTEN_KEEPALIVE int fonted_pointer_over(int x, int y) {
 EMSCRIPTEN_KEEPALIVE int fonted_code_for_unicode(int codePoint) {
     return fonted::codeForUnicode(static_cast<char32_t>(codePoint));
 }
+
+// 1 while the editor runs with changes to the font that were not saved, else
+// 0: the page warns before it is closed.
+EMSCRIPTEN_KEEPALIVE int fonted_has_unsaved_changes() {
+    return runningEditor != nullptr && fonted::hasUnsavedChanges(*runningEditor) ? 1 : 0;
+}
+
+// Starts the editor again once it has ended (the page calls it
+// asynchronously: the run waits for keys).
+EMSCRIPTEN_KEEPALIVE void fonted_start_again() {
+    runOnce();
+}
 }
 
 int main() {
-    auto editor = std::make_unique<fonted::Editor>();
-    editor->console.platform = &platform;
-    platform.attach(*editor);
-    try {
-        fonted::runEditor(*editor);
-    } catch (const fonted::ProgramEnd& end) {
-        const fonted::Screen& screen = editor->console.screen;
-        if (end.reason == fonted::ProgramEnd::Reason::Exit) {
-            platform.present(screen);
-            fontedEnded(0, "");
-        } else {
-            platform.present(screen); // the report stays on the canvas
-            fontedEnded(1, fonted::fileErrorReport(end.errorNumber, end.place).c_str());
-        }
-    }
+    runOnce();
     return 0;
 }

@@ -97,6 +97,9 @@ KeyText controlKey(SDL_Keycode symbol) {
 } // namespace
 
 WindowPlatform::WindowPlatform() {
+    // Closing the window is a request to the editor, which may ask first; it
+    // must not also come as a request to quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) sdlFailure("cannot start SDL video");
     const int scale = initialScale();
     window_ = SDL_CreateWindow("fonted", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -181,8 +184,9 @@ void WindowPlatform::takeEvents() {
 
 void WindowPlatform::handleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        throw WindowClosed{};
+    case SDL_QUIT: // a request to end from outside (a signal, the session)
+        push(KeyText::closeRequest());
+        break;
     case SDL_KEYDOWN:
         handleKeyDown(event.key);
         break;
@@ -196,7 +200,7 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
         handlePointer(event);
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) push(KeyText::closeRequest());
         if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -232,6 +236,13 @@ void WindowPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
     }
     KeyText mapped = controlKey(symbol);
     if (mapped.empty()) mapped = extendedKey(symbol, ctrl);
+    if (mapped.empty() && ctrl && !alt) {
+        // Ctrl+Z and Ctrl+Y as a PC keyboard gives them; any text that comes
+        // with them is theirs.
+        if (symbol == SDLK_z) mapped = KeyText::character(KeyCode::CtrlZ);
+        if (symbol == SDLK_y) mapped = KeyText::character(KeyCode::CtrlY);
+        dropText_ = !mapped.empty();
+    }
     if (!mapped.empty()) push(mapped);
 }
 

@@ -15,10 +15,6 @@
 
 namespace fonted {
 
-// Thrown from the platform when the user closes the window; the program then
-// ends as it does after "Y" at the exit question.
-struct WindowClosed {};
-
 class WindowPlatform : public Platform {
   public:
     // Opens the window; throws std::runtime_error when SDL cannot.
@@ -31,11 +27,11 @@ class WindowPlatform : public Platform {
     void attach(const Editor& editor) { pointer_.attach(&editor); }
 
     // The oldest key typed (or given by the pointer) and not yet read, after
-    // taking in whatever the window has received. Throws WindowClosed.
+    // taking in whatever the window has received. Closing the window comes as
+    // a close request, in order with the keys typed before it.
     KeyText pollKey() override;
     // Presents the screen if it changed or the window needs it, shows the
     // pointer's shape, then sleeps until the window receives an event.
-    // Throws WindowClosed.
     void waitForEvent(const Screen& screen) override;
     std::uint32_t lastKeyAction() const override { return pointer_.lastKeyAction(); }
 

@@ -26,10 +26,7 @@ std::string reportLine(const ProgramEnd& end) {
 // Keeps showing the screen until a key is pressed or the window is closed.
 void showUntilKey(WindowPlatform& platform, const Screen& screen) {
     platform.discardKeys();
-    try {
-        while (platform.pollKey().empty()) platform.waitForEvent(screen);
-    } catch (const WindowClosed&) {
-    }
+    while (platform.pollKey().empty()) platform.waitForEvent(screen);
 }
 
 int runWindow() {
@@ -39,8 +36,6 @@ int runWindow() {
     platform.attach(*editor);
     try {
         runEditor(*editor);
-    } catch (const WindowClosed&) {
-        return ExitDone;
     } catch (const ProgramEnd& end) {
         if (end.reason == ProgramEnd::Reason::Exit) return ExitDone;
         std::fprintf(stderr, "%s\n", reportLine(end).c_str());

@@ -1,0 +1,462 @@
+#include "app/font/LffImport.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <unordered_map>
+
+#include "app/font/CharacterCodes.h"
+#include "app/font/GridEm.h"
+#include "app/font/SvgPathData.h"
+#include "app/font/ToolFiles.h"
+
+namespace fonted::font {
+
+namespace {
+
+constexpr double DefaultLetterSpacing = 3;
+constexpr double DefaultWordSpacing = 6.75;
+constexpr double GridPerUnit = static_cast<double>(GridUnitsPerEm) / LffUnitsPerEm;
+// How close the cubics stay to an arc, in grid units.
+constexpr double ArcTolerance = 0.1;
+constexpr int MaxNotedLines = 20;
+constexpr char32_t MaxCharacter = 0x10FFFF;
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// A decimal number, in exponent form too; nothing when it is not one or
+// not a finite number within the coordinate limit.
+std::optional<double> number(std::string_view text) {
+    text = trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() == '+') return std::nullopt;
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    if (!std::isfinite(value) || std::fabs(value) > LffCoordinateLimit) return std::nullopt;
+    return value;
+}
+
+// A Unicode value in hex; nothing when it is not one.
+std::optional<char32_t> hexCharacter(std::string_view text) {
+    if (text.empty() || text.size() > 8) return std::nullopt;
+    unsigned value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value > MaxCharacter)
+        return std::nullopt;
+    return static_cast<char32_t>(value);
+}
+
+struct Vertex {
+    double x = 0, y = 0; // y upwards, as the file has it
+    bool arc = false;    // reached from the vertex before by an arc
+    double bulge = 0;
+};
+
+// One line of a glyph, as read.
+struct Item {
+    int line = 0;
+    bool reference = false;
+    char32_t target = 0;
+    std::vector<Vertex> vertices;
+};
+
+struct GlyphSource {
+    int line = 0; // of its [XXXX] header
+    std::vector<std::pair<int, std::string_view>> lines;
+};
+
+enum class State { Unvisited, InProgress, Done };
+
+// A part of a resolved glyph: one of its own polylines, or the whole of
+// another glyph it refers to. Glyphs hold their references as such, not
+// as copies, so that chains of references that double the drawing at every
+// step take no more memory than the file.
+struct Part {
+    bool reference = false;
+    std::size_t item = 0;
+    char32_t target = 0;
+};
+
+struct Resolved {
+    State state = State::Unvisited;
+    std::vector<Item> items;
+    std::size_t nextItem = 0;
+    std::vector<Part> parts;
+    std::size_t points = 0;
+    bool anyLine = false;   // it has lines of its own
+    bool anyUsable = false; // one of them could be used
+};
+
+class LffReader {
+  public:
+    LffReader(std::string_view text, const std::string& fileName, std::vector<std::string>& notes)
+        : text_(text), fileName_(fileName), notes_(notes) {}
+
+    OutlineFont read() {
+        scan();
+        OutlineFont font;
+        font.unitsPerEm = LffUnitsPerEm;
+        font.baseline = 0;
+        font.emTop = LffEmTop;
+        font.emBottom = LffEmBottom;
+        font.advanceFromDrawing = true;
+        font.letterSpacing = letterSpacing_;
+        font.wordSpacing = wordSpacing_;
+        const double letterGrid = std::nearbyint(letterSpacing_ * GridPerUnit);
+        const double wordGrid = std::nearbyint(wordSpacing_ * GridPerUnit);
+        bool anyDrawn = false;
+        for (int code = FirstFontCode; code <= LastFontCode; ++code) {
+            if (code == ExcludedCode) continue;
+            const char32_t character = characterForCode(code);
+            const auto source = glyphs_.find(character);
+            if (source == glyphs_.end()) continue;
+            resolve(character);
+            const Resolved& glyph = resolved_[character];
+            // A glyph with lines none of which could be used is left out.
+            if (glyph.anyLine && !glyph.anyUsable) continue;
+            OutlineGlyph& target = font.glyphs[static_cast<std::size_t>(code - FirstCode)];
+            target.present = true;
+            double rightmost = -HUGE_VAL;
+            bool draws = false;
+            forEachPolyline(character, [&](const std::vector<Vertex>& vertices) {
+                addStroke(vertices, target, rightmost);
+                draws = true;
+            });
+            anyDrawn = anyDrawn || draws;
+            const double advanceGrid =
+                draws ? std::nearbyint(rightmost * GridPerUnit) + letterGrid : wordGrid;
+            target.advance = advanceGrid / GridPerUnit;
+        }
+        if (skippedLines_ > MaxNotedLines)
+            notes_.push_back(fileName_ + ": " + std::to_string(skippedLines_ - MaxNotedLines) +
+                             " more malformed lines skipped");
+        if (!anyDrawn)
+            throw ToolError(fileName_ + ": no glyph for the codes 32 to 155 draws anything");
+        return font;
+    }
+
+  private:
+    static constexpr int ExcludedCode = 127;
+
+    std::string_view text_;
+    const std::string& fileName_;
+    std::vector<std::string>& notes_;
+    double letterSpacing_ = DefaultLetterSpacing;
+    double wordSpacing_ = DefaultWordSpacing;
+    std::unordered_map<char32_t, GlyphSource> glyphs_;
+    std::unordered_map<char32_t, Resolved> resolved_;
+    int skippedLines_ = 0;
+
+    void skip(int line, const std::string& why) {
+        ++skippedLines_;
+        if (skippedLines_ <= MaxNotedLines)
+            notes_.push_back(fileName_ + ": line " + std::to_string(line) + ": " + why +
+                             "; skipped");
+    }
+
+    // Splits the file into its header values and the lines of each glyph.
+    void scan() {
+        std::size_t next = text_.starts_with("\xEF\xBB\xBF") ? 3 : 0; // a byte order mark
+        int number = 0;
+        GlyphSource* current = nullptr;
+        bool duplicate = false;
+        while (next < text_.size()) {
+            const std::size_t end = text_.find('\n', next);
+            std::string_view line = text_.substr(
+                next, end == std::string_view::npos ? std::string_view::npos : end - next);
+            next = end == std::string_view::npos ? text_.size() : end + 1;
+            ++number;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            const std::string_view content = trim(line);
+            if (content.empty()) continue;
+            if (content.front() == '#') {
+                header(content, number);
+                continue;
+            }
+            if (content.front() == '[') {
+                current = nullptr;
+                const std::size_t close = content.find(']');
+                std::string_view hex =
+                    content.substr(1, close == std::string_view::npos ? 0 : close - 1);
+                if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
+                const std::optional<char32_t> character =
+                    close == std::string_view::npos ? std::nullopt : hexCharacter(hex);
+                if (!character) {
+                    skip(number, "not a glyph header of a Unicode value in hex");
+                    duplicate = true; // its lines belong to no glyph
+                    continue;
+                }
+                const auto [at, inserted] = glyphs_.try_emplace(*character);
+                duplicate = !inserted; // the first definition of a character is used
+                if (inserted) {
+                    at->second.line = number;
+                    current = &at->second;
+                }
+                continue;
+            }
+            if (current != nullptr) {
+                current->lines.emplace_back(number, content);
+            } else if (!duplicate) {
+                skip(number, "drawing before any glyph header");
+            }
+        }
+    }
+
+    void header(std::string_view content, int line) {
+        content.remove_prefix(1);
+        const std::size_t colon = content.find(':');
+        if (colon == std::string_view::npos) return;
+        const std::string_view key = trim(content.substr(0, colon));
+        const std::string_view value = content.substr(colon + 1);
+        double* target = key == "LetterSpacing" ? &letterSpacing_
+                         : key == "WordSpacing" ? &wordSpacing_
+                                                : nullptr;
+        if (target == nullptr) return;
+        const std::optional<double> parsed = number(value);
+        if (!parsed || *parsed < 0 || *parsed > GridLast / GridPerUnit) {
+            skip(line, std::string(key) + " is not a number from 0 to 23.9");
+            return;
+        }
+        *target = *parsed;
+    }
+
+    std::optional<Item> parseLine(int line, std::string_view content) {
+        Item item;
+        item.line = line;
+        if (content.front() == 'C' || content.front() == 'c') {
+            const std::optional<char32_t> target = hexCharacter(trim(content.substr(1)));
+            if (!target) {
+                skip(line, "a reference that is not a Unicode value in hex");
+                return std::nullopt;
+            }
+            item.reference = true;
+            item.target = *target;
+            return item;
+        }
+        std::size_t start = 0;
+        while (start <= content.size()) {
+            std::size_t end = content.find(';', start);
+            if (end == std::string_view::npos) end = content.size();
+            const std::string_view field = trim(content.substr(start, end - start));
+            start = end + 1;
+            if (field.empty()) continue;
+            const std::size_t comma = field.find(',');
+            const std::size_t second =
+                comma == std::string_view::npos ? comma : field.find(',', comma + 1);
+            const std::optional<double> x =
+                comma == std::string_view::npos ? std::nullopt : number(field.substr(0, comma));
+            const std::optional<double> y =
+                comma == std::string_view::npos
+                    ? std::nullopt
+                    : number(field.substr(comma + 1, second == std::string_view::npos
+                                                         ? std::string_view::npos
+                                                         : second - comma - 1));
+            if (!x || !y) {
+                skip(line, "a vertex that is not two numbers within a million units");
+                return std::nullopt;
+            }
+            Vertex vertex{*x, *y, false, 0};
+            if (second != std::string_view::npos) {
+                std::string_view arc = trim(field.substr(second + 1));
+                const std::optional<double> bulge =
+                    !arc.empty() && (arc.front() == 'A' || arc.front() == 'a')
+                        ? number(arc.substr(1))
+                        : std::nullopt;
+                if (!bulge) {
+                    skip(line, "an arc whose bulge is not a number");
+                    return std::nullopt;
+                }
+                vertex.arc = !item.vertices.empty() && *bulge != 0;
+                vertex.bulge = *bulge;
+            }
+            item.vertices.push_back(vertex);
+            if (item.vertices.size() > GlyphPointLimit) {
+                skip(line, "more vertices than a glyph may have");
+                return std::nullopt;
+            }
+        }
+        if (item.vertices.empty()) {
+            skip(line, "no vertices");
+            return std::nullopt;
+        }
+        return item;
+    }
+
+    // Resolves the glyph and every glyph it refers to, without recursion: a
+    // stack of the glyphs being resolved, each going on from its next line
+    // once the glyph that line refers to is done.
+    void resolve(char32_t root) {
+        if (resolved_[root].state != State::Unvisited) return;
+        std::vector<char32_t> stack{root};
+        start(root);
+        while (!stack.empty()) {
+            const char32_t code = stack.back();
+            Resolved& glyph = resolved_[code];
+            bool descended = false;
+            while (glyph.nextItem < glyph.items.size()) {
+                const Item& item = glyph.items[glyph.nextItem];
+                if (item.reference && item.target != code && glyphs_.count(item.target) > 0) {
+                    Resolved& target = resolved_[item.target];
+                    if (target.state == State::Unvisited) {
+                        start(item.target);
+                        stack.push_back(item.target);
+                        descended = true;
+                        break;
+                    }
+                }
+                take(code, glyph, item);
+                ++glyph.nextItem;
+            }
+            if (descended) continue;
+            glyph.state = State::Done;
+            stack.pop_back();
+        }
+    }
+
+    void start(char32_t code) {
+        Resolved& glyph = resolved_[code];
+        glyph.state = State::InProgress;
+        const auto source = glyphs_.find(code);
+        if (source == glyphs_.end()) return;
+        glyph.anyLine = !source->second.lines.empty();
+        for (const auto& [line, content] : source->second.lines)
+            if (std::optional<Item> item = parseLine(line, content))
+                glyph.items.push_back(std::move(*item));
+    }
+
+    // Adds one line to the glyph's parts, or skips the line.
+    void take(char32_t code, Resolved& glyph, const Item& item) {
+        if (!item.reference) {
+            if (!fits(glyph, item.vertices.size(), item.line)) return;
+            glyph.parts.push_back(Part{false, glyph.nextItem, 0});
+            glyph.points += item.vertices.size();
+            glyph.anyUsable = true;
+            return;
+        }
+        if (item.target == code) {
+            skip(item.line, "a reference to the glyph itself");
+            return;
+        }
+        const auto found = resolved_.find(item.target);
+        if (glyphs_.count(item.target) == 0 || found == resolved_.end()) {
+            skip(item.line,
+                 "a reference to " + characterName(item.target) + ", which the font does not have");
+            return;
+        }
+        const Resolved& target = found->second;
+        if (target.state != State::Done) {
+            skip(item.line, "a reference to " + characterName(item.target) +
+                                ", which refers back to this glyph");
+            return;
+        }
+        if (!fits(glyph, target.points, item.line)) return;
+        glyph.parts.push_back(Part{true, 0, item.target});
+        glyph.points += target.points;
+        glyph.anyUsable = true;
+    }
+
+    // Calls `use` with every polyline the resolved glyph draws, in order,
+    // references drawn in place (a stack of the glyphs being walked).
+    template <typename Use> void forEachPolyline(char32_t code, Use use) const {
+        std::vector<std::pair<const Resolved*, std::size_t>> stack{{&resolved_.at(code), 0}};
+        while (!stack.empty()) {
+            auto& [glyph, next] = stack.back();
+            if (next == glyph->parts.size()) {
+                stack.pop_back();
+                continue;
+            }
+            const Part& part = glyph->parts[next++];
+            if (part.reference)
+                stack.emplace_back(&resolved_.at(part.target), 0);
+            else
+                use(glyph->items[part.item].vertices);
+        }
+    }
+
+    bool fits(const Resolved& glyph, std::size_t more, int line) {
+        if (glyph.points + more <= GlyphPointLimit) return true;
+        skip(line,
+             "it would give the glyph more than " + std::to_string(GlyphPointLimit) + " vertices");
+        return false;
+    }
+
+    // The stroke as pieces of the glyph (y turned downwards), and its
+    // rightmost point.
+    static void addStroke(const std::vector<Vertex>& v, OutlineGlyph& glyph, double& rightmost) {
+        glyph.pieces.push_back(OutlinePiece{PieceKind::Move, {{v[0].x, -v[0].y}}});
+        rightmost = std::max(rightmost, v[0].x);
+        for (std::size_t i = 1; i < v.size(); ++i) {
+            rightmost = std::max(rightmost, v[i].x);
+            if (!v[i].arc) {
+                if (glyph.pieces.back().kind != PieceKind::Lines)
+                    glyph.pieces.push_back(OutlinePiece{PieceKind::Lines, {}});
+                glyph.pieces.back().points.push_back({v[i].x, -v[i].y});
+                continue;
+            }
+            addArc(v[i - 1], v[i], glyph, rightmost);
+        }
+    }
+
+    // The arc from a to b as cubics, each turning through at most a quarter
+    // turn and as many more pieces as keep it within the tolerance.
+    static void addArc(const Vertex& a, const Vertex& b, OutlineGlyph& glyph, double& rightmost) {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double chord = std::hypot(dx, dy);
+        if (chord == 0) return;
+        const double turn = 4 * std::atan(b.bulge); // signed, anticlockwise positive
+        const double radius = chord / (2 * std::fabs(std::sin(turn / 2)));
+        // The centre lies left of the chord for an anticlockwise arc of less
+        // than half a turn.
+        const double toCentre = chord / 2 / std::tan(turn / 2);
+        const double cx = (a.x + b.x) / 2 - dy / chord * toCentre;
+        const double cy = (a.y + b.y) / 2 + dx / chord * toCentre;
+        const double from = std::atan2(a.y - cy, a.x - cx);
+
+        // The rightmost point: the arc's own when it passes angle 0.
+        const double full = 2 * std::numbers::pi;
+        const double sweepStart = turn >= 0 ? from : from + turn;
+        double toZero = std::fmod(-sweepStart, full);
+        if (toZero < 0) toZero += full;
+        if (toZero <= std::fabs(turn)) rightmost = std::max(rightmost, cx + radius);
+
+        // A cubic over angle t stays within r * 4/27 sin^6(t/4) / cos^2(t/4)
+        // of its circle.
+        const double radiusGrid = radius * GridPerUnit;
+        int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(turn) / (full / 4))));
+        auto error = [&](int n) {
+            const double t = std::fabs(turn) / n;
+            const double s = std::sin(t / 4), c = std::cos(t / 4);
+            return radiusGrid * 4 / 27 * std::pow(s, 6) / (c * c);
+        };
+        while (error(pieces) > ArcTolerance && pieces < 4096) pieces *= 2;
+        if (glyph.pieces.back().kind != PieceKind::Curves)
+            glyph.pieces.push_back(OutlinePiece{PieceKind::Curves, {}});
+        std::vector<OutlinePoint>& points = glyph.pieces.back().points;
+        const double step = turn / pieces;
+        const double k = 4.0 / 3 * std::tan(step / 4) * radius;
+        for (int i = 0; i < pieces; ++i) {
+            const double a0 = from + step * i, a1 = from + step * (i + 1);
+            const double x0 = cx + radius * std::cos(a0), y0 = cy + radius * std::sin(a0);
+            const double x3 = i + 1 == pieces ? b.x : cx + radius * std::cos(a1);
+            const double y3 = i + 1 == pieces ? b.y : cy + radius * std::sin(a1);
+            points.push_back({x0 - k * std::sin(a0), -(y0 + k * std::cos(a0))});
+            points.push_back({x3 + k * std::sin(a1), -(y3 - k * std::cos(a1))});
+            points.push_back({x3, -y3});
+        }
+    }
+};
+
+} // namespace
+
+OutlineFont readLffFont(std::string_view text, const std::string& fileName,
+                        std::vector<std::string>& notes) {
+    return LffReader(text, fileName, notes).read();
+}
+
+} // namespace fonted::font

@@ -1,0 +1,110 @@
+#pragma once
+// The undo history of the font. Each step is one command that changed it and
+// keeps the other version of what that command changed: one glyph record, or,
+// for a command on the whole font (a load), the whole glyph table and the
+// font's header words. Undoing or redoing a step swaps that version with the
+// one in place, so one copy serves both ways, and whatever the decoding pass
+// repaired since goes with it.
+//
+// Glyph steps live in a ring of fixed size inside the value, so that recording
+// one never allocates; a whole-font snapshot is on the heap. When the ring is
+// full, or a snapshot would take the history past its budget, the oldest steps
+// go.
+//
+// Each state the steps lead to has a revision number, so that the shell can
+// tell whether the font in memory is the one it saved last.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "glyph/GlyphTable.h"
+
+namespace fonted {
+
+inline constexpr int HistoryCapacity = 2048;
+// The ring and every whole-font snapshot together stay within this.
+inline constexpr std::size_t HistoryBudget = std::size_t{64} << 20;
+
+// What a step touched, as undoTarget and redoTarget give it: a record number
+// 0..124, or one of these.
+inline constexpr int WholeFont = -1;
+inline constexpr int NoStep = -2;
+
+// The whole font as it was (or will be again): the table and the header words.
+struct FontSnapshot {
+    GlyphTable table{};
+    std::vector<std::int16_t> words;
+};
+
+struct HistoryStep {
+    int glyph = NoStep;                 // the record it changed, or WholeFont
+    std::uint64_t revision = 0;         // of the state the step leads to
+    GlyphRecord record{};               // a glyph step: the record's other version
+    std::unique_ptr<FontSnapshot> font; // a whole-font step: the font's other version
+};
+
+struct UndoHistory {
+    std::array<HistoryStep, HistoryCapacity> steps{};
+    int first = 0; // ring index of the oldest step
+    int count = 0; // steps held
+    int done = 0;  // of them, the oldest `done` are in effect; the rest can be redone
+    std::size_t snapshotBytes = 0; // heap taken by whole-font snapshots
+    // The revision of the state before the oldest step held, of the newest
+    // step made, and of the state saved last.
+    std::uint64_t baseRevision = 0;
+    std::uint64_t lastRevision = 0;
+    std::uint64_t savedRevision = 0;
+    // A glyph step being made: the record as it was when the command began.
+    int openGlyph = NoStep;
+    GlyphRecord openRecord{};
+};
+
+// Forgets every step; the font as it is counts as saved.
+void clearHistory(UndoHistory& history);
+
+// A command on one glyph begins: keeps the record of `glyph` as it is now.
+// While a step is open, opening one again does nothing.
+void openGlyphStep(UndoHistory& history, const GlyphTable& table, int glyph);
+// The command has ended: when the record differs from the one kept, the step
+// joins the history (and the steps that could be redone are gone).
+void closeGlyphStep(UndoHistory& history, const GlyphTable& table);
+// The command turned out not to be a change: the open step is dropped.
+void cancelGlyphStep(UndoHistory& history);
+// A step is open and its glyph already differs from the record kept (a byte
+// typed half).
+bool openStepChanges(const UndoHistory& history, const GlyphTable& table);
+
+// The whole font as it is, on the heap, for a command on the whole font.
+std::unique_ptr<FontSnapshot> snapshotFont(const GlyphTable& table,
+                                           std::span<const std::int16_t> words);
+// The command on the whole font has ended: when the font differs from the
+// snapshot taken before it, the step joins the history.
+void closeFontStep(UndoHistory& history, std::unique_ptr<FontSnapshot> before,
+                   const GlyphTable& table, std::span<const std::int16_t> words);
+
+// What the next undo or redo would touch: a record number, WholeFont or NoStep.
+int undoTarget(const UndoHistory& history);
+int redoTarget(const UndoHistory& history);
+// Takes the last step in effect back, or makes the first undone step again;
+// returns what it touched, or NoStep (changing nothing) when there is none.
+int undoStep(UndoHistory& history, GlyphTable& table, std::span<std::int16_t> words);
+int redoStep(UndoHistory& history, GlyphTable& table, std::span<std::int16_t> words);
+
+// Steps that can be undone, and redone (an open step is not one yet).
+int undoCount(const UndoHistory& history);
+int redoCount(const UndoHistory& history);
+// The revision of the font as it is now: it changes with every step made,
+// undone or redone, and comes back when the steps lead back.
+std::uint64_t currentRevision(const UndoHistory& history);
+// The font as it is now has been saved.
+void markSaved(UndoHistory& history);
+// The font differs from the one saved last (or, before any save, from the one
+// at start-up) by steps of the history.
+bool hasUnsavedSteps(const UndoHistory& history);
+// The bytes the history takes: the value and its snapshots.
+std::size_t historyBytes(const UndoHistory& history);
+
+} // namespace fonted

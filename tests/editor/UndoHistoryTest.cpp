@@ -1,0 +1,187 @@
+// The undo history on its own: steps made only by changes, undo and redo as
+// swaps of the two versions, the redo steps dropped by a new change, the
+// oldest steps dropped at the ring's size and the memory budget, and the
+// revision that tells a saved font from a changed one.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "editor/UndoHistory.h"
+
+namespace fonted {
+namespace {
+
+struct Fixture {
+    std::unique_ptr<UndoHistory> history = std::make_unique<UndoHistory>();
+    std::unique_ptr<GlyphTable> table = std::make_unique<GlyphTable>();
+    std::array<std::int16_t, 8> words{};
+
+    // One command on glyph `glyph` that sets its slot 1 to `value`.
+    void setWidth(int glyph, int value) {
+        openGlyphStep(*history, *table, glyph);
+        (*table)[glyph][1] = static_cast<std::int16_t>(value);
+        closeGlyphStep(*history, *table);
+    }
+    // One command on the whole font that sets every width and word 0.
+    void load(int value) {
+        auto before = snapshotFont(*table, words);
+        for (GlyphRecord& record : *table) record[1] = static_cast<std::int16_t>(value);
+        words[0] = static_cast<std::int16_t>(value);
+        closeFontStep(*history, std::move(before), *table, words);
+    }
+    int undo() { return undoStep(*history, *table, words); }
+    int redo() { return redoStep(*history, *table, words); }
+    int width(int glyph) const { return (*table)[glyph][1]; }
+};
+
+TEST(UndoHistory, OnlyACommandThatChangesSomethingIsAStep) {
+    Fixture f;
+    f.setWidth(3, 0); // the width was 0 already
+    f.load(0);        // so was every other
+    EXPECT_EQ(undoCount(*f.history), 0);
+    EXPECT_EQ(undoTarget(*f.history), NoStep);
+    EXPECT_EQ(f.undo(), NoStep);
+    EXPECT_EQ(f.redo(), NoStep);
+
+    openGlyphStep(*f.history, *f.table, 3);
+    (*f.table)[3][1] = 9;
+    cancelGlyphStep(*f.history);
+    closeGlyphStep(*f.history, *f.table);
+    EXPECT_EQ(undoCount(*f.history), 0);
+
+    // A second open keeps what the first kept: the two digits of a byte are
+    // one step.
+    openGlyphStep(*f.history, *f.table, 4);
+    (*f.table)[4][1] = 0x40;
+    openGlyphStep(*f.history, *f.table, 4);
+    (*f.table)[4][1] = 0x4A;
+    closeGlyphStep(*f.history, *f.table);
+    EXPECT_EQ(undoCount(*f.history), 1);
+    EXPECT_EQ(f.undo(), 4);
+    EXPECT_EQ(f.width(4), 0);
+}
+
+TEST(UndoHistory, UndoAndRedoSwapTheTwoVersions) {
+    Fixture f;
+    f.setWidth(5, 10);
+    f.setWidth(7, 20);
+    f.load(30);
+    f.setWidth(5, 40);
+    EXPECT_EQ(undoTarget(*f.history), 5);
+
+    struct Expect {
+        int touched, width5, width7, word0;
+    };
+    const Expect undos[] = {{5, 30, 30, 30}, {WholeFont, 10, 20, 0}, {7, 10, 0, 0}, {5, 0, 0, 0}};
+    for (const Expect& e : undos) {
+        EXPECT_EQ(f.undo(), e.touched);
+        EXPECT_EQ(f.width(5), e.width5);
+        EXPECT_EQ(f.width(7), e.width7);
+        EXPECT_EQ(f.words[0], e.word0);
+    }
+    EXPECT_EQ(f.undo(), NoStep);
+    EXPECT_EQ(redoCount(*f.history), 4);
+    EXPECT_EQ(redoTarget(*f.history), 5);
+
+    EXPECT_EQ(f.redo(), 5);
+    EXPECT_EQ(f.redo(), 7);
+    EXPECT_EQ(f.redo(), WholeFont);
+    EXPECT_EQ(f.width(0), 30);
+    EXPECT_EQ(f.words[0], 30);
+    EXPECT_EQ(f.redo(), 5);
+    EXPECT_EQ(f.width(5), 40);
+    EXPECT_EQ(f.redo(), NoStep);
+
+    // What changed in place after a step (the decoding pass's repairs) goes
+    // with it both ways.
+    (*f.table)[5][2] = 224;
+    EXPECT_EQ(f.undo(), 5);
+    EXPECT_EQ((*f.table)[5][2], 0);
+    EXPECT_EQ(f.redo(), 5);
+    EXPECT_EQ((*f.table)[5][2], 224);
+}
+
+TEST(UndoHistory, ANewStepDropsTheStepsThatCouldBeRedone) {
+    Fixture f;
+    f.setWidth(1, 1);
+    f.load(2);
+    f.setWidth(1, 3);
+    f.undo();
+    f.undo();
+    f.setWidth(2, 4);
+    EXPECT_EQ(redoCount(*f.history), 0);
+    EXPECT_EQ(undoCount(*f.history), 2);
+    EXPECT_EQ(f.history->snapshotBytes, 0u);
+    EXPECT_EQ(f.redo(), NoStep);
+    EXPECT_EQ(f.undo(), 2);
+    EXPECT_EQ(f.undo(), 1);
+    EXPECT_EQ(f.width(1), 0);
+}
+
+TEST(UndoHistory, KeepsTheNewestGlyphStepsThatTheRingHolds) {
+    Fixture f;
+    const int made = HistoryCapacity + 500;
+    for (int i = 1; i <= made; ++i) f.setWidth(i % 3, i);
+    EXPECT_EQ(undoCount(*f.history), HistoryCapacity);
+    int undone = 0;
+    while (f.undo() != NoStep) ++undone;
+    EXPECT_EQ(undone, HistoryCapacity);
+    // Back to just before the oldest step kept: step `made - capacity + 1`.
+    const int oldest = made - HistoryCapacity + 1;
+    EXPECT_EQ(f.width(oldest % 3), oldest - 3);
+}
+
+TEST(UndoHistory, KeepsAThousandLoadsWithin64MiB) {
+    Fixture f;
+    for (int i = 1; i <= 1200; ++i) {
+        f.load(i);
+        ASSERT_LE(historyBytes(*f.history), HistoryBudget) << i;
+    }
+    EXPECT_GE(undoCount(*f.history), 1000);
+    EXPECT_LT(undoCount(*f.history), 1200);
+    // Glyph steps still join a full budget, and every step kept undoes.
+    f.setWidth(9, 5000);
+    const int kept = undoCount(*f.history);
+    for (int i = 0; i < kept; ++i) ASSERT_NE(f.undo(), NoStep);
+    EXPECT_EQ(f.undo(), NoStep);
+    EXPECT_EQ(f.width(0), 1200 - kept + 1);
+}
+
+TEST(UndoHistory, TheRevisionTellsTheSavedFontFromAChangedOne) {
+    Fixture f;
+    EXPECT_FALSE(hasUnsavedSteps(*f.history));
+    f.setWidth(1, 1);
+    EXPECT_TRUE(hasUnsavedSteps(*f.history));
+    f.undo();
+    EXPECT_FALSE(hasUnsavedSteps(*f.history)); // back to the font at the start
+    f.redo();
+    f.setWidth(1, 2);
+    markSaved(*f.history);
+    EXPECT_FALSE(hasUnsavedSteps(*f.history));
+    f.undo();
+    EXPECT_TRUE(hasUnsavedSteps(*f.history));
+    f.redo();
+    EXPECT_FALSE(hasUnsavedSteps(*f.history));
+    // Undone, then changed otherwise: the saved font cannot come back.
+    f.undo();
+    f.setWidth(1, 2);
+    EXPECT_TRUE(hasUnsavedSteps(*f.history));
+
+    // The saved font outlives the steps that led to it: with the oldest
+    // dropped, undoing down to it still finds it.
+    markSaved(*f.history);
+    for (int i = 0; i < HistoryCapacity; ++i) f.setWidth(2, i + 1);
+    EXPECT_TRUE(hasUnsavedSteps(*f.history));
+    while (f.undo() != NoStep) {
+    }
+    EXPECT_FALSE(hasUnsavedSteps(*f.history));
+
+    clearHistory(*f.history);
+    EXPECT_FALSE(hasUnsavedSteps(*f.history));
+    EXPECT_EQ(undoCount(*f.history), 0);
+}
+
+} // namespace
+} // namespace fonted
