@@ -13,7 +13,7 @@ export const screens = ["main", "edit", "code", "line", "exit"];
 
 // The page's files, as the service worker asks for them.
 export const pageFiles = [
-    "index.html", "page.js", "page.css", "keys.js", "fonted.js", "manifest.webmanifest",
+    "index.html", "page.js", "page.css", "pointer.js", "keys.js", "fonted.js", "manifest.webmanifest",
     "icon.svg", "icon-192.png", "icon-512.png",
 ];
 

@@ -90,6 +90,15 @@
             return new Promise((resolve) => { keyWaiter = resolve; });
         },
 
+        // Input other than keys (web/pointer.js): `push` hands it to the
+        // editor while it runs, which then wakes as for a key.
+        input(push) {
+            if (!running) return;
+            page.idle = false;
+            push();
+            wakeEditor();
+        },
+
         ended() {
             editorEnded();
         },

@@ -14,6 +14,7 @@
 //     row 24 or 25 the whole screen, graphics included, moves up one text row,
 //     row 25 becomes colour 0 and the cursor goes to row 24, column 1.
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "base/FixedText.h"
@@ -63,6 +64,31 @@ void plotPoint(Console& console, float x, float y, int colour);
 void drawLine(Console& console, float x1, float y1, float x2, float y2, int colour);
 // Radius 1: exactly the four pixels left, right, above and below the centre.
 void drawCircle(Console& console, float x, float y, int radius, int colour);
+
+// The pixels drawLine sets for the line between two pixels, visited in order
+// from the first end to the second: visit(x, y) for each pixel of the walk
+// that lies on the screen. The pointer's drags of the headless runner move
+// along it.
+template <typename Visit> void walkLine(int x1, int y1, int x2, int y2, Visit&& visit) {
+    const std::int64_t dx = std::llabs(std::int64_t{x2} - x1);
+    const std::int64_t dy = -std::llabs(std::int64_t{y2} - y1);
+    const int stepX = x1 < x2 ? 1 : -1;
+    const int stepY = y1 < y2 ? 1 : -1;
+    std::int64_t err = dx + dy;
+    for (int x = x1, y = y1;;) {
+        if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) visit(x, y);
+        if (x == x2 && y == y2) return;
+        const std::int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += stepX;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += stepY;
+        }
+    }
+}
 
 // The next key without waiting (an empty key if none).
 KeyText readKey(Console& console);

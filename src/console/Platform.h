@@ -66,6 +66,11 @@ class Platform {
     // time; the caller polls again. A host without further keys may end the
     // run here by throwing.
     virtual void waitForEvent(const Screen& screen) = 0;
+    // The pointer action that gave the key pollKey returned last: 0 for a
+    // typed key; every key of one pointer action (a press to its release)
+    // carries the same number, and no other key does, so that the keys of
+    // one action can be taken together as one step.
+    virtual std::uint32_t lastKeyAction() const { return 0; }
 };
 
 } // namespace fonted

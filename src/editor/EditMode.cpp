@@ -175,7 +175,9 @@ void runEditMode(Console& console, GlyphState& glyphs, EditState& edit, FontUndo
     try {
         for (;;) {
             drawByteCell(console, glyphs, edit.editCursor, HighlightColour);
+            edit.waitingForKey = true;
             waitKey(console);
+            edit.waitingForKey = false;
             // A typed digit is echoed in the half of the cell it writes.
             const int column =
                 listingCellColumn(edit.editCursor) + (edit.nibblePhase == NibblePhase::Low ? 1 : 0);
@@ -185,6 +187,7 @@ void runEditMode(Console& console, GlyphState& glyphs, EditState& edit, FontUndo
     } catch (const CloseRequested&) {
         // Leaving for the exit question: a byte typed half is kept as a step.
         closeGlyphStep(undo.history, glyphs.glyphTable);
+        edit.waitingForKey = false;
         edit.active = false;
         throw;
     }

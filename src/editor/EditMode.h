@@ -20,6 +20,9 @@ struct EditState {
     bool active = false; // true while the key loop runs
     int editCursor = 1;  // byte under the cursor, 1..200
     NibblePhase nibblePhase = NibblePhase::High;
+    // True while the key loop waits for its next key (not while a prompt of
+    // edit mode reads one): a key given then is an edit mode key.
+    bool waitingForKey = false;
 };
 
 enum class CursorStep { Forward, Back, First, Last };

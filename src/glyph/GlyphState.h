@@ -49,6 +49,9 @@ struct GlyphState {
     int otherGlyph = 0;
     PendingTransform pendingTransform;
     bool renderSuppressed = false;
+    // True while the screen shows the drawing of the last decoding pass: set
+    // by the renderer (false when it was suppressed), cleared with the screen.
+    bool drawingShown = false;
     // What the last decoding pass read, for the renderer and the pointer.
     PointList pointList;
     std::array<std::int16_t, PointListSize> pointSlots{}; // slot of each point's x byte

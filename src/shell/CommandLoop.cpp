@@ -148,6 +148,7 @@ void leaveOnClose(Editor& editor) {
     // the one named by the banner again.
     editor.glyphs.otherGlyph = editor.glyphs.currentGlyph;
     clearScreen(console);
+    editor.glyphs.drawingShown = false;
     setColour(console, QuestionColour);
     try {
         askExit(console);
@@ -174,6 +175,7 @@ void startUp(Editor& editor) {
 void reinitialise(Editor& editor) {
     editor.glyphs.pendingTransform = PendingTransform{};
     editor.glyphs.renderSuppressed = false;
+    editor.glyphs.drawingShown = false;
     clearScreen(editor.console);
 }
 
@@ -184,10 +186,14 @@ void commandLoop(Editor& editor) {
             Then then = Then::MainMenu;
             while (then != Then::Reinitialise) {
                 if (then == Then::MainMenu) drawMainMenu(editor.console);
+                editor.waitingForCommand = true;
                 waitKey(editor.console);
+                editor.waitingForCommand = false;
                 then = runCommandOrReport(editor);
             }
         } catch (const CloseRequested&) {
+            // The exit question comes next: no longer the main screen.
+            editor.waitingForCommand = false;
             leaveOnClose(editor);
         }
     }

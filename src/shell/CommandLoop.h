@@ -6,7 +6,8 @@
 namespace fonted {
 
 void startUp(Editor& editor);
-// Clears the pending transforms, renderSuppressed and the screen.
+// Clears the pending transforms, renderSuppressed and the screen (with the
+// drawing on it).
 void reinitialise(Editor& editor);
 // Reads and carries out commands until the program ends. After a file error
 // (its report on the screen) it waits for a key and goes on at the

@@ -17,6 +17,8 @@ struct Editor {
     RecordFiles files;
     EditState edit;
     UndoHistory history;
+    // True while the command loop waits for a command key: the main screen.
+    bool waitingForCommand = false;
 };
 
 // Start-up, then the command loop, until the program ends. Ends by throwing

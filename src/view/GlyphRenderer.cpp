@@ -120,6 +120,7 @@ PixelPoint glyphToPixel(const GridMapping& grid, float x, float y) {
 }
 
 void renderGlyph(GlyphState& glyphs, Console& console) {
+    glyphs.drawingShown = !glyphs.renderSuppressed;
     if (glyphs.renderSuppressed) return;
     const GlyphRecord& record = glyphs.glyphTable[glyphs.currentGlyph];
     // A glyph the decoding pass found empty or broken is not drawn.

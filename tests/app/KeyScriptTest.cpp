@@ -129,5 +129,66 @@ TEST(KeyScript, ANulByteIsRejected) {
     }
 }
 
+using Kind = PointerEvent::Kind;
+
+TEST(PointerToken, ClickIsAPressAndAReleaseAtOnePixel) {
+    EXPECT_EQ(
+        scriptItems("Click:200,40"),
+        (std::vector<InputItem>{PointerEvent::press(200, 40), PointerEvent::release(200, 40)}));
+    EXPECT_EQ(
+        scriptItems("Click:-5,10000"),
+        (std::vector<InputItem>{PointerEvent::press(-5, 10000), PointerEvent::release(-5, 10000)}));
+}
+
+TEST(PointerToken, DragMovesThroughTheLinesPixelsFromTheFirstEnd) {
+    // A shallow line: the pixels drawLine sets from (10, 5) to (14, 7).
+    EXPECT_EQ(scriptItems("Drag:10,5,14,7"),
+              (std::vector<InputItem>{PointerEvent::press(10, 5), PointerEvent::move(10, 5),
+                                      PointerEvent::move(11, 6), PointerEvent::move(12, 6),
+                                      PointerEvent::move(13, 7), PointerEvent::move(14, 7),
+                                      PointerEvent::release(14, 7)}));
+    // Pixels off the screen are not moved through; the release is where the
+    // token says.
+    EXPECT_EQ(scriptItems("Drag:318,3,322,3"),
+              (std::vector<InputItem>{PointerEvent::press(318, 3), PointerEvent::move(318, 3),
+                                      PointerEvent::move(319, 3), PointerEvent::release(322, 3)}));
+    EXPECT_EQ(scriptItems("Drag:-3,-3,-1,-9"),
+              (std::vector<InputItem>{PointerEvent::press(-3, -3), PointerEvent::release(-1, -9)}));
+}
+
+TEST(PointerToken, WheelIsOneEventOfItsSteps) {
+    EXPECT_EQ(scriptItems("Wheel:3 Wheel:-255 Wheel:0"),
+              (std::vector<InputItem>{PointerEvent::wheel(3), PointerEvent::wheel(-255)}));
+}
+
+TEST(PointerToken, KeysAndPointerTokensKeepTheirOrder) {
+    const std::vector<InputItem> items = scriptItems("F4 Click:1,2 \"ab\" # Click:3,4\nWheel:1");
+    EXPECT_EQ(items, (std::vector<InputItem>{ext(62), PointerEvent::press(1, 2),
+                                             PointerEvent::release(1, 2), ch('a'), ch('b'),
+                                             PointerEvent::wheel(1)}));
+}
+
+TEST(PointerToken, MalformedPointerTokensAreRejectedByName) {
+    const std::vector<std::string> bad = {
+        "Click:",     "Click:1",        "Click:1,",     "Click:,1",      "Click:1,2,3",
+        "Click:1, 2", "Click:+1,2",     "Click:x,2",    "Click:10001,0", "Click:0,-10001",
+        "Drag:1,2,3", "Drag:1,2,3,4,5", "Drag:1,2,3,a", "Wheel:",        "Wheel:256",
+        "Wheel:-256", "Wheel:1.5",      "Wheel:1,2",
+    };
+    for (const std::string& token : bad) {
+        std::vector<InputItem> items;
+        try {
+            parseToken(token, items);
+            ADD_FAILURE() << "accepted: " << token;
+        } catch (const KeyScriptError& error) {
+            EXPECT_NE(std::string(error.what()).find(token), std::string::npos)
+                << "message does not name " << token << ": " << error.what();
+        }
+        EXPECT_TRUE(items.empty()) << token;
+    }
+    // A script of keys alone takes no pointer token.
+    EXPECT_THROW(keyScript("+ Click:1,2"), KeyScriptError);
+}
+
 } // namespace
 } // namespace fonted

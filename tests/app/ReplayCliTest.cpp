@@ -391,6 +391,47 @@ TEST_F(ReplayCli, KeysLeftAfterTheEndAreCounted) {
     result = run({"+", "+"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
+
+    result = run({"Esc", "y", "+", "Click:1,1", "Drag:1,1,9,9", "Wheel:3"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.err.find("1 key and 3 pointer actions not read"), std::string::npos)
+        << result.err;
+    result = run({"Esc", "y", "Wheel:-1"});
+    EXPECT_NE(result.err.find(": 1 pointer action not read"), std::string::npos) << result.err;
+}
+
+TEST_F(ReplayCli, PointerTokensGiveTheOutputsOfTheirKeys) {
+    // Glyph 66 typed in: a move to (32, 32) and a line to (128, 128); its
+    // points are drawn at pixels (210, 24) and (258, 72).
+    const std::vector<std::string> glyph = {
+        "F1", "\"66\"", "Enter", "F4", "\"40602020218080E0\"", "Backspace", "Esc"};
+    // The screen and the state, but for the number of undo steps: each move
+    // of the drag is steps of its own.
+    struct Outputs {
+        std::string screen;
+        json state;
+    };
+    auto outputs = [&](std::vector<std::string> tokens, const std::string& name) {
+        std::vector<std::string> args = {"--indices", name + ".bin", "--state", name + ".json"};
+        args.insert(args.end(), glyph.begin(), glyph.end());
+        args.insert(args.end(), tokens.begin(), tokens.end());
+        const Result result = run(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        return Outputs{readFile(dir / (name + ".bin")), state(dir / (name + ".json"))};
+    };
+    Outputs pointed = outputs({"Drag:258,72,238,92", "Click:27,0", "Wheel:2"}, "pointer");
+    Outputs typed = outputs({"F4", "Home", "Right", "Right", "Right", "Right", "Right", "\"58A8\"",
+                             "R", "Home", "Right"},
+                            "keys");
+    EXPECT_EQ(pointed.screen, typed.screen);
+    pointed.state.erase("undoSteps");
+    typed.state.erase("undoSteps");
+    EXPECT_EQ(pointed.state, typed.state);
+    // The wheel gave nothing in edit mode; the drag moved the point.
+    EXPECT_EQ(pointed.state["GlyphTable"][34][6], 0x58);
+    EXPECT_EQ(pointed.state["GlyphTable"][34][7], 0xA8);
+    EXPECT_EQ(pointed.state["editCursor"], 2);
 }
 
 TEST_F(ReplayCli, UndoAndCloseTokensAndTheHistoryInTheState) {

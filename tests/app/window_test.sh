@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window end to end: under a virtual X display, type key scripts into
-# fonted with xdotool, capture the window, scale its screen area back to
-# 320 x 200 and compare it with what fonted-replay shows for the same keys.
+# fonted with xdotool, drag and click with its mouse, capture the window,
+# scale its screen area back to 320 x 200 and compare it with what
+# fonted-replay shows for the same keys and pointer tokens.
 # Also checks that an idle window uses next to no CPU, that the exit question
 # ends the program with the right status and a file error does not, that
 # Alt+Enter never reaches the editor, that Ctrl+Z and Ctrl+Y undo and redo,
@@ -105,6 +106,63 @@ type_keys() { # window, tokens...
             xdotool key --clearmodifiers "$(xdotool_key "$token")" || fail "xdotool key $token"
         fi
         sleep 0.08
+    done
+}
+
+# --- the pointer: runner tokens in screen pixels, done with xdotool's mouse
+# at the middle of each pixel's square in the window.
+window_point() { # window, x, y -> "X Y" in the window
+    local WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+    local sx=$((WIDTH / 320)) sy=$((HEIGHT / 200))
+    local scale=$((sx < sy ? sx : sy))
+    local left=$(((WIDTH - 320 * scale) / 2)) top=$(((HEIGHT - 200 * scale) / 2))
+    echo "$((left + $2 * scale + scale / 2)) $((top + $3 * scale + scale / 2))"
+}
+
+mouse_to() { # window, x, y
+    # shellcheck disable=SC2046 # the two coordinates
+    xdotool mousemove --window "$1" $(window_point "$1" "$2" "$3") || fail "xdotool mousemove"
+    sleep 0.03
+}
+
+pointer_token() { # window, token
+    local window=$1 token=$2 numbers i
+    IFS=, read -r -a numbers <<<"${token#*:}"
+    case "$token" in
+    Click:*)
+        mouse_to "$window" "${numbers[0]}" "${numbers[1]}"
+        xdotool click 1 || fail "xdotool click"
+        ;;
+    Drag:*)
+        # Through a few points of the line: the window gets some of the
+        # runner's moves, and the same last one.
+        local x1=${numbers[0]} y1=${numbers[1]} x2=${numbers[2]} y2=${numbers[3]}
+        mouse_to "$window" "$x1" "$y1"
+        xdotool mousedown 1 || fail "xdotool mousedown"
+        for i in 1 2 3 4; do
+            mouse_to "$window" $((x1 + (x2 - x1) * i / 4)) $((y1 + (y2 - y1) * i / 4))
+        done
+        xdotool mouseup 1 || fail "xdotool mouseup"
+        ;;
+    Wheel:*)
+        # Button 5 turns the wheel towards the user, button 4 away.
+        local steps=${numbers[0]} button=5
+        if ((steps < 0)); then steps=$((-steps)) button=4; fi
+        for ((i = 0; i < steps; ++i)); do xdotool click "$button" || fail "xdotool click"; done
+        ;;
+    esac
+    sleep 0.08
+}
+
+act() { # window, tokens... (keys and pointer tokens)
+    local window=$1 token
+    shift
+    for token in "$@"; do
+        case "$token" in
+        Click:* | Drag:* | Wheel:*) pointer_token "$window" "$token" ;;
+        *) type_keys "$window" "$token" ;;
+        esac
     done
 }
 
@@ -244,13 +302,37 @@ fonted_pid=
     fail "standard error: $(cat "$work/fonted.err")"
 echo "ok: a file error shows the report, writes it to standard error, and the editor goes on"
 
-# --- 3. closing the window: at once with nothing unsaved; with changes,
+# --- 3. the pointer: drags, clicks and the wheel against the runner's
+# tokens. Glyph 65 gets three points, at pixels (210, 24), (258, 24) and
+# (258, 72).
+mkdir -p "$work/run3"
+start_fonted "$work/run3"
+keys4=(F1 '"65"' Enter F4 '"406020202280208080E0"' Backspace Esc)
+type_keys "$window" "${keys4[@]}"
+# From the main screen: F4, then the point follows the mouse, off the grid too.
+pointer4=('Drag:258,72,300,160')
+act "$window" "${pointer4[@]}"
+expect_same_screen drag "$work/run3" "${keys4[@]}" "${pointer4[@]}"
+# A click on byte 3 of the listing, then in the grid: that point goes there;
+# the wheel on the main screen steps through the glyphs.
+pointer5=('Click:60,2' 'Click:230,100' 'Drag:258,24,200,30' Esc Wheel:2 Wheel:-1)
+act "$window" "${pointer5[@]}"
+expect_same_screen click-and-wheel "$work/run3" "${keys4[@]}" "${pointer4[@]}" "${pointer5[@]}"
+# A click on the border gives nothing.
+border6=(Wheel:-1 'Click:-5,100' 'Click:100,-3')
+act "$window" "${border6[@]}"
+expect_same_screen border "$work/run3" "${keys4[@]}" "${pointer4[@]}" "${pointer5[@]}" "${border6[@]}"
+kill -KILL "$fonted_pid" 2>/dev/null
+wait "$fonted_pid" 2>/dev/null
+fonted_pid=
+
+# --- 4. closing the window: at once with nothing unsaved; with changes,
 # the exit question first, and a second close ends.
 if [ -n "$close_request" ]; then
-    mkdir -p "$work/run3"
-    start_fonted "$work/run3"
+    mkdir -p "$work/run4"
+    start_fonted "$work/run4"
     type_keys "$window" + + F4 '"40"' Esc Ctrl+Z
-    expect_same_screen undone "$work/run3" + + F4 '"40"' Esc Ctrl+Z
+    expect_same_screen undone "$work/run4" + + F4 '"40"' Esc Ctrl+Z
     type_keys "$window" Close
     wait_exit "$fonted_pid" 10
     status=$?
@@ -258,10 +340,10 @@ if [ -n "$close_request" ]; then
     [ "$status" -eq 0 ] || fail "close with nothing unsaved: status $status"
     echo "ok: Ctrl+Z undoes; with nothing unsaved a close ends the editor at once"
 
-    start_fonted "$work/run3"
-    keys5=(+ + F4 '"40"' Esc Ctrl+Z Ctrl+Y F4 '"5"' Close)
-    type_keys "$window" "${keys5[@]}"
-    expect_same_screen close-question "$work/run3" "${keys5[@]}"
+    start_fonted "$work/run4"
+    keys4=(+ + F4 '"40"' Esc Ctrl+Z Ctrl+Y F4 '"5"' Close)
+    type_keys "$window" "${keys4[@]}"
+    expect_same_screen close-question "$work/run4" "${keys4[@]}"
     sleep 0.5
     kill -0 "$fonted_pid" 2>/dev/null || fail "the window closed with unsaved changes"
     type_keys "$window" Close
@@ -274,7 +356,7 @@ else
     echo "closing checks skipped: no close request sender"
 fi
 
-# --- 4. the command line.
+# --- 5. the command line.
 "$fonted" --help >"$work/help" || fail "--help failed"
 [ "$(wc -l <"$work/help")" -eq 1 ] || fail "--help prints more than one line"
 "$fonted" --version >"$work/version" || fail "--version failed"

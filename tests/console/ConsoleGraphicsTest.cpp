@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -157,6 +160,47 @@ TEST(ConsoleGraphics, RandomLinesAcrossTheEdgesMatchTheReference) {
             const auto x2 = static_cast<float>(i % 2 ? coordinate(random) : 160);
             const auto y2 = static_cast<float>(i % 2 ? coordinate(random) : 100);
             ASSERT_TRUE(drawsLikeTheReference(x1, y1, x2, y2));
+        }
+    }
+}
+
+// walkLine visits the pixels drawLine sets, each once, as one connected walk
+// from the first end to the second.
+TEST(ConsoleGraphics, WalkLineVisitsTheLinesPixelsInOrderFromTheFirstEnd) {
+    std::mt19937 random(20250101u);
+    std::uniform_int_distribution<int> coordinate(-60, 380);
+    for (int i = 0; i < 2000; ++i) {
+        const int x1 = coordinate(random), y1 = coordinate(random);
+        const int x2 = i % 3 == 0 ? x1 + (coordinate(random) % 4) : coordinate(random);
+        const int y2 = i % 3 == 0 ? y1 + (coordinate(random) % 4) : coordinate(random);
+        Console drawn = markedConsole();
+        drawLine(drawn, static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                 static_cast<float>(y2), 12);
+        Console walked = markedConsole();
+        Pixels visits;
+        walkLine(x1, y1, x2, y2, [&](int x, int y) {
+            visits.emplace_back(x, y);
+            walked.screen.at(x, y) = 12;
+        });
+        std::ostringstream named;
+        named << "(" << x1 << ", " << y1 << ") - (" << x2 << ", " << y2 << ")";
+        const std::string line = named.str();
+        ASSERT_EQ(walked.screen.pixels, drawn.screen.pixels) << line;
+        ASSERT_EQ(visits.size(), paintedPixels(drawn.screen).size()) << line << ": a pixel twice";
+        for (std::size_t k = 1; k < visits.size(); ++k) {
+            // Off-screen stretches of the line never leave a gap on it: a line
+            // crosses the screen once.
+            ASSERT_LE(std::abs(visits[k].first - visits[k - 1].first), 1) << line;
+            ASSERT_LE(std::abs(visits[k].second - visits[k - 1].second), 1) << line;
+        }
+        const auto onScreen = [](int x, int y) {
+            return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
+        };
+        if (onScreen(x1, y1)) {
+            ASSERT_EQ(visits.front(), std::make_pair(x1, y1)) << line;
+        }
+        if (onScreen(x2, y2)) {
+            ASSERT_EQ(visits.back(), std::make_pair(x2, y2)) << line;
         }
     }
 }

@@ -24,14 +24,14 @@ struct EditorRun {
     int pixel(int x, int y) const { return editor->console.screen.at(x, y); }
 };
 
-// Runs the editor over the keys of a script (replay token syntax). `prepare`
+// Runs the editor over the keys of a script (replay token syntax, pointer
+// tokens included). `prepare`
 // runs right after start-up, before the first key: tests put glyphs into the
 // table there.
-inline EditorRun runKeys(std::string_view script,
-                         const std::function<void(Editor&)>& prepare = {},
+inline EditorRun runKeys(std::string_view script, const std::function<void(Editor&)>& prepare = {},
                          const std::string& workingDirectory = {}) {
     EditorRun run;
-    run.platform = std::make_unique<ScriptedPlatform>(keyScript(script));
+    run.platform = std::make_unique<ScriptedPlatform>(scriptItems(script));
     run.editor = std::make_unique<Editor>();
     run.editor->files.workingDirectory = workingDirectory;
     run.outcome = runReplay(*run.editor, *run.platform, prepare);

@@ -1,11 +1,13 @@
 // The browser build in headless Chromium against the headless runner: the
 // same keys, typed or given with the key bar (clicked or tapped), must give the
-// same pixels; every screen pixel must be an even block of device pixels at
-// every display scaling; the key reference must show the keys of the screen in
-// use; a font put into the page, edited and saved must come back byte for byte
-// as the runner writes it; leaving the page asks first while the font has
-// unsaved changes, and only then; the page must open again offline. It also measures
-// the page's figures and prints them (they are not checked).
+// same pixels, and so must mouse drags, clicks and the wheel, and touch taps,
+// against the runner's pointer tokens; every screen pixel must be an even block
+// of device pixels at every display scaling; the key reference must show the
+// keys of the screen in use; a font put into the page, edited and saved must
+// come back byte for byte as the runner writes it; leaving the page asks first
+// while the font has unsaved changes, and only then; the page must open again
+// offline. It also measures the page's figures and prints them (they are not
+// checked).
 //
 // Usage: node browser_test.mjs REPLAY_BINARY DIST_DIR
 import { spawnSync } from "node:child_process";
@@ -124,6 +126,43 @@ async function typeKeys(page, tokens, bar = null) {
             await page.keyboard.press(key);
             await editorWaits(page);
         }
+    }
+}
+
+// Where the middle of a screen pixel is on the page.
+async function pagePoint(page, x, y) {
+    const box = await page.locator("#screen").boundingBox();
+    return [box.x + (x + 0.5) * box.width / 320, box.y + (y + 0.5) * box.height / 200];
+}
+
+// Runner tokens, the pointer ones done with the mouse (or, with `touch`,
+// clicks as taps on the touch screen); keys typed.
+async function act(page, tokens, touch = false) {
+    for (const token of tokens) {
+        const match = /^(Click|Drag|Wheel):(.*)$/.exec(token);
+        if (!match) {
+            await typeKeys(page, [token]);
+            continue;
+        }
+        const numbers = match[2].split(",").map(Number);
+        if (match[1] === "Click") {
+            const [x, y] = await pagePoint(page, numbers[0], numbers[1]);
+            if (touch) await page.touchscreen.tap(x, y);
+            else await page.mouse.click(x, y);
+        } else if (match[1] === "Drag") {
+            const [x1, y1] = await pagePoint(page, numbers[0], numbers[1]);
+            const [x2, y2] = await pagePoint(page, numbers[2], numbers[3]);
+            await page.mouse.move(x1, y1);
+            await page.mouse.down();
+            await page.mouse.move(x2, y2, { steps: 6 });
+            await page.mouse.up();
+        } else {
+            // A notch of the wheel towards the user scrolls down by 100.
+            const [x, y] = await pagePoint(page, 250, 100);
+            await page.mouse.move(x, y);
+            await page.mouse.wheel(0, 100 * numbers[0]);
+        }
+        await editorWaits(page);
     }
 }
 
@@ -253,6 +292,40 @@ async function samePixels(browser, url) {
         await page.close();
     }
     await context.close();
+}
+
+// The pointer: mouse drags, clicks and the wheel, and touch taps, on a glyph
+// of three points drawn at (210, 24), (258, 24) and (258, 72); the drag shape
+// over a point.
+async function pointer(browser, url) {
+    const glyph = ["F1", '"65"', "Enter", "F4", '"406020202280208080E0"', "Backspace", "Esc"];
+    const scripts = [
+        { touch: false, tokens: [...glyph, "Drag:258,72,300,160", "Click:60,2", "Click:230,100",
+                                 "Drag:258,24,180,20", "Esc", "Wheel:2", "Wheel:-1"] },
+        { touch: true, tokens: [...glyph, "Click:60,2", "Click:230,100", "Click:0,0", "Esc"] },
+    ];
+    for (const { touch, tokens } of scripts) {
+        const context = await browser.newContext({ hasTouch: touch });
+        const page = await openPage(context, url);
+        await act(page, glyph, touch);
+        const before = await canvasRgb(page);
+        if (!touch) {
+            // The drag shape over a point's marker, the arrow elsewhere.
+            const shapeAt = async (x, y) => {
+                const [px, py] = await pagePoint(page, x, y);
+                await page.mouse.move(px, py);
+                return page.evaluate(() => document.getElementById("screen").style.cursor);
+            };
+            check("the pointer shows the drag shape over a point", (await shapeAt(211, 23)) === "grab");
+            check("and the arrow off the points", (await shapeAt(230, 60)) === "");
+        }
+        await act(page, tokens.slice(glyph.length), touch);
+        const label = touch ? "touch: " : "mouse: ";
+        await checkSamePixels(page, tokens, label + "same pixels for: ");
+        const after = await canvasRgb(page);
+        check(label + "the pointer changed the screen", after.some((v, i) => v !== before[i]));
+        await context.close();
+    }
 }
 
 // Every screen pixel an even block of the page's scale in device pixels, of
@@ -676,6 +749,7 @@ async function main() {
     const browser = await launch();
     try {
         await samePixels(browser, url);
+        await pointer(browser, url);
         await sharpAtEveryScaling(browser, url);
         await sharpOnScaledDisplays(launch, url);
         await keyBar(browser, url);

@@ -4,6 +4,7 @@
 // error first, one line each, as the screen shows it. The window and the page
 // use it; the runner writes the reports when its run is over.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "console/Platform.h"
@@ -23,6 +24,7 @@ class ReportingPlatform : public Platform {
         writeNewReports();
         host_.waitForEvent(screen);
     }
+    std::uint32_t lastKeyAction() const override { return host_.lastKeyAction(); }
 
   private:
     void writeNewReports() {

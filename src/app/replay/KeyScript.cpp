@@ -1,8 +1,12 @@
 #include "app/replay/KeyScript.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <string>
+#include <cstdlib>
+
+#include "console/Console.h"
 
 namespace fonted {
 
@@ -86,6 +90,93 @@ void parseQuoted(std::string_view token, std::vector<KeyText>& keys) {
     }
 }
 
+[[noreturn]] void badPointerToken(std::string_view token) {
+    throw KeyScriptError("bad pointer token: " + std::string(token));
+}
+
+// Pointer coordinates are limited so that a drag's walk stays short.
+constexpr int MaxPointerCoordinate = 10000;
+constexpr int MaxWheelSteps = 255;
+
+// The comma-separated integers after the prefix of a pointer token, each
+// within [-limit, limit]; exactly `count` of them.
+template <std::size_t Count>
+std::array<int, Count> pointerNumbers(std::string_view token, std::string_view prefix, int limit) {
+    std::array<int, Count> values{};
+    std::string_view rest = token.substr(prefix.size());
+    for (std::size_t i = 0; i < Count; ++i) {
+        const std::size_t comma = rest.find(',');
+        const bool last = i + 1 == Count;
+        if (last != (comma == std::string_view::npos)) badPointerToken(token);
+        const std::string_view digits = last ? rest : rest.substr(0, comma);
+        int value = 0;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+            std::abs(value) > limit)
+            badPointerToken(token);
+        values[i] = value;
+        if (!last) rest.remove_prefix(comma + 1);
+    }
+    return values;
+}
+
+// The pointer events of a pointer token; false when the token is none.
+bool parsePointerToken(std::string_view token, std::vector<InputItem>& items) {
+    if (token.starts_with("Click:")) {
+        const auto [x, y] = pointerNumbers<2>(token, "Click:", MaxPointerCoordinate);
+        items.emplace_back(PointerEvent::press(x, y));
+        items.emplace_back(PointerEvent::release(x, y));
+        return true;
+    }
+    if (token.starts_with("Drag:")) {
+        const auto [x1, y1, x2, y2] = pointerNumbers<4>(token, "Drag:", MaxPointerCoordinate);
+        items.emplace_back(PointerEvent::press(x1, y1));
+        walkLine(x1, y1, x2, y2,
+                 [&](int x, int y) { items.emplace_back(PointerEvent::move(x, y)); });
+        items.emplace_back(PointerEvent::release(x2, y2));
+        return true;
+    }
+    if (token.starts_with("Wheel:")) {
+        const auto [steps] = pointerNumbers<1>(token, "Wheel:", MaxWheelSteps);
+        if (steps != 0) items.emplace_back(PointerEvent::wheel(steps));
+        return true;
+    }
+    return false;
+}
+
+// Calls onToken for each token of a script, in order.
+template <typename OnToken> void forEachToken(std::string_view script, OnToken&& onToken) {
+    refuseNul(script, "the key file");
+    std::size_t i = 0;
+    while (i < script.size()) {
+        char c = script[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        if (c == '#') {
+            while (i < script.size() && script[i] != '\n') ++i;
+            continue;
+        }
+        std::size_t start = i;
+        if (c == '"') {
+            // A quoted token runs to its closing quote, spaces included.
+            ++i;
+            while (i < script.size() && script[i] != '"') {
+                if (script[i] == '\\' && i + 1 < script.size()) ++i;
+                ++i;
+            }
+            if (i >= script.size()) badToken(script.substr(start));
+            ++i;
+            if (i < script.size() && !std::isspace(static_cast<unsigned char>(script[i])))
+                badToken(script.substr(start, i - start + 1));
+        } else {
+            while (i < script.size() && !std::isspace(static_cast<unsigned char>(script[i]))) ++i;
+        }
+        onToken(script.substr(start, i - start));
+    }
+}
+
 } // namespace
 
 void parseKeyToken(std::string_view token, std::vector<KeyText>& keys) {
@@ -122,35 +213,24 @@ void parseKeyToken(std::string_view token, std::vector<KeyText>& keys) {
 }
 
 void parseKeyScript(std::string_view script, std::vector<KeyText>& keys) {
-    refuseNul(script, "the key file");
-    std::size_t i = 0;
-    while (i < script.size()) {
-        char c = script[i];
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++i;
-            continue;
-        }
-        if (c == '#') {
-            while (i < script.size() && script[i] != '\n') ++i;
-            continue;
-        }
-        std::size_t start = i;
-        if (c == '"') {
-            // A quoted token runs to its closing quote, spaces included.
-            ++i;
-            while (i < script.size() && script[i] != '"') {
-                if (script[i] == '\\' && i + 1 < script.size()) ++i;
-                ++i;
-            }
-            if (i >= script.size()) badToken(script.substr(start));
-            ++i;
-            if (i < script.size() && !std::isspace(static_cast<unsigned char>(script[i])))
-                badToken(script.substr(start, i - start + 1));
-        } else {
-            while (i < script.size() && !std::isspace(static_cast<unsigned char>(script[i]))) ++i;
-        }
-        parseKeyToken(script.substr(start, i - start), keys);
-    }
+    forEachToken(script, [&](std::string_view token) { parseKeyToken(token, keys); });
+}
+
+void parseToken(std::string_view token, std::vector<InputItem>& items) {
+    if (parsePointerToken(token, items)) return;
+    std::vector<KeyText> keys;
+    parseKeyToken(token, keys);
+    for (const KeyText key : keys) items.emplace_back(key);
+}
+
+void parseScript(std::string_view script, std::vector<InputItem>& items) {
+    forEachToken(script, [&](std::string_view token) { parseToken(token, items); });
+}
+
+std::vector<InputItem> scriptItems(std::string_view script) {
+    std::vector<InputItem> items;
+    parseScript(script, items);
+    return items;
 }
 
 std::vector<KeyText> keyScript(std::string_view script) {

@@ -7,6 +7,7 @@ namespace fonted {
 ReplayOutcome runReplay(Editor& editor, ScriptedPlatform& platform,
                         const std::function<void(Editor&)>& prepare) {
     editor.console.platform = &platform;
+    platform.attach(editor);
     ReplayOutcome outcome;
     try {
         startUp(editor);
@@ -18,6 +19,7 @@ ReplayOutcome runReplay(Editor& editor, ScriptedPlatform& platform,
         outcome.ended = Ending::Exit;
     }
     outcome.keysLeft = platform.keysLeft();
+    outcome.pointerActionsLeft = platform.pointerActionsLeft();
     return outcome;
 }
 

@@ -17,11 +17,12 @@ enum class Ending { Keys, Exit };
 
 struct ReplayOutcome {
     Ending ended = Ending::Keys;
-    std::size_t keysLeft = 0; // keys not read when the run ended
+    std::size_t keysLeft = 0;           // keys not read when the run ended
+    std::size_t pointerActionsLeft = 0; // clicks, drags and wheel turns not taken
 };
 
 // Start-up, then (optionally) `prepare` on the fresh editor, then the command
-// loop over the platform's keys. The editor must be attached to the platform.
+// loop over the platform's keys. The editor is attached to the platform here.
 ReplayOutcome runReplay(Editor& editor, ScriptedPlatform& platform,
                         const std::function<void(Editor&)>& prepare = {});
 

@@ -1,11 +1,14 @@
 #pragma once
-// The headless host: hands out scripted keys, and ends the run when the editor
-// waits for a key and none is left.
+// The headless host: hands out scripted keys and turns scripted pointer
+// events into keys as the window and the page do, and ends the run when the
+// editor waits for a key and none is left.
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "console/Platform.h"
+#include "shell/PointerInput.h"
 
 namespace fonted {
 
@@ -14,18 +17,52 @@ struct KeysExhausted {};
 
 class ScriptedPlatform : public Platform {
   public:
-    explicit ScriptedPlatform(std::vector<KeyText> keys) : keys_(std::move(keys)) {}
+    explicit ScriptedPlatform(const std::vector<KeyText>& keys) {
+        items_.reserve(keys.size());
+        for (const KeyText key : keys) items_.emplace_back(key);
+    }
+    explicit ScriptedPlatform(std::vector<InputItem> items) : items_(std::move(items)) {}
 
-    KeyText pollKey() override { return next_ < keys_.size() ? keys_[next_++] : KeyText{}; }
+    // The editor whose state the pointer events act on.
+    void attach(const Editor& editor) { pointer_.attach(&editor); }
+
+    KeyText pollKey() override {
+        return pointer_.nextKey([this]() -> std::optional<InputItem> {
+            if (next_ >= items_.size()) return std::nullopt;
+            return items_[next_++];
+        });
+    }
     void waitForEvent(const Screen&) override {
-        if (next_ >= keys_.size()) throw KeysExhausted{};
+        if (next_ >= items_.size() && !pointer_.keysWaiting()) throw KeysExhausted{};
+    }
+    std::uint32_t lastKeyAction() const override { return pointer_.lastKeyAction(); }
+
+    // Keys of the script not read yet.
+    std::size_t keysLeft() const {
+        return countLeft(
+            [](const InputItem& item) { return std::holds_alternative<KeyText>(item); });
+    }
+    // Pointer actions of the script (presses and turns of the wheel) not
+    // taken yet.
+    std::size_t pointerActionsLeft() const {
+        return countLeft([](const InputItem& item) {
+            const PointerEvent* event = std::get_if<PointerEvent>(&item);
+            return event != nullptr && (event->kind == PointerEvent::Kind::Press ||
+                                        event->kind == PointerEvent::Kind::Wheel);
+        });
     }
 
-    std::size_t keysLeft() const { return keys_.size() - next_; }
-
   private:
-    std::vector<KeyText> keys_;
+    template <typename Counted> std::size_t countLeft(Counted counted) const {
+        std::size_t count = 0;
+        for (std::size_t i = next_; i < items_.size(); ++i)
+            if (counted(items_[i])) ++count;
+        return count;
+    }
+
+    std::vector<InputItem> items_;
     std::size_t next_ = 0;
+    PointerInput pointer_;
 };
 
 } // namespace fonted

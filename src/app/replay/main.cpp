@@ -97,9 +97,10 @@ bool readKeyFile(const std::string& path, std::string& contents, std::string& re
     return true;
 }
 
-// Reads the keys file and the key arguments, in that order. Returns false
-// (after a message) when the file cannot be read or a token is not a key.
-bool collectKeys(const Options& options, std::vector<KeyText>& keys) {
+// Reads the keys file and the key arguments (keys and pointer tokens), in that
+// order. Returns false (after a message) when the file cannot be read or a
+// token is none of the runner's.
+bool collectKeys(const Options& options, std::vector<InputItem>& items) {
     try {
         if (!options.keysFile.empty()) {
             std::string script, reason;
@@ -108,14 +109,27 @@ bool collectKeys(const Options& options, std::vector<KeyText>& keys) {
                           << reason << "\n";
                 return false;
             }
-            parseKeyScript(script, keys);
+            parseScript(script, items);
         }
-        for (const std::string& token : options.tokens) parseKeyToken(token, keys);
+        for (const std::string& token : options.tokens) parseToken(token, items);
     } catch (const KeyScriptError& error) {
         std::cerr << Name << ": " << error.what() << "\n";
         return false;
     }
     return true;
+}
+
+// "3 keys not read", "1 key and 2 pointer actions not read".
+void reportUnread(const ReplayOutcome& outcome) {
+    const std::size_t keys = outcome.keysLeft;
+    const std::size_t actions = outcome.pointerActionsLeft;
+    if (keys == 0 && actions == 0) return;
+    std::cerr << Name << ": ";
+    if (keys > 0) std::cerr << keys << (keys == 1 ? " key" : " keys");
+    if (keys > 0 && actions > 0) std::cerr << " and ";
+    if (actions > 0)
+        std::cerr << actions << (actions == 1 ? " pointer action" : " pointer actions");
+    std::cerr << " not read\n";
 }
 
 // Writes every output asked for; returns false if any could not be written.
@@ -166,7 +180,9 @@ int main(int argc, char** argv) {
                    "Keys: \"text\", one character (+ - y 7), Enter Esc Backspace Tab Space "
                    "F1..F10 Home End Up Down Left Right PgUp PgDn Ins Del Ctrl+Left "
                    "Ctrl+Right Ctrl+Y Ctrl+Z, Code:N (1..255), Scan:N (0..255), Close (a "
-                   "request to close the editor, as closing the window)");
+                   "request to close the editor, as closing the window); the pointer, in "
+                   "screen pixels: Click:X,Y Drag:X1,Y1,X2,Y2 Wheel:N (steps, positive towards "
+                   "the user)");
     app.footer("A file error does not end the run: its report stays on the screen until the "
                "next key, and goes to standard error and the state's \"fileErrors\". Exit "
                "status: 0 keys used up or the editor exited, with no file error, 1 a file error "
@@ -181,13 +197,13 @@ int main(int argc, char** argv) {
         return ExitUsage;
     }
 
-    std::vector<KeyText> keys;
-    if (!collectKeys(options, keys)) return ExitUsage;
+    std::vector<InputItem> items;
+    if (!collectKeys(options, items)) return ExitUsage;
 
     // Past a file-size limit a write fails (and is reported) rather than
     // ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
-    ScriptedPlatform platform(std::move(keys));
+    ScriptedPlatform platform(std::move(items));
     auto editor = std::make_unique<Editor>();
     editor->files.workingDirectory = options.directory;
     const ReplayOutcome outcome = runReplay(*editor, platform);
@@ -197,9 +213,7 @@ int main(int argc, char** argv) {
     const std::vector<FileFailure>& failures = editor->files.reported;
     for (const FileFailure& failure : failures)
         std::cerr << fileErrorReport(failure.errorNumber, failure.place) << "\n";
-    if (outcome.keysLeft > 0)
-        std::cerr << Name << ": " << outcome.keysLeft << (outcome.keysLeft == 1 ? " key" : " keys")
-                  << " not read\n";
+    reportUnread(outcome);
     const bool written = writeOutputs(options, *editor, outcome.ended);
 
     if (!written) return ExitOutput;

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <optional>
+
 #include "app/web/ScreenInUse.h"
 #include "console/Screen.h"
 #include "shell/Editor.h"
@@ -14,17 +16,19 @@ EM_JS(void, fontedPresentScreen, (const unsigned char* pixels, int backgroundCya
                                     screenInUse);
       });
 
-// Yields to the page until the next key arrives; no polling.
+// Yields to the page until the next key or pointer event arrives; no polling.
 EM_ASYNC_JS(void, fontedWaitForKey, (), { await Module.fontedPage.nextKeyArrived(); });
 
 namespace fonted {
 
 KeyText WebPlatform::pollKey() {
-    if (count_ == 0) return KeyText{};
-    KeyText key = keys_[head_];
-    head_ = (head_ + 1) % Capacity;
-    --count_;
-    return key;
+    return pointer_.nextKey([this]() -> std::optional<InputItem> {
+        if (count_ == 0) return std::nullopt;
+        const InputItem item = items_[head_];
+        head_ = (head_ + 1) % Capacity;
+        --count_;
+        return item;
+    });
 }
 
 void WebPlatform::present(const Screen& screen) {
@@ -38,8 +42,16 @@ void WebPlatform::waitForEvent(const Screen& screen) {
 }
 
 void WebPlatform::pushKey(KeyText key) {
+    push(key);
+}
+
+void WebPlatform::pushPointer(const PointerEvent& event) {
+    push(event);
+}
+
+void WebPlatform::push(const InputItem& item) {
     if (count_ == Capacity) return;
-    keys_[(head_ + count_) % Capacity] = key;
+    items_[(head_ + count_) % Capacity] = item;
     ++count_;
 }
 

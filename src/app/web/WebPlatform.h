@@ -1,10 +1,13 @@
 #pragma once
-// The browser host: keys arrive from the page's key handler; waiting for a key
-// shows the screen on the canvas and yields to the page until a key comes.
+// The browser host: keys arrive from the page's key handler and pointer
+// events from its pointer handler (web/pointer.js); waiting for a key shows
+// the screen on the canvas and yields to the page until a key or a pointer
+// event comes.
 #include <array>
 #include <cstddef>
 
 #include "console/Platform.h"
+#include "shell/PointerInput.h"
 
 namespace fonted {
 
@@ -14,21 +17,34 @@ class WebPlatform : public Platform {
   public:
     KeyText pollKey() override;
     void waitForEvent(const Screen& screen) override;
+    std::uint32_t lastKeyAction() const override { return pointer_.lastKeyAction(); }
 
     // The editor whose screen is shown: the page is told which of its screens
-    // waits for a key. None between runs.
-    void show(const Editor* editor) { editor_ = editor; }
-    // Called from the page for every key; keys beyond the buffer's room are
-    // dropped (the buffer holds far more than anyone can type ahead).
+    // waits for a key, and the pointer's actions are read in its state. None
+    // between runs.
+    void show(const Editor* editor) {
+        editor_ = editor;
+        pointer_.attach(editor);
+    }
+    // Called from the page for every key and pointer event; those beyond the
+    // buffer's room are dropped (the buffer holds far more than anyone can
+    // type ahead).
     void pushKey(KeyText key);
+    void pushPointer(const PointerEvent& event);
+    // True when a press at the screen pixel would take a point of the glyph.
+    bool overDraggableMarker(int x, int y) const { return pointer_.overDraggableMarker(x, y); }
     // Shows the screen on the canvas without waiting.
     void present(const Screen& screen);
 
   private:
+    void push(const InputItem& item);
+
     static constexpr std::size_t Capacity = 1024;
-    std::array<KeyText, Capacity> keys_{};
-    std::size_t head_ = 0; // next key to hand out
+    // Keys and pointer events in the order they came.
+    std::array<InputItem, Capacity> items_{};
+    std::size_t head_ = 0; // next item to hand out
     std::size_t count_ = 0;
+    PointerInput pointer_;
     const Editor* editor_ = nullptr;
 };
 

@@ -82,6 +82,35 @@ EMSCRIPTEN_KEEPALIVE void fonted_push_key(int first, int second, int length) {
     platform.pushKey(key);
 }
 
+// A pointer event from the page, at screen pixel (x, y): kind 0 a press, 1 a
+// move, 2 a release; kind 3 a turn of the wheel by x steps, positive towards
+// the user.
+EMSCRIPTEN_KEEPALIVE void fonted_pointer(int kind, int x, int y) {
+    using fonted::PointerEvent;
+    switch (kind) {
+    case 0:
+        platform.pushPointer(PointerEvent::press(x, y));
+        break;
+    case 1:
+        platform.pushPointer(PointerEvent::move(x, y));
+        break;
+    case 2:
+        platform.pushPointer(PointerEvent::release(x, y));
+        break;
+    case 3:
+        platform.pushPointer(PointerEvent::wheel(x));
+        break;
+    default:
+        break;
+    }
+}
+
+// 1 when a press at the screen pixel would take a point of the glyph (the
+// page then shows a pointer shape for dragging), else 0.
+EMSCRIPTEN_KEEPALIVE int fonted_pointer_over(int x, int y) {
+    return platform.overDraggableMarker(x, y) ? 1 : 0;
+}
+
 // The character code for a Unicode code point, or 0 when the character set has
 // none.
 EMSCRIPTEN_KEEPALIVE int fonted_code_for_unicode(int codePoint) {

@@ -1,7 +1,9 @@
 #include "app/window/WindowPlatform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -117,15 +119,17 @@ WindowPlatform::WindowPlatform() {
         SDL_Quit();
         throw std::runtime_error("cannot draw in the window: " + reason);
     }
-    // Nothing the editor reads comes from the mouse; ignoring it keeps an
-    // idle editor asleep while the pointer moves over the window.
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    // The pointer shows it can take a point over the point's marker.
+    arrowShape_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    dragShape_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     // An editor waiting for a key should not keep the display awake.
     SDL_EnableScreenSaver();
     SDL_StartTextInput();
 }
 
 WindowPlatform::~WindowPlatform() {
+    if (arrowShape_ != nullptr) SDL_FreeCursor(arrowShape_);
+    if (dragShape_ != nullptr) SDL_FreeCursor(dragShape_);
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -141,15 +145,18 @@ void WindowPlatform::createTexture() {
 
 KeyText WindowPlatform::pollKey() {
     takeEvents();
-    if (count_ == 0) return KeyText{};
-    const KeyText key = keys_[first_];
-    first_ = (first_ + 1) % BufferSize;
-    --count_;
-    return key;
+    return pointer_.nextKey([this]() -> std::optional<InputItem> {
+        if (count_ == 0) return std::nullopt;
+        const InputItem item = items_[first_];
+        first_ = (first_ + 1) % BufferSize;
+        --count_;
+        return item;
+    });
 }
 
 void WindowPlatform::waitForEvent(const Screen& screen) {
     present(screen);
+    showPointerShape();
     SDL_Event event;
     if (SDL_WaitEvent(&event) != 0)
         handleEvent(event);
@@ -159,9 +166,10 @@ void WindowPlatform::waitForEvent(const Screen& screen) {
 
 void WindowPlatform::discardKeys() {
     SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     first_ = 0;
     count_ = 0;
+    while (pointer_.keysWaiting()) pointer_.nextKey([] { return std::optional<InputItem>{}; });
 }
 
 // Moves events from SDL's queue while the buffer has room for the largest
@@ -185,8 +193,15 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
         handleText(event.text);
         break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+        handlePointer(event);
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) push(KeyText::closeRequest());
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_RESIZED ||
@@ -239,10 +254,92 @@ void WindowPlatform::handleText(const SDL_TextInputEvent& text) {
     for (int i = 0; i < count; ++i) push(typed[i]);
 }
 
-void WindowPlatform::push(KeyText key) {
+// The left button (or a pen or finger, which SDL reports as it) presses,
+// drags and releases; the wheel turns. A move is passed on only while
+// pressed, and only to a new pixel.
+void WindowPlatform::handlePointer(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT) return;
+        pressed_ = true;
+        pressedAt_ = screenPixelAt(event.button.x, event.button.y);
+        push(PointerEvent::press(pressedAt_.x, pressedAt_.y));
+        return;
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.button != SDL_BUTTON_LEFT || !pressed_) return;
+        pressed_ = false;
+        const Pixel at = screenPixelAt(event.button.x, event.button.y);
+        push(PointerEvent::release(at.x, at.y));
+        return;
+    }
+    case SDL_MOUSEMOTION: {
+        pointerInside_ = true;
+        pointerX_ = event.motion.x;
+        pointerY_ = event.motion.y;
+        if (!pressed_) return;
+        const Pixel at = screenPixelAt(event.motion.x, event.motion.y);
+        if (at.x == pressedAt_.x && at.y == pressedAt_.y) return;
+        pressedAt_ = at;
+        push(PointerEvent::move(at.x, at.y));
+        return;
+    }
+    case SDL_MOUSEWHEEL: {
+        // SDL counts steps away from the user as positive.
+        int away = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) away = -away;
+        if (away != 0) push(PointerEvent::wheel(-away));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void WindowPlatform::push(const InputItem& item) {
     if (count_ == BufferSize) return; // cannot happen: takeEvents keeps room
-    keys_[(first_ + count_) % BufferSize] = key;
+    items_[(first_ + count_) % BufferSize] = item;
     ++count_;
+}
+
+SDL_Rect WindowPlatform::screenTarget() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const int scale = std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
+    return SDL_Rect{(width - ScreenWidth * scale) / 2, (height - ScreenHeight * scale) / 2,
+                    ScreenWidth * scale, ScreenHeight * scale};
+}
+
+WindowPlatform::Pixel WindowPlatform::screenPixelAt(int windowX, int windowY) const {
+    // Window coordinates to pixels of the drawable area, which has more of
+    // them on a high-density display.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const double x = windowWidth > 0 ? windowX * static_cast<double>(width) / windowWidth : windowX;
+    const double y =
+        windowHeight > 0 ? windowY * static_cast<double>(height) / windowHeight : windowY;
+    const SDL_Rect target = screenTarget();
+    const double scale = static_cast<double>(target.w) / ScreenWidth;
+    return {static_cast<int>(std::floor((x - target.x) / scale)),
+            static_cast<int>(std::floor((y - target.y) / scale))};
+}
+
+// The shape of something to drag over a marker the pointer can take, and
+// while dragging; the arrow elsewhere.
+void WindowPlatform::showPointerShape() {
+    if (arrowShape_ == nullptr || dragShape_ == nullptr) return;
+    bool overPoint = pointer_.dragging();
+    if (!overPoint && pointerInside_) {
+        const Pixel at = screenPixelAt(pointerX_, pointerY_);
+        overPoint = pointer_.overDraggableMarker(at.x, at.y);
+    }
+    if (overPoint == dragShapeShown_) return;
+    SDL_SetCursor(overPoint ? dragShape_ : arrowShape_);
+    dragShapeShown_ = overPoint;
 }
 
 void WindowPlatform::toggleFullScreen() {
@@ -270,12 +367,7 @@ void WindowPlatform::present(const Screen& screen) {
         frame_[i] = 0xFF000000u | displayedColour(screen, screen.pixels[i]);
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), ScreenWidth * 4);
 
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const int scale = std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
-    const SDL_Rect target{(width - ScreenWidth * scale) / 2, (height - ScreenHeight * scale) / 2,
-                          ScreenWidth * scale, ScreenHeight * scale};
+    const SDL_Rect target = screenTarget();
     const std::uint32_t border = displayedColour(screen, 0);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16),
                            static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);

@@ -1,7 +1,8 @@
 #pragma once
-// The editor's host in an SDL2 window: the keyboard as key texts, and the
-// screen scaled by the largest whole factor that fits, centred on a border in
-// the displayed colour 0.
+// The editor's host in an SDL2 window: the keyboard as key texts, the pointer
+// (mouse, pen or touch) as the keys its actions stand for, and the screen
+// scaled by the largest whole factor that fits, centred on a border in the
+// displayed colour 0.
 #include <SDL.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 
 #include "console/Platform.h"
 #include "console/Screen.h"
+#include "shell/PointerInput.h"
 
 namespace fonted {
 
@@ -21,15 +23,19 @@ class WindowPlatform : public Platform {
     WindowPlatform(const WindowPlatform&) = delete;
     WindowPlatform& operator=(const WindowPlatform&) = delete;
 
-    // The oldest key typed and not yet read, after taking in whatever the
-    // window has received. Closing the window comes as a close request, in
-    // order with the keys typed before it.
-    KeyText pollKey() override;
-    // Presents the screen if it changed or the window needs it, then sleeps
-    // until the window receives an event.
-    void waitForEvent(const Screen& screen) override;
+    // The editor whose state the pointer's actions are read in.
+    void attach(const Editor& editor) { pointer_.attach(&editor); }
 
-    // Forgets every key typed so far, read or not.
+    // The oldest key typed (or given by the pointer) and not yet read, after
+    // taking in whatever the window has received. Closing the window comes as
+    // a close request, in order with the keys typed before it.
+    KeyText pollKey() override;
+    // Presents the screen if it changed or the window needs it, shows the
+    // pointer's shape, then sleeps until the window receives an event.
+    void waitForEvent(const Screen& screen) override;
+    std::uint32_t lastKeyAction() const override { return pointer_.lastKeyAction(); }
+
+    // Forgets every key typed so far and every pointer event, read or not.
     void discardKeys();
 
   private:
@@ -38,11 +44,23 @@ class WindowPlatform : public Platform {
     static constexpr std::size_t BufferSize = 256;
     static constexpr std::size_t MaxKeysPerEvent = SDL_TEXTINPUTEVENT_TEXT_SIZE;
 
+    struct Pixel {
+        int x;
+        int y;
+    };
+
     void takeEvents();
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key);
     void handleText(const SDL_TextInputEvent& text);
-    void push(KeyText key);
+    void handlePointer(const SDL_Event& event);
+    void push(const InputItem& item);
+    // The screen's place in the window's drawable area.
+    SDL_Rect screenTarget() const;
+    // The screen pixel under a point of the window (in window coordinates);
+    // outside the screen when the point is on the border or off the window.
+    Pixel screenPixelAt(int windowX, int windowY) const;
+    void showPointerShape();
     std::size_t room() const { return BufferSize - count_; }
     void toggleFullScreen();
     void createTexture();
@@ -52,9 +70,22 @@ class WindowPlatform : public Platform {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
 
-    std::array<KeyText, BufferSize> keys_{};
-    std::size_t first_ = 0; // index of the oldest key
+    // Keys and pointer events in the order they came.
+    std::array<InputItem, BufferSize> items_{};
+    std::size_t first_ = 0; // index of the oldest item
     std::size_t count_ = 0;
+    PointerInput pointer_;
+    // The left button (or a pen or a finger) is down, and the pixel of its
+    // last event.
+    bool pressed_ = false;
+    Pixel pressedAt_{-1, -1};
+    // Where the pointer was last seen over the window, in window coordinates.
+    bool pointerInside_ = false;
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+    SDL_Cursor* arrowShape_ = nullptr;
+    SDL_Cursor* dragShape_ = nullptr;
+    bool dragShapeShown_ = false;
     // The text input that follows a key the window keeps for itself
     // (Alt+Enter) belongs to that key and is dropped.
     bool dropText_ = false;

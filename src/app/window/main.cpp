@@ -25,6 +25,7 @@ int runWindow() {
     auto editor = std::make_unique<Editor>();
     ReportingPlatform reporting(platform, editor->files);
     editor->console.platform = &reporting;
+    platform.attach(*editor);
     try {
         runEditor(*editor);
     } catch (const ProgramEnd&) {

@@ -1,0 +1,352 @@
+// The runner on pointer tokens against the runner on the keys those tokens
+// stand for: for random glyphs and random drags, clicks and turns of the
+// wheel, the screen, the state and the saved font are the same. The keys are
+// worked out here from the rules of the pointer alone, with a reading of the
+// glyph code and a walk along lines of this test's own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/EditorHarness.h"
+#include "support/FileBytes.h"
+#include "support/ScratchDirectory.h"
+
+namespace fonted::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int RecordA = 33; // code 65, the glyph the runs start on
+
+struct Point {
+    int slot; // of its x byte
+    int x, y;
+};
+
+// The points a drawing of the record reads, in order: after the width byte
+// and the move in byte 2, each command takes its points from the bytes that
+// follow while their x byte lies within the byte count and at or before byte
+// 200. The walk ends at an end or stop byte or a value that is no byte.
+std::vector<Point> pointsOf(const GlyphRecord& record) {
+    std::vector<Point> points;
+    const int count = record[0];
+    if (record[2] != 96) return points;
+    int slot = 2;
+    bool reading = true;
+    while (slot <= 250) {
+        const int b = record[static_cast<std::size_t>(slot++)];
+        if (b < 0 || b > 255 || b == 224 || b == 0) break;
+        int n = 0;
+        if (b == 96) {
+            n = 1;
+        } else if (b >= 33 && b <= 64) {
+            n = b - 32;
+        } else if (b >= 65) {
+            n = 3 * (b - 64);
+        }
+        for (; n > 0 && reading; --n) {
+            if (slot > count || slot > 200) {
+                reading = false;
+                break;
+            }
+            points.push_back({slot, record[static_cast<std::size_t>(slot)],
+                              record[static_cast<std::size_t>(slot + 1)]});
+            slot += 2;
+        }
+    }
+    return points;
+}
+
+// Those of the points both of whose bytes lie before the last byte and at or
+// before byte 200.
+std::vector<Point> takeablePoints(const GlyphRecord& record) {
+    std::vector<Point> takeable;
+    for (const Point& p : pointsOf(record))
+        if (p.slot + 1 < record[0] && p.slot + 1 <= 200) takeable.push_back(p);
+    return takeable;
+}
+
+// Half a glyph unit to the pixel, halves rounded to the even pixel.
+int halfToPixel(int origin, int value) {
+    return origin + static_cast<int>(std::nearbyint(value / 2.0));
+}
+
+std::string hexKeys(int value) {
+    const char* digits = "0123456789ABCDEF";
+    return std::string(1, digits[value >> 4]) + " " + std::string(1, digits[value & 15]) + " ";
+}
+
+int clampGrid(int v) {
+    return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+
+// The state the keys of the next action depend on.
+struct Seen {
+    bool editMode = false;
+    int cursor = 1;
+    GlyphRecord record{};
+};
+
+// The keys of pointer actions, from the rules of the pointer.
+class Prescription {
+  public:
+    explicit Prescription(const Seen& seen) : seen_(seen) {}
+
+    std::string click(int x, int y) { return press(x, y); }
+
+    std::string drag(int x1, int y1, int x2, int y2) {
+        std::string keys = press(x1, y1);
+        if (dragged_ == nullptr) return keys;
+        int lastX = clampGrid(2 * (x1 - 194)), lastY = clampGrid(2 * (y1 - 8));
+        // The line from the first pixel to the second, one pixel at a time,
+        // a step along an axis whenever the error term allows it (ties
+        // included).
+        const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+        const int sx = x2 > x1 ? 1 : -1, sy = y2 > y1 ? 1 : -1;
+        int error = dx - dy;
+        for (int x = x1, y = y1;;) {
+            if (x >= 0 && x < 320 && y >= 0 && y < 200) {
+                const int gx = clampGrid(2 * (x - 194)), gy = clampGrid(2 * (y - 8));
+                if (gx != lastX || gy != lastY) {
+                    lastX = gx;
+                    lastY = gy;
+                    keys += moveTo(dragged_->slot) + hexKeys(gx) + hexKeys(gy) + "R ";
+                }
+            }
+            if (x == x2 && y == y2) break;
+            const int twice = 2 * error;
+            if (twice >= -dy) {
+                error -= dy;
+                x += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y += sy;
+            }
+        }
+        return keys;
+    }
+
+    std::string wheel(int steps) {
+        if (seen_.editMode) return "";
+        std::string keys;
+        for (int i = 0; i < std::abs(steps); ++i) keys += steps > 0 ? "+ " : "- ";
+        return keys;
+    }
+
+  private:
+    static std::string moveTo(int byte) {
+        std::string keys = "Home ";
+        for (int i = 1; i < byte; ++i) keys += "Right ";
+        return keys;
+    }
+
+    std::string press(int x, int y) {
+        dragged_ = nullptr;
+        if (x < 0 || x >= 320 || y < 0 || y >= 200) return "";
+        const std::string first = seen_.editMode ? "" : "F4 ";
+        takeable_ = takeablePoints(seen_.record);
+        for (auto p = takeable_.rbegin(); p != takeable_.rend(); ++p) {
+            if (std::abs(x - halfToPixel(194, p->x)) <= 3 &&
+                std::abs(y - halfToPixel(8, p->y)) <= 3) {
+                dragged_ = &*p;
+                return first;
+            }
+        }
+        const int last = std::min<int>(seen_.record[0], 200);
+        for (int n = 1; n <= last; ++n) {
+            const int top = 8 * ((n - 1) / 8), left = 24 * ((n - 1) % 8);
+            if (y >= top && y < top + 8 && x >= left && x < left + 16) return first + moveTo(n);
+        }
+        if (seen_.editMode && x >= 194 && y >= 8 && x <= 319 && y <= 135) {
+            for (const Point& p : takeable_)
+                if (seen_.cursor == p.slot || seen_.cursor == p.slot + 1)
+                    return moveTo(p.slot) + hexKeys(2 * (x - 194)) + hexKeys(2 * (y - 8)) + "R ";
+        }
+        return "";
+    }
+
+    Seen seen_;
+    std::vector<Point> takeable_;
+    const Point* dragged_ = nullptr;
+};
+
+// A random glyph of commands: polylines, curves, moves, marks and now and
+// then a stop for the drawing; points on the grid, often close together;
+// sometimes cut short of its points, sometimes reaching past byte 200.
+std::vector<int> randomGlyph(std::mt19937& random) {
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<int> bytes = {below(256), 96};
+    const int cx = below(256), cy = below(256);
+    auto coordinate = [&](int centre) { return std::clamp(centre + below(81) - 40, 0, 255); };
+    bytes.insert(bytes.end(), {coordinate(cx), coordinate(cy)});
+    const int target = below(4) == 0 ? 190 + below(30) : 8 + below(60);
+    while (static_cast<int>(bytes.size()) < target) {
+        const int kind = below(10);
+        int points = 0;
+        if (kind < 5) {
+            points = 1 + below(6);
+            bytes.push_back(32 + points);
+        } else if (kind < 7) {
+            bytes.push_back(64 + 1 + below(2));
+            points = 3 * (bytes.back() - 64);
+        } else if (kind == 7) {
+            bytes.push_back(96);
+            points = 1;
+        } else if (kind == 8) {
+            bytes.push_back(32);
+        } else {
+            bytes.push_back(1 + below(31));
+        }
+        for (int i = 0; i < points; ++i)
+            bytes.insert(bytes.end(), {coordinate(cx), coordinate(cy)});
+    }
+    if (below(3) != 0) bytes.push_back(224);
+    if (bytes.size() > 250) bytes.resize(250);
+    return bytes;
+}
+
+struct Action {
+    std::string token;
+    enum class Kind { Click, Drag, Wheel, Key } kind;
+    int a = 0, b = 0, c = 0, d = 0;
+};
+
+// A random pointer action: mostly presses on or near markers (takeable or
+// not) and on listing cells, then anywhere; drags end anywhere, off the
+// screen too.
+Action randomAction(std::mt19937& random, const Seen& seen) {
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto between = [&](int low, int high) { return low + below(high - low + 1); };
+    int x = between(0, 319), y = between(0, 199);
+    const std::vector<Point> points = pointsOf(seen.record);
+    const int where = below(10);
+    if (where < 5 && !points.empty()) {
+        const Point& p = points[static_cast<std::size_t>(below(static_cast<int>(points.size())))];
+        x = halfToPixel(194, p.x) + between(-4, 4);
+        y = halfToPixel(8, p.y) + between(-4, 4);
+    } else if (where < 8) {
+        const int n = between(1, std::max<int>(seen.record[0], 1) + 10);
+        x = 24 * ((n - 1) % 8) + below(24);
+        y = 8 * ((n - 1) / 8) + below(8);
+    }
+    // With the cursor on a point's byte, often a click in the grid.
+    if (seen.editMode && seen.cursor > 2 && below(2) == 0) {
+        x = between(190, 322);
+        y = between(5, 138);
+        return {"Click:" + std::to_string(x) + "," + std::to_string(y), Action::Kind::Click, x, y};
+    }
+    const int kind = below(12);
+    if (kind < 6) {
+        const int x2 = below(3) == 0 ? between(-40, 360) : between(150, 330);
+        const int y2 = below(3) == 0 ? between(-40, 240) : between(0, 150);
+        return {"Drag:" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(x2) +
+                    "," + std::to_string(y2),
+                Action::Kind::Drag,
+                x,
+                y,
+                x2,
+                y2};
+    }
+    if (kind < 10)
+        return {"Click:" + std::to_string(x) + "," + std::to_string(y), Action::Kind::Click, x, y};
+    if (kind == 10 && !seen.editMode) {
+        const int steps = between(-2, 2);
+        return {"Wheel:" + std::to_string(steps), Action::Kind::Wheel, steps};
+    }
+    // Keys between the actions: back to the main screen, or a redraw.
+    return {seen.editMode ? (below(2) == 0 ? "Esc" : "R") : "Right", Action::Kind::Key};
+}
+
+Seen seenAfter(const EditorRun& run) {
+    Seen seen;
+    seen.editMode = run.editor->edit.active;
+    seen.cursor = run.editor->edit.editCursor;
+    seen.record =
+        run.editor->glyphs.glyphTable[static_cast<std::size_t>(run.editor->glyphs.currentGlyph)];
+    return seen;
+}
+
+class PointerReplay : public ScratchDirectoryTest {};
+
+TEST_F(PointerReplay, PointerTokensGiveTheScreenStateAndFileOfTheirKeys) {
+    std::mt19937 random(14u);
+    int movedPoints = 0, listingClicks = 0, editModeEntered = 0, pointsPlaced = 0;
+    for (int glyphCase = 0; glyphCase < 100; ++glyphCase) {
+        const std::vector<int> bytes = randomGlyph(random);
+        const auto prepare = [&](Editor& editor) {
+            GlyphRecord& record = editor.glyphs.glyphTable[RecordA];
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                record[i + 1] = static_cast<std::int16_t>(bytes[i]);
+            record[0] = static_cast<std::int16_t>(bytes.size());
+            // A font counts as loaded, so that F6 saves.
+            editor.fontHeader.markLoaded();
+        };
+        const std::string start = "F1 \"65\" Enter ";
+        std::string tokens = start, keys = start;
+        std::string trace;
+        for (int step = 0; step < 10; ++step) {
+            const EditorRun sofar = runKeys(keys, prepare);
+            const Seen seen = seenAfter(sofar);
+            const Action action = randomAction(random, seen);
+            Prescription prescription(seen);
+            std::string given;
+            switch (action.kind) {
+            case Action::Kind::Click:
+                given = prescription.click(action.a, action.b);
+                break;
+            case Action::Kind::Drag:
+                given = prescription.drag(action.a, action.b, action.c, action.d);
+                break;
+            case Action::Kind::Wheel:
+                given = prescription.wheel(action.a);
+                break;
+            case Action::Kind::Key:
+                given = action.token + " ";
+                break;
+            }
+            if (given.find(" R ") != std::string::npos || given.starts_with("R ")) ++movedPoints;
+            if (action.kind == Action::Kind::Click && given.find("Home") != std::string::npos)
+                ++listingClicks;
+            if (given.starts_with("F4")) ++editModeEntered;
+            if (action.kind == Action::Kind::Click && given.ends_with("R ")) ++pointsPlaced;
+            tokens += action.token + " ";
+            keys += given;
+            trace += action.token + " -> " + given + "\n";
+        }
+        // Both runs end by saving the font.
+        const std::string save = (seenAfter(runKeys(keys, prepare)).editMode ? "Esc " : "") +
+                                 std::string("F6 \"OUT\" Enter");
+        const fs::path byPointer = dir / ("pointer" + std::to_string(glyphCase));
+        const fs::path byKeys = dir / ("keys" + std::to_string(glyphCase));
+        fs::create_directory(byPointer);
+        fs::create_directory(byKeys);
+        const EditorRun pointed = runKeys(tokens, prepare);
+        const EditorRun typed = runKeys(keys, prepare);
+        ASSERT_EQ(stateJson(*pointed.editor, pointed.outcome.ended),
+                  stateJson(*typed.editor, typed.outcome.ended))
+            << "glyph case " << glyphCase << "\n"
+            << trace;
+        ASSERT_EQ(pointed.screen().pixels, typed.screen().pixels)
+            << "glyph case " << glyphCase << "\n"
+            << trace;
+        runKeys(tokens + save, prepare, byPointer.string());
+        runKeys(keys + save, prepare, byKeys.string());
+        const FileBytes saved = readBytes(byKeys / "OUT.FNT");
+        ASSERT_FALSE(saved.empty());
+        ASSERT_EQ(readBytes(byPointer / "OUT.FNT"), saved) << "glyph case " << glyphCase;
+    }
+    // The cases exercise what they are meant to.
+    EXPECT_GT(movedPoints, 100);
+    EXPECT_GT(listingClicks, 50);
+    EXPECT_GT(editModeEntered, 50);
+    EXPECT_GT(pointsPlaced, 20);
+}
+
+} // namespace
+} // namespace fonted::testing

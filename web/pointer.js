@@ -1,0 +1,94 @@
+// The pointer on the page: mouse, pen and touch on the canvas become the
+// editor's pointer events at the screen pixel under them (a tap is a click),
+// the wheel over the canvas turns the editor's wheel, and the pointer shows
+// a shape for dragging over a point the editor can take. The editor turns
+// them into keys; this file only says where and when.
+"use strict";
+
+(function() {
+const canvas = document.getElementById("screen");
+const page = window.fontedPage;
+const Press = 0, Move = 1, Release = 2, Wheel = 3;
+
+// Touch on the canvas drags and taps; it neither scrolls nor zooms the page.
+canvas.style.touchAction = "none";
+
+// The screen pixel under a pointer event, through the canvas's size and the
+// scale transform the page gives it (the box as shown includes both).
+function pixelOf(event) {
+    const box = canvas.getBoundingClientRect();
+    return [
+        Math.floor((event.clientX - box.left) * 320 / box.width),
+        Math.floor((event.clientY - box.top) * 200 / box.height),
+    ];
+}
+
+function send(kind, x, y) { page.input(() => Module._fonted_pointer(kind, x, y)); }
+
+// The pointer that pressed; others are ignored until it lets go.
+let pressing = null;
+let lastPixel = null;
+
+canvas.addEventListener("pointerdown", (event) => {
+    if (pressing !== null || !event.isPrimary || event.button !== 0) return;
+    pressing = event.pointerId;
+    canvas.setPointerCapture(event.pointerId);
+    canvas.focus({ preventScroll: true });
+    lastPixel = pixelOf(event);
+    send(Press, lastPixel[0], lastPixel[1]);
+    event.preventDefault();
+});
+
+canvas.addEventListener("pointermove", (event) => {
+    if (pressing === null) {
+        showShape(event);
+        return;
+    }
+    if (event.pointerId !== pressing) return;
+    // Every pixel the pointer passed since the last event, as the runner
+    // moves through a drag.
+    const events = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
+    for (const each of events.length > 0 ? events : [ event ]) {
+        const [x, y] = pixelOf(each);
+        if (x === lastPixel[0] && y === lastPixel[1]) continue;
+        lastPixel = [ x, y ];
+        send(Move, x, y);
+    }
+    event.preventDefault();
+});
+
+function letGo(event) {
+    if (event.pointerId !== pressing) return;
+    pressing = null;
+    const [x, y] = pixelOf(event);
+    send(Release, x, y);
+    showShape(event);
+}
+canvas.addEventListener("pointerup", letGo);
+canvas.addEventListener("pointercancel", letGo);
+
+// The drag shape over a point the editor can take and while dragging.
+function showShape(event) {
+    if (typeof Module === "undefined" || !Module._fonted_pointer_over) return;
+    const [x, y] = pixelOf(event);
+    const over = pressing !== null || Module._fonted_pointer_over(x, y) === 1;
+    canvas.style.cursor = over ? (pressing !== null ? "grabbing" : "grab") : "";
+}
+
+// Wheel steps: a notch of a mouse wheel is one step, whatever unit the
+// browser counts it in; finer scrolling adds up to steps.
+const stepSize = [ 100, 3, 1 ]; // pixels, lines, pages
+let turned = 0;
+canvas.addEventListener("wheel", (event) => {
+    event.preventDefault();
+    const size = stepSize[event.deltaMode] || 100;
+    if (Math.sign(event.deltaY) !== Math.sign(turned)) turned = 0;
+    turned += event.deltaY;
+    if (Math.abs(event.deltaY) >= size / 2 && Math.abs(turned) < size)
+        turned = Math.sign(turned) * size;
+    const steps = Math.trunc(turned / size);
+    if (steps === 0) return;
+    turned -= steps * size;
+    send(Wheel, Math.max(-255, Math.min(255, steps)), 0);
+}, {passive : false});
+})();
