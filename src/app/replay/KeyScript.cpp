@@ -3,8 +3,8 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <string>
 #include <cstdlib>
+#include <string>
 
 #include "console/Console.h"
 
