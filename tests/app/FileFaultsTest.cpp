@@ -8,12 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -132,14 +132,20 @@ TEST_F(FileFaults, EndTheRunWithTheReportAndChangeNoFile) {
         const Outcome run = runReplay(args, dir / "stderr.txt");
         EXPECT_EQ(run.status, 1);
 
-        // Standard error: the key left over, then the report.
-        std::smatch found;
-        const std::regex report("(^|\n)(Error " + std::to_string(c.error) +
-                                "  at pgm-ctr: ([0-9]+) )\n$");
-        ASSERT_TRUE(std::regex_search(run.err, found, report)) << run.err;
+        // Standard error: the key left over, then the report on a line of
+        // its own, "Error N  at pgm-ctr: PLACE ".
+        ASSERT_TRUE(run.err.ends_with(" \n")) << run.err;
+        const std::size_t start = run.err.rfind('\n', run.err.size() - 2) + 1;
+        const std::string line = run.err.substr(start, run.err.size() - 1 - start);
+        const std::string lead = "Error " + std::to_string(c.error) + "  at pgm-ctr: ";
+        ASSERT_TRUE(line.starts_with(lead)) << run.err;
+        const std::string place = line.substr(lead.size(), line.size() - lead.size() - 1);
+        ASSERT_FALSE(place.empty()) << run.err;
+        ASSERT_TRUE(std::all_of(place.begin(), place.end(), [](char d) {
+            return d >= '0' && d <= '9';
+        })) << run.err;
         EXPECT_NE(run.err.find("1 key not read"), std::string::npos) << run.err;
-        const std::string line = found[2];
-        EXPECT_GT(std::stoi(found[3]), 0);
+        EXPECT_GT(std::stoi(place), 0);
 
         // The screen: the message, and the same report two rows below it.
         const std::string text = readFile(dir / "screen.txt");
