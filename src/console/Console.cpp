@@ -456,6 +456,7 @@ void waitKey(Console& console) {
         if (!key.empty()) {
             console.lastKey = key;
             console.lastKeyCode = key.code();
+            console.lastKeyAction = console.platform->lastKeyAction();
             return;
         }
         console.platform->waitForEvent(console.screen);

@@ -32,10 +32,12 @@ struct Console {
     int cursorRow = 1;    // 1..25
     int cursorColumn = 1; // 1..40
     int textColour = 0;   // 0..15
-    // The last key read by waitKey: its text and the code of its first
-    // character (0 for an extended key).
+    // The last key read by waitKey: its text, the code of its first
+    // character (0 for an extended key) and the pointer action that gave it
+    // (Platform::lastKeyAction: 0 for a typed key).
     KeyText lastKey;
     int lastKeyCode = 0;
+    std::uint32_t lastKeyAction = 0;
     Platform* platform = nullptr;
 };
 
@@ -92,8 +94,9 @@ template <typename Visit> void walkLine(int x1, int y1, int x2, int y2, Visit&& 
 
 // The next key without waiting (an empty key if none).
 KeyText readKey(Console& console);
-// Blocks until a key arrives; stores it in lastKey and lastKeyCode. Throws
-// CloseRequested when the host asks to close the editor instead.
+// Blocks until a key arrives; stores it in lastKey, lastKeyCode and
+// lastKeyAction. Throws CloseRequested when the host asks to close the editor
+// instead.
 void waitKey(Console& console);
 
 } // namespace fonted

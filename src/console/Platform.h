@@ -68,8 +68,8 @@ class Platform {
     virtual void waitForEvent(const Screen& screen) = 0;
     // The pointer action that gave the key pollKey returned last: 0 for a
     // typed key; every key of one pointer action (a press to its release)
-    // carries the same number, and no other key does, so that the keys of
-    // one action can be taken together as one step.
+    // carries the same number, and no other key does, so that the changes
+    // the keys of one action make are one undo step.
     virtual std::uint32_t lastKeyAction() const { return 0; }
 };
 

@@ -131,8 +131,9 @@ void inPlaceChange(Console& console, GlyphState& glyphs, EditState& edit) {
 }
 
 // One key of the loop. False when edit mode ends. Each key that changes the
-// glyph is one step of the history, a byte's two digits together; a key that
-// redraws first ends a byte typed half, as a step of its own.
+// glyph is one step of the history, a byte's two digits together, and the
+// keys of one pointer action together; a key that redraws first ends a byte
+// typed half, as a step of its own.
 bool handleKey(Console& console, GlyphState& glyphs, EditState& edit, FontUndo undo) {
     const KeyText key = console.lastKey;
     const int code = console.lastKeyCode;
@@ -152,7 +153,7 @@ bool handleKey(Console& console, GlyphState& glyphs, EditState& edit, FontUndo u
         redrawAndRestart(console, glyphs, edit);
     } else if (isRedrawingChange(key)) {
         closeGlyphStep(history, table);
-        openGlyphStep(history, table, glyphs.currentGlyph);
+        openGlyphStep(history, table, glyphs.currentGlyph, console.lastKeyAction);
         if (redrawingChange(console, glyphs, edit))
             closeGlyphStep(history, table);
         else
@@ -160,7 +161,7 @@ bool handleKey(Console& console, GlyphState& glyphs, EditState& edit, FontUndo u
     } else {
         // A step opened by the first digit of a byte stays open until the
         // byte is complete.
-        openGlyphStep(history, table, glyphs.currentGlyph);
+        openGlyphStep(history, table, glyphs.currentGlyph, console.lastKeyAction);
         inPlaceChange(console, glyphs, edit);
         if (edit.nibblePhase == NibblePhase::High) closeGlyphStep(history, table);
     }

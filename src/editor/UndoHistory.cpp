@@ -36,6 +36,14 @@ void dropOldest(UndoHistory& history) {
     --history.done;
 }
 
+// The newest step when a change of pointer action `action` on `glyph`
+// continues it, else null.
+HistoryStep* continuedStep(UndoHistory& history, int glyph, std::uint32_t action) {
+    if (action == 0 || history.done == 0 || history.done != history.count) return nullptr;
+    HistoryStep& newest = stepAt(history, history.done - 1);
+    return newest.glyph == glyph && newest.action == action ? &newest : nullptr;
+}
+
 // Makes room for a step whose snapshot takes `bytes`: the steps that could be
 // redone go, then the oldest while the ring is full or the budget would be
 // passed. Returns the step to fill in.
@@ -49,6 +57,7 @@ HistoryStep& newStep(UndoHistory& history, std::size_t bytes) {
     ++history.count;
     ++history.done;
     step.revision = ++history.lastRevision;
+    step.action = 0;
     return step;
 }
 
@@ -80,20 +89,34 @@ void clearHistory(UndoHistory& history) {
     history.openGlyph = NoStep;
 }
 
-void openGlyphStep(UndoHistory& history, const GlyphTable& table, int glyph) {
+void openGlyphStep(UndoHistory& history, const GlyphTable& table, int glyph, std::uint32_t action) {
     if (history.openGlyph != NoStep || glyph < 0 || glyph >= GlyphCount) return;
     history.openGlyph = glyph;
     history.openRecord = table[static_cast<std::size_t>(glyph)];
+    history.openAction = action;
 }
 
 void closeGlyphStep(UndoHistory& history, const GlyphTable& table) {
     const int glyph = history.openGlyph;
     if (glyph == NoStep) return;
     history.openGlyph = NoStep;
-    if (table[static_cast<std::size_t>(glyph)] == history.openRecord) return;
+    const GlyphRecord& record = table[static_cast<std::size_t>(glyph)];
+    if (record == history.openRecord) return;
+    if (HistoryStep* continued = continuedStep(history, glyph, history.openAction)) {
+        if (record == continued->record) {
+            // The action has put the record back as it found it: no step.
+            release(history, *continued);
+            --history.count;
+            --history.done;
+        } else {
+            continued->revision = ++history.lastRevision;
+        }
+        return;
+    }
     HistoryStep& step = newStep(history, 0);
     step.glyph = glyph;
     step.record = history.openRecord;
+    step.action = history.openAction;
 }
 
 void cancelGlyphStep(UndoHistory& history) {

@@ -13,6 +13,12 @@
 //
 // Each state the steps lead to has a revision number, so that the shell can
 // tell whether the font in memory is the one it saved last.
+//
+// The keys of one pointer action (a drag from press to release, a click, a
+// turn of the wheel) carry the action's number: consecutive changes to one
+// glyph made by keys of the same non-zero number are one step, which keeps
+// the record as the action found it. An action that ends with the record as
+// it found it leaves no step.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +49,7 @@ struct HistoryStep {
     int glyph = NoStep;                 // the record it changed, or WholeFont
     std::uint64_t revision = 0;         // of the state the step leads to
     GlyphRecord record{};               // a glyph step: the record's other version
+    std::uint32_t action = 0;           // the pointer action that made it, 0 for none
     std::unique_ptr<FontSnapshot> font; // a whole-font step: the font's other version
 };
 
@@ -57,19 +64,26 @@ struct UndoHistory {
     std::uint64_t baseRevision = 0;
     std::uint64_t lastRevision = 0;
     std::uint64_t savedRevision = 0;
-    // A glyph step being made: the record as it was when the command began.
+    // A glyph step being made: the record as it was when the command began,
+    // and the pointer action of the key that began it (0 for a typed key).
     int openGlyph = NoStep;
     GlyphRecord openRecord{};
+    std::uint32_t openAction = 0;
 };
 
 // Forgets every step; the font as it is counts as saved.
 void clearHistory(UndoHistory& history);
 
-// A command on one glyph begins: keeps the record of `glyph` as it is now.
-// While a step is open, opening one again does nothing.
-void openGlyphStep(UndoHistory& history, const GlyphTable& table, int glyph);
+// A command on one glyph begins, given by a key of pointer action `action`
+// (0 for a typed key): keeps the record of `glyph` as it is now. While a step
+// is open, opening one again does nothing.
+void openGlyphStep(UndoHistory& history, const GlyphTable& table, int glyph,
+                   std::uint32_t action = 0);
 // The command has ended: when the record differs from the one kept, the step
-// joins the history (and the steps that could be redone are gone).
+// joins the history (and the steps that could be redone are gone), unless it
+// continues the newest step, made by the same non-zero pointer action on the
+// same glyph with nothing to redo since: then that step takes it in (and goes
+// when the record is back as that step keeps it).
 void closeGlyphStep(UndoHistory& history, const GlyphTable& table);
 // The command turned out not to be a change: the open step is dropped.
 void cancelGlyphStep(UndoHistory& history);

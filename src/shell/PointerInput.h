@@ -8,8 +8,8 @@
 //
 // Every key of one pointer action (a press to its release, or one turn of the
 // wheel) enters through feed() and carries the action's number, which the
-// host reports as Platform::lastKeyAction: the keys of one number can then be
-// taken together as one step.
+// host reports as Platform::lastKeyAction: the undo history takes the changes
+// the keys of one number make together, as one step.
 #include <cstdint>
 #include <optional>
 #include <variant>

@@ -2,12 +2,18 @@
 // stand for: for random glyphs and random drags, clicks and turns of the
 // wheel, the screen, the state and the saved font are the same. The keys are
 // worked out here from the rules of the pointer alone, with a reading of the
-// glyph code and a walk along lines of this test's own.
+// glyph code and a walk along lines of this test's own. The keys of each
+// action are given with a number of the action's own, as one pointer action's
+// keys are, so that the undo history, which takes them together, is the same
+// too, before and after undoing.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -272,11 +278,52 @@ Seen seenAfter(const EditorRun& run) {
     return seen;
 }
 
+// Keys alone, each with the number of the pointer action the test says it
+// stands for (0 for a typed key), handed out as the runner hands out keys.
+class NumberedKeys : public ScriptedPlatform {
+  public:
+    NumberedKeys() : ScriptedPlatform(std::vector<InputItem>{}) {}
+
+    void add(const std::string& script, std::uint32_t action) {
+        for (const KeyText key : keyScript(script)) keys_.push_back({key, action});
+    }
+    KeyText pollKey() override {
+        if (next_ == keys_.size()) return KeyText{};
+        last_ = keys_[next_].action;
+        return keys_[next_++].key;
+    }
+    void waitForEvent(const Screen&) override {
+        if (next_ == keys_.size()) throw KeysExhausted{};
+    }
+    std::uint32_t lastKeyAction() const override { return last_; }
+
+  private:
+    struct Numbered {
+        KeyText key;
+        std::uint32_t action;
+    };
+    std::vector<Numbered> keys_;
+    std::size_t next_ = 0;
+    std::uint32_t last_ = 0;
+};
+
+struct NumberedRun {
+    std::unique_ptr<Editor> editor = std::make_unique<Editor>();
+    ReplayOutcome outcome;
+};
+
+NumberedRun runNumbered(NumberedKeys keys, const std::function<void(Editor&)>& prepare) {
+    NumberedRun run;
+    run.outcome = runReplay(*run.editor, keys, prepare);
+    return run;
+}
+
 class PointerReplay : public ScratchDirectoryTest {};
 
 TEST_F(PointerReplay, PointerTokensGiveTheScreenStateAndFileOfTheirKeys) {
     std::mt19937 random(14u);
     int movedPoints = 0, listingClicks = 0, editModeEntered = 0, pointsPlaced = 0;
+    int longDrags = 0;
     for (int glyphCase = 0; glyphCase < 100; ++glyphCase) {
         const std::vector<int> bytes = randomGlyph(random);
         const auto prepare = [&](Editor& editor) {
@@ -289,6 +336,8 @@ TEST_F(PointerReplay, PointerTokensGiveTheScreenStateAndFileOfTheirKeys) {
         };
         const std::string start = "F1 \"65\" Enter ";
         std::string tokens = start, keys = start;
+        NumberedKeys numbered;
+        numbered.add(start, 0);
         std::string trace;
         for (int step = 0; step < 10; ++step) {
             const EditorRun sofar = runKeys(keys, prepare);
@@ -315,8 +364,10 @@ TEST_F(PointerReplay, PointerTokensGiveTheScreenStateAndFileOfTheirKeys) {
                 ++listingClicks;
             if (given.starts_with("F4")) ++editModeEntered;
             if (action.kind == Action::Kind::Click && given.ends_with("R ")) ++pointsPlaced;
+            if (given.find(" R ") != given.rfind(" R ")) ++longDrags;
             tokens += action.token + " ";
             keys += given;
+            numbered.add(given, action.kind == Action::Kind::Key ? 0 : step + 1);
             trace += action.token + " -> " + given + "\n";
         }
         // Both runs end by saving the font.
@@ -326,15 +377,21 @@ TEST_F(PointerReplay, PointerTokensGiveTheScreenStateAndFileOfTheirKeys) {
         const fs::path byKeys = dir / ("keys" + std::to_string(glyphCase));
         fs::create_directory(byPointer);
         fs::create_directory(byKeys);
-        const EditorRun pointed = runKeys(tokens, prepare);
-        const EditorRun typed = runKeys(keys, prepare);
-        ASSERT_EQ(stateJson(*pointed.editor, pointed.outcome.ended),
-                  stateJson(*typed.editor, typed.outcome.ended))
-            << "glyph case " << glyphCase << "\n"
-            << trace;
-        ASSERT_EQ(pointed.screen().pixels, typed.screen().pixels)
-            << "glyph case " << glyphCase << "\n"
-            << trace;
+        // The same after the actions, and after undoing the last three steps.
+        const std::string undo = "Ctrl+Z Ctrl+Z Ctrl+Z ";
+        for (const bool undone : {false, true}) {
+            const EditorRun pointed = runKeys(tokens + (undone ? undo : ""), prepare);
+            NumberedKeys given = numbered;
+            if (undone) given.add(undo, 0);
+            const NumberedRun typed = runNumbered(given, prepare);
+            ASSERT_EQ(stateJson(*pointed.editor, pointed.outcome.ended),
+                      stateJson(*typed.editor, typed.outcome.ended))
+                << "glyph case " << glyphCase << (undone ? ", undone" : "") << "\n"
+                << trace;
+            ASSERT_EQ(pointed.screen().pixels, typed.editor->console.screen.pixels)
+                << "glyph case " << glyphCase << (undone ? ", undone" : "") << "\n"
+                << trace;
+        }
         runKeys(tokens + save, prepare, byPointer.string());
         runKeys(keys + save, prepare, byKeys.string());
         const FileBytes saved = readBytes(byKeys / "OUT.FNT");
@@ -346,6 +403,7 @@ TEST_F(PointerReplay, PointerTokensGiveTheScreenStateAndFileOfTheirKeys) {
     EXPECT_GT(listingClicks, 50);
     EXPECT_GT(editModeEntered, 50);
     EXPECT_GT(pointsPlaced, 20);
+    EXPECT_GT(longDrags, 50); // drags of more than one move, one step each
 }
 
 } // namespace

@@ -405,8 +405,8 @@ TEST_F(ReplayCli, PointerTokensGiveTheOutputsOfTheirKeys) {
     // points are drawn at pixels (210, 24) and (258, 72).
     const std::vector<std::string> glyph = {
         "F1", "\"66\"", "Enter", "F4", "\"40602020218080E0\"", "Backspace", "Esc"};
-    // The screen and the state, but for the number of undo steps: each move
-    // of the drag is steps of its own.
+    // The screen and the state, but for the undo history, which takes the
+    // keys of the drag together.
     struct Outputs {
         std::string screen;
         json state;
@@ -425,6 +425,8 @@ TEST_F(ReplayCli, PointerTokensGiveTheOutputsOfTheirKeys) {
                              "R", "Home", "Right"},
                             "keys");
     EXPECT_EQ(pointed.screen, typed.screen);
+    // The drag's 40 moves are one step; the two bytes typed are two.
+    EXPECT_EQ(pointed.state["undoSteps"], typed.state["undoSteps"].get<int>() - 1);
     pointed.state.erase("undoSteps");
     typed.state.erase("undoSteps");
     EXPECT_EQ(pointed.state, typed.state);
@@ -432,6 +434,46 @@ TEST_F(ReplayCli, PointerTokensGiveTheOutputsOfTheirKeys) {
     EXPECT_EQ(pointed.state["GlyphTable"][34][6], 0x58);
     EXPECT_EQ(pointed.state["GlyphTable"][34][7], 0xA8);
     EXPECT_EQ(pointed.state["editCursor"], 2);
+}
+
+TEST_F(ReplayCli, ADragIsOneUndoStep) {
+    // Glyph 66 typed in, its last byte taken off, then its end point dragged
+    // from the main screen, through the grid and off it.
+    const std::vector<std::string> typed = {"F1", "\"66\"", "Enter", "F4", "\"40602020218080E0\"",
+                                            "Esc"};
+    auto glyphAfter = [&](std::vector<std::string> tokens, const std::string& name) {
+        std::vector<std::string> args = {"--state", name + ".json"};
+        args.insert(args.end(), tokens.begin(), tokens.end());
+        const Result result = run(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        const json got = state(dir / (name + ".json"));
+        return std::make_pair(got["GlyphTable"][34], got["undoSteps"].get<int>());
+    };
+    std::vector<std::string> shortened = typed;
+    shortened.insert(shortened.end() - 1, "Backspace");
+    std::vector<std::string> dragged = shortened;
+    dragged.push_back("Drag:258,72,300,160");
+    const auto [before, stepsBefore] = glyphAfter(shortened, "before");
+    const auto [moved, stepsMoved] = glyphAfter(dragged, "dragged");
+    EXPECT_NE(moved, before);
+    EXPECT_EQ(stepsMoved, stepsBefore + 1);
+
+    // One Ctrl+Z puts the point back where it was before the press; one more
+    // takes back the change before the drag.
+    dragged.push_back("Ctrl+Z");
+    EXPECT_EQ(glyphAfter(dragged, "undone").first, before);
+    dragged.push_back("Ctrl+Z");
+    EXPECT_EQ(glyphAfter(dragged, "undone2").first, glyphAfter(typed, "typed").first);
+    // Ctrl+Y makes the whole drag again.
+    dragged.insert(dragged.end(), {"Ctrl+Y", "Ctrl+Y"});
+    EXPECT_EQ(glyphAfter(dragged, "redone").first, moved);
+
+    // A drag there and a drag back are a step each.
+    std::vector<std::string> there = shortened;
+    there.insert(there.end(), {"Drag:258,72,270,72", "Drag:270,72,258,72"});
+    const auto [back, stepsBack] = glyphAfter(there, "there");
+    EXPECT_EQ(back, before);
+    EXPECT_EQ(stepsBack, stepsBefore + 2);
 }
 
 TEST_F(ReplayCli, UndoAndCloseTokensAndTheHistoryInTheState) {

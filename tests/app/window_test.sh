@@ -303,8 +303,8 @@ fonted_pid=
 echo "ok: a file error shows the report, writes it to standard error, and the editor goes on"
 
 # --- 3. the pointer: drags, clicks and the wheel against the runner's
-# tokens. Glyph 65 gets three points, at pixels (210, 24), (258, 24) and
-# (258, 72).
+# tokens, and a drag undone. Glyph 65 gets three points, at pixels (210, 24),
+# (258, 24) and (258, 72).
 mkdir -p "$work/run3"
 start_fonted "$work/run3"
 keys4=(F1 '"65"' Enter F4 '"406020202280208080E0"' Backspace Esc)
@@ -322,6 +322,12 @@ expect_same_screen click-and-wheel "$work/run3" "${keys4[@]}" "${pointer4[@]}" "
 border6=(Wheel:-1 'Click:-5,100' 'Click:100,-3')
 act "$window" "${border6[@]}"
 expect_same_screen border "$work/run3" "${keys4[@]}" "${pointer4[@]}" "${pointer5[@]}" "${border6[@]}"
+# The point dragged to (200, 30) dragged on, then Ctrl+Z: the whole drag is
+# one step.
+undo7=('Drag:200,30,240,60' Ctrl+Z)
+act "$window" "${undo7[@]}"
+expect_same_screen drag-undone "$work/run3" "${keys4[@]}" "${pointer4[@]}" "${pointer5[@]}" \
+    "${border6[@]}" "${undo7[@]}"
 kill -KILL "$fonted_pid" 2>/dev/null
 wait "$fonted_pid" 2>/dev/null
 fonted_pid=

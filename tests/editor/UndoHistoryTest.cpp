@@ -1,12 +1,14 @@
 // The undo history on its own: steps made only by changes, undo and redo as
 // swaps of the two versions, the redo steps dropped by a new change, the
-// oldest steps dropped at the ring's size and the memory budget, and the
-// revision that tells a saved font from a changed one.
+// oldest steps dropped at the ring's size and the memory budget, the
+// revision that tells a saved font from a changed one, and the changes of one
+// pointer action taken together.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "editor/UndoHistory.h"
 
@@ -18,9 +20,10 @@ struct Fixture {
     std::unique_ptr<GlyphTable> table = std::make_unique<GlyphTable>();
     std::array<std::int16_t, 8> words{};
 
-    // One command on glyph `glyph` that sets its slot 1 to `value`.
-    void setWidth(int glyph, int value) {
-        openGlyphStep(*history, *table, glyph);
+    // One command on glyph `glyph` that sets its slot 1 to `value`, given by
+    // a key of pointer action `action` (0: typed).
+    void setWidth(int glyph, int value, std::uint32_t action = 0) {
+        openGlyphStep(*history, *table, glyph, action);
         (*table)[glyph][1] = static_cast<std::int16_t>(value);
         closeGlyphStep(*history, *table);
     }
@@ -181,6 +184,60 @@ TEST(UndoHistory, TheRevisionTellsTheSavedFontFromAChangedOne) {
     clearHistory(*f.history);
     EXPECT_FALSE(hasUnsavedSteps(*f.history));
     EXPECT_EQ(undoCount(*f.history), 0);
+}
+
+TEST(UndoHistory, ConsecutiveChangesOfOnePointerActionAreOneStep) {
+    struct Change {
+        int glyph, width;
+        std::uint32_t action;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Change> changes;
+        int steps;
+    };
+    const Case cases[] = {
+        {"one action", {{3, 1, 5}, {3, 2, 5}, {3, 3, 5}}, 1},
+        {"typed keys", {{3, 1, 0}, {3, 2, 0}}, 2},
+        {"two actions", {{3, 1, 5}, {3, 2, 6}}, 2},
+        {"one action on two glyphs", {{3, 1, 5}, {4, 2, 5}}, 2},
+        {"a typed change between", {{3, 1, 5}, {3, 2, 0}, {3, 3, 5}}, 3},
+        {"an action that puts the glyph back", {{3, 1, 5}, {3, 0, 5}}, 0},
+        {"and a step before it", {{4, 7, 0}, {3, 1, 5}, {3, 2, 5}, {3, 0, 5}}, 1},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        for (const Change& change : c.changes)
+            f.setWidth(change.glyph, change.width, change.action);
+        EXPECT_EQ(undoCount(*f.history), c.steps) << c.what;
+        // Undoing every step gives back the glyphs as they were.
+        for (int i = 0; i < c.steps; ++i) EXPECT_NE(f.undo(), NoStep) << c.what;
+        EXPECT_EQ(f.width(3), 0) << c.what;
+        EXPECT_EQ(f.width(4), 0) << c.what;
+        EXPECT_FALSE(hasUnsavedSteps(*f.history)) << c.what;
+    }
+
+    // One undo takes the whole action back; a redo makes it again, and a
+    // change of the same action after the undo is a step of its own.
+    Fixture f;
+    f.setWidth(3, 9, 0);
+    for (int width = 1; width <= 5; ++width) f.setWidth(3, width, 8);
+    EXPECT_EQ(f.undo(), 3);
+    EXPECT_EQ(f.width(3), 9);
+    EXPECT_EQ(f.redo(), 3);
+    EXPECT_EQ(f.width(3), 5);
+    f.undo();
+    f.setWidth(3, 6, 8);
+    EXPECT_EQ(undoCount(*f.history), 2);
+    EXPECT_EQ(redoCount(*f.history), 0);
+
+    // A change taken into the step is a new revision: the font saved before
+    // it is not the font after it.
+    Fixture saved;
+    saved.setWidth(3, 1, 4);
+    markSaved(*saved.history);
+    saved.setWidth(3, 2, 4);
+    EXPECT_TRUE(hasUnsavedSteps(*saved.history));
 }
 
 } // namespace

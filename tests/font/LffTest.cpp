@@ -4,7 +4,6 @@
 // taken by the editor; polyline fonts out and in again unchanged, and the
 // exported files read back by the format's own rules.
 #include <cmath>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -138,15 +137,25 @@ TEST_F(FontToolTest, ArcsAreDrawnWithinHalfAGridUnit) {
 
 // ---- The test set -------------------------------------------------------
 
+// The code point of a glyph header line ("[0041]" or "[#0041]", after any
+// blanks), -1 for any other line.
+long headerCodePoint(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t\r\f\v");
+    if (at == std::string::npos || line[at] != '[') return -1;
+    if (++at < line.size() && line[at] == '#') ++at;
+    const std::size_t digits = line.find_first_not_of("0123456789ABCDEFabcdef", at);
+    if (digits == at || digits == std::string::npos || line[digits] != ']') return -1;
+    return static_cast<long>(std::stoul(line.substr(at, digits - at), nullptr, 16));
+}
+
 // The codes of a file's glyph headers that a font file holds.
 std::set<int> codesOf(const std::string& text) {
     std::set<int> codes;
-    static const std::regex header(R"(^\s*\[#?([0-9A-Fa-f]+)\])");
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (!std::regex_search(line, match, header)) continue;
-        const int code = codeForCharacter(static_cast<char32_t>(std::stoul(match[1], nullptr, 16)));
+        const long point = headerCodePoint(line);
+        if (point < 0) continue;
+        const int code = codeForCharacter(static_cast<char32_t>(point));
         if (code >= 0 && code != 127) codes.insert(code);
     }
     return codes;

@@ -296,12 +296,13 @@ async function samePixels(browser, url) {
 
 // The pointer: mouse drags, clicks and the wheel, and touch taps, on a glyph
 // of three points drawn at (210, 24), (258, 24) and (258, 72); the drag shape
-// over a point.
+// over a point; a drag undone as one step.
 async function pointer(browser, url) {
     const glyph = ["F1", '"65"', "Enter", "F4", '"406020202280208080E0"', "Backspace", "Esc"];
     const scripts = [
         { touch: false, tokens: [...glyph, "Drag:258,72,300,160", "Click:60,2", "Click:230,100",
                                  "Drag:258,24,180,20", "Esc", "Wheel:2", "Wheel:-1"] },
+        { touch: false, tokens: [...glyph, "Drag:258,24,230,60", "Ctrl+Z"] },
         { touch: true, tokens: [...glyph, "Click:60,2", "Click:230,100", "Click:0,0", "Esc"] },
     ];
     for (const { touch, tokens } of scripts) {
