@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/CharacterSet.h"
 #include "base/Rounding.h"
+#include "console/CharacterSet.h"
 
 namespace fonted {
 
@@ -68,18 +68,14 @@ std::uint64_t patternBits(char c) {
 
 // Colour 0 over `cells` whole cells side by side from the cell whose top left
 // pixel is `line`: a pixel row at a time (consecutive stores stay in the same
-// cache lines), in pieces of fixed size that become a few wide stores.
+// cache lines), two cells to a store.
 void clearCells(std::uint8_t* line, std::size_t cells) {
+    const std::size_t pairs = cells / 2;
+    const std::size_t single = cells % 2;
     for (int r = 0; r < CellSize; ++r, line += ScreenWidth) {
-        std::uint8_t* cell = line;
-        std::size_t left = cells;
-        for (; left >= 4; left -= 4, cell += 4 * CellSize) std::memset(cell, 0, 4 * CellSize);
-        if (left >= 2) {
-            std::memset(cell, 0, 2 * CellSize);
-            left -= 2;
-            cell += 2 * CellSize;
-        }
-        if (left == 1) std::memset(cell, 0, CellSize);
+        for (std::size_t i = 0; i < pairs; ++i)
+            std::memset(line + i * 2 * CellSize, 0, 2 * CellSize);
+        if (single != 0) std::memset(line + pairs * 2 * CellSize, 0, CellSize);
     }
 }
 
@@ -91,6 +87,14 @@ void paintRun(Screen& screen, int row, int column, std::string_view codes, int c
     std::uint8_t* line = cellOrigin(screen, row, column);
     constexpr std::size_t ShortRun = 4;
     if (codes.size() >= ShortRun) {
+        // Spaces are found by comparing the bytes, without reading patterns.
+        unsigned notSpace = 0;
+        for (char c : codes)
+            notSpace |= static_cast<unsigned char>(c) ^ static_cast<unsigned char>(' ');
+        if (notSpace == 0) {
+            clearCells(line, codes.size());
+            return;
+        }
         std::uint64_t ink = 0;
         for (char c : codes) ink |= patternBits(c);
         if (ink == 0) {
@@ -167,17 +171,72 @@ std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { // b > 0
     return -floorDiv(-a, b);
 }
 
+// A long line whose minor extent m is small against its major extent n, as
+// runs along the major axis: after t steps the walk of drawOnScreen has moved
+// floor((2 t m + n) / (2 n)) pixels along the minor axis (see drawLine), so
+// it reaches minor offset k at step ceil((2k - 1) n / (2 m)); the pixels from
+// there to the next such step share their minor offset. A run along x is a
+// span of one pixel row.
+void drawRuns(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ink) {
+    const int dx = x2 > x1 ? x2 - x1 : x1 - x2;
+    const int dy = y2 > y1 ? y2 - y1 : y1 - y2;
+    const bool xMajor = dx >= dy;
+    const int n = xMajor ? dx : dy;
+    const int m = xMajor ? dy : dx;
+    const int stepX = x1 < x2 ? 1 : -1;
+    const int stepY = y1 < y2 ? ScreenWidth : -ScreenWidth;
+    const int majorStep = xMajor ? stepX : stepY;
+    const int minorStep = xMajor ? stepY : stepX;
+    std::uint8_t* const first = &screen.at(x1, y1);
+    // The step at which run k + 1 starts is floor(((2k + 1) n + 2m - 1) / 2m):
+    // the quotient and remainder of that division, carried from run to run.
+    const int divisor = 2 * m;
+    int quotient = 0, remainder = 0;
+    if (m > 0) {
+        quotient = (n + divisor - 1) / divisor;
+        remainder = (n + divisor - 1) % divisor;
+    }
+    const int quotientStep = m > 0 ? (2 * n) / divisor : 0;
+    const int remainderStep = m > 0 ? (2 * n) % divisor : 0;
+    int start = 0;
+    for (int k = 0; k <= m; ++k) {
+        const int end = k == m ? n + 1 : quotient; // first step of the next run
+        std::uint8_t* pixel = first + k * minorStep + start * majorStep;
+        const int length = end - start;
+        if (majorStep == 1) {
+            std::memset(pixel, ink, static_cast<std::size_t>(length));
+        } else if (majorStep == -1) {
+            std::memset(pixel - (length - 1), ink, static_cast<std::size_t>(length));
+        } else {
+            for (int t = 0; t < length; ++t, pixel += majorStep) *pixel = ink;
+        }
+        start = end;
+        quotient += quotientStep;
+        remainder += remainderStep;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        }
+    }
+}
+
 // The line of drawLine when both ends are on the screen. Every step of the
 // walk advances one pixel along the major axis, so after the first pixel there
 // are exactly max(dx, |dy|) steps; the two tests of the error term only
-// choose what is added, so the loop has no branch but its count.
+// choose what is added, so the loop has no branch but its count. A long line
+// that is nearly straight along an axis is drawn as runs instead.
 void drawOnScreen(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ink) {
     const int dx = x2 > x1 ? x2 - x1 : x1 - x2;
     const int dyAbs = y2 > y1 ? y2 - y1 : y1 - y2;
     const int dy = -dyAbs;
+    const int steps = std::max(dx, dyAbs);
+    constexpr int LongLine = 16;
+    if (steps >= LongLine && 4 * std::min(dx, dyAbs) <= steps) {
+        drawRuns(screen, x1, y1, x2, y2, ink);
+        return;
+    }
     const int stepX = x1 < x2 ? 1 : -1;
     const int stepY = y1 < y2 ? ScreenWidth : -ScreenWidth;
-    const int steps = std::max(dx, dyAbs);
     std::uint8_t* pixel = &screen.at(x1, y1);
     int err = dx + dy;
     *pixel = ink;
@@ -189,6 +248,10 @@ void drawOnScreen(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t i
         pixel += (alongX ? stepX : 0) + (alongY ? stepY : 0);
         *pixel = ink;
     }
+}
+
+bool bothOnScreen(const PixelLine& line) {
+    return onScreen(line.x1, line.y1) && onScreen(line.x2, line.y2);
 }
 
 } // namespace
@@ -359,6 +422,22 @@ void plotPoint(Console& console, float x, float y, int colour) {
     setPixel(console.screen, roundToPixel(x), roundToPixel(y), colour);
 }
 
+void drawPixelLines(Console& console, std::span<const PixelLine> lines, int colour) {
+    const auto ink = static_cast<std::uint8_t>(colour & 15);
+    for (const PixelLine& line : lines) {
+        if (bothOnScreen(line)) {
+            drawOnScreen(console.screen, line.x1, line.y1, line.x2, line.y2, ink);
+        } else {
+            drawPixelLine(console, line.x1, line.y1, line.x2, line.y2, colour);
+        }
+    }
+}
+
+void drawLine(Console& console, float x1, float y1, float x2, float y2, int colour) {
+    drawPixelLine(console, roundToPixel(x1), roundToPixel(y1), roundToPixel(x2), roundToPixel(y2),
+                  colour);
+}
+
 // Bresenham over all octants with an error term err, stepping x when
 // 2 err >= dy and y when 2 err <= dx (dy negative). Along the major axis the
 // line advances one pixel a step, and after t steps it has moved
@@ -367,9 +446,9 @@ void plotPoint(Console& console, float x, float y, int colour) {
 // on the screen are therefore one run of steps t0..t1, found once per line
 // from the screen edges; the loop then starts at t0 with the error term it
 // would have had there and draws without testing each pixel.
-void drawLine(Console& console, float x1f, float y1f, float x2f, float y2f, int colour) {
-    const std::int64_t x1 = roundToPixel(x1f), y1 = roundToPixel(y1f);
-    const std::int64_t x2 = roundToPixel(x2f), y2 = roundToPixel(y2f);
+void drawPixelLine(Console& console, std::int32_t x1i, std::int32_t y1i, std::int32_t x2i,
+                   std::int32_t y2i, int colour) {
+    const std::int64_t x1 = x1i, y1 = y1i, x2 = x2i, y2 = y2i;
     const auto ink = static_cast<std::uint8_t>(colour & 15);
     Screen& screen = console.screen;
 

@@ -14,6 +14,7 @@
 //     row 24 or 25 the whole screen, graphics included, moves up one text row,
 //     row 25 becomes colour 0 and the cursor goes to row 24, column 1.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "base/FixedText.h"
@@ -61,6 +62,14 @@ ShortText charText(int code);
 
 void plotPoint(Console& console, float x, float y, int colour);
 void drawLine(Console& console, float x1, float y1, float x2, float y2, int colour);
+// drawLine with its ends already rounded to pixels (as roundToPixel rounds).
+void drawPixelLine(Console& console, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                   std::int32_t y2, int colour);
+struct PixelLine {
+    std::int32_t x1, y1, x2, y2;
+};
+// drawPixelLine for each line in turn.
+void drawPixelLines(Console& console, std::span<const PixelLine> lines, int colour);
 // Radius 1: exactly the four pixels left, right, above and below the centre.
 void drawCircle(Console& console, float x, float y, int radius, int colour);
 

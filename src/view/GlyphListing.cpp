@@ -5,10 +5,13 @@
 namespace fonted {
 
 void clearListingArea(Console& console) {
-    moveCursor(console, 1, 1);
-    for (int row = 0; row < ListingRows; ++row) {
-        tabTo(console, ListingTabColumn);
-        printText(console, "  ");
+    // Each row as one text of spaces: the same cells, cursor moves and colour
+    // as spacing to the tab column and two more spaces.
+    constexpr std::string_view AreaRow = "                       ";
+    static_assert(AreaRow.size() == ListingTabColumn + 1);
+    for (int row = 1; row <= ListingRows; ++row) {
+        moveCursor(console, row, 1);
+        printText(console, AreaRow);
     }
     moveCursor(console, 1, 1);
 }
