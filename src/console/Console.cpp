@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/Rounding.h"
@@ -220,33 +221,93 @@ void drawRuns(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ink) 
     }
 }
 
-// The line of drawLine when both ends are on the screen. Every step of the
-// walk advances one pixel along the major axis, so after the first pixel there
-// are exactly max(dx, |dy|) steps; the two tests of the error term only
-// choose what is added, so the loop has no branch but its count. A long line
-// that is nearly straight along an axis is drawn as runs instead.
-void drawOnScreen(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ink) {
-    const int dx = x2 > x1 ? x2 - x1 : x1 - x2;
-    const int dyAbs = y2 > y1 ? y2 - y1 : y1 - y2;
-    const int dy = -dyAbs;
-    const int steps = std::max(dx, dyAbs);
-    constexpr int LongLine = 16;
-    if (steps >= LongLine && 4 * std::min(dx, dyAbs) <= steps) {
-        drawRuns(screen, x1, y1, x2, y2, ink);
-        return;
+// The walk of walkLine for every line of fewer than ShortExtent pixels along
+// each axis, as offsets from its first pixel in the screen: entry
+// [dx][dy][2 * (x2 > x1) + (y2 > y1)]. The walk takes max(dx, dy) steps; the
+// entries after the last repeat the last pixel, so that every short line is
+// eight stores.
+constexpr int ShortExtent = 8;
+struct ShortLine {
+    std::array<std::int16_t, ShortExtent> offsets;
+};
+using ShortLineTable = std::array<std::array<std::array<ShortLine, 4>, ShortExtent>, ShortExtent>;
+
+constexpr ShortLineTable makeShortLines() {
+    ShortLineTable table{};
+    for (int dx = 0; dx < ShortExtent; ++dx) {
+        for (int dyAbs = 0; dyAbs < ShortExtent; ++dyAbs) {
+            for (int quadrant = 0; quadrant < 4; ++quadrant) {
+                const int stepX = (quadrant & 2) != 0 ? 1 : -1;
+                const int stepY = (quadrant & 1) != 0 ? ScreenWidth : -ScreenWidth;
+                const int dy = -dyAbs;
+                const int steps = std::max(dx, dyAbs);
+                int err = dx + dy;
+                int offset = 0;
+                auto& offsets = table[dx][dyAbs][quadrant].offsets;
+                offsets[0] = 0;
+                for (int t = 1; t < ShortExtent; ++t) {
+                    if (t <= steps) {
+                        const int e2 = 2 * err;
+                        if (e2 >= dy) {
+                            err += dy;
+                            offset += stepX;
+                        }
+                        if (e2 <= dx) {
+                            err += dx;
+                            offset += stepY;
+                        }
+                    }
+                    offsets[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(offset);
+                }
+            }
+        }
     }
-    const int stepX = x1 < x2 ? 1 : -1;
-    const int stepY = y1 < y2 ? ScreenWidth : -ScreenWidth;
+    return table;
+}
+
+constexpr ShortLineTable ShortLines = makeShortLines();
+
+// Whether a line of these extents is long and nearly straight along an axis,
+// so that its runs are far fewer than its pixels.
+bool drawnAsRuns(int dx, int dy) {
+    constexpr int LongLine = 16;
+    if (dx < LongLine && dy < LongLine) return false;
+    return 4 * std::min(dx, dy) <= std::max(dx, dy);
+}
+
+// The line of drawLine when both ends are on the screen, pixel by pixel.
+// Every step of the walk advances one pixel along the major axis, so after
+// the first pixel there are exactly max(dx, |dy|) steps; the two tests of the
+// error term only choose, by masks, what is added, so the loop has no branch
+// but its count.
+void walkLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ink) {
+    // Signs and sizes by arithmetic: which way a chord goes is no pattern a
+    // branch could predict.
+    const int dx = std::abs(x2 - x1);
+    const int dyAbs = std::abs(y2 - y1);
+    const int steps = std::max(dx, dyAbs);
+    const int dy = -dyAbs;
+    const int stepX = 1 - 2 * static_cast<int>(x1 >= x2);
+    const int stepY = (1 - 2 * static_cast<int>(y1 >= y2)) * ScreenWidth;
     std::uint8_t* pixel = &screen.at(x1, y1);
     int err = dx + dy;
     *pixel = ink;
     for (int t = 0; t < steps; ++t) {
         const int e2 = 2 * err;
-        const bool alongX = e2 >= dy;
-        const bool alongY = e2 <= dx;
-        err += (alongX ? dy : 0) + (alongY ? dx : 0);
-        pixel += (alongX ? stepX : 0) + (alongY ? stepY : 0);
+        const int alongX = -static_cast<int>(e2 >= dy); // all ones or zero
+        const int alongY = -static_cast<int>(e2 <= dx);
+        err += (dy & alongX) + (dx & alongY);
+        pixel += (stepX & alongX) + (stepY & alongY);
         *pixel = ink;
+    }
+}
+
+// The line of drawLine when both ends are on the screen.
+void drawOnScreen(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ink) {
+    if (drawnAsRuns(std::abs(x2 - x1), std::abs(y2 - y1))) {
+        drawRuns(screen, x1, y1, x2, y2, ink);
+    } else {
+        walkLine(screen, x1, y1, x2, y2, ink);
     }
 }
 
@@ -425,8 +486,19 @@ void plotPoint(Console& console, float x, float y, int colour) {
 void drawPixelLines(Console& console, std::span<const PixelLine> lines, int colour) {
     const auto ink = static_cast<std::uint8_t>(colour & 15);
     for (const PixelLine& line : lines) {
-        if (bothOnScreen(line)) {
-            drawOnScreen(console.screen, line.x1, line.y1, line.x2, line.y2, ink);
+        const int dx = std::abs(line.x2 - line.x1);
+        const int dy = std::abs(line.y2 - line.y1);
+        if (bothOnScreen(line) && dx < ShortExtent && dy < ShortExtent) {
+            // A chord of a curve, mostly: eight stores and no branch.
+            const int quadrant =
+                2 * static_cast<int>(line.x2 > line.x1) + static_cast<int>(line.y2 > line.y1);
+            const ShortLine& shape =
+                ShortLines[static_cast<std::size_t>(dx)][static_cast<std::size_t>(dy)]
+                          [static_cast<std::size_t>(quadrant)];
+            std::uint8_t* const first = &console.screen.at(line.x1, line.y1);
+            for (const std::int16_t offset : shape.offsets) first[offset] = ink;
+        } else if (bothOnScreen(line) && !drawnAsRuns(dx, dy)) {
+            walkLine(console.screen, line.x1, line.y1, line.x2, line.y2, ink);
         } else {
             drawPixelLine(console, line.x1, line.y1, line.x2, line.y2, colour);
         }
