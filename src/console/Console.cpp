@@ -358,14 +358,23 @@ void printNumber(Console& console, float value) {
 void newLine(Console& console) {
     if (console.cursorRow < TextRows - 1) {
         ++console.cursorRow;
+        console.cursorColumn = 1;
     } else {
         // Rows 24 and 25: everything moves up one text row; row 25 is cleared.
-        constexpr std::size_t rowBytes = static_cast<std::size_t>(CellSize) * ScreenWidth;
-        auto& pixels = console.screen.pixels;
-        std::memmove(pixels.data(), pixels.data() + rowBytes, pixels.size() - rowBytes);
-        std::memset(pixels.data() + pixels.size() - rowBytes, 0, rowBytes);
-        console.cursorRow = TextRows - 1;
+        scrollUp(console, 1);
     }
+}
+
+// The rows that stay move once, however many rows the screen moves.
+void scrollUp(Console& console, int rows) {
+    if (rows <= 0) return;
+    constexpr std::size_t rowBytes = static_cast<std::size_t>(CellSize) * ScreenWidth;
+    auto& pixels = console.screen.pixels;
+    const std::size_t moved =
+        std::min(static_cast<std::size_t>(rows), std::size_t{TextRows}) * rowBytes;
+    std::memmove(pixels.data(), pixels.data() + moved, pixels.size() - moved);
+    std::memset(pixels.data() + pixels.size() - moved, 0, moved);
+    console.cursorRow = TextRows - 1;
     console.cursorColumn = 1;
 }
 

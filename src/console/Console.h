@@ -50,6 +50,10 @@ void moveCursor(Console& console, int row, int column);
 void printText(Console& console, std::string_view text);
 void printNumber(Console& console, float value);
 void newLine(Console& console);
+// What `rows` newLines on row 24 or 25 do: the whole screen moves up that many
+// text rows, the rows it leaves at the bottom become colour 0, and the cursor
+// goes to row 24, column 1.
+void scrollUp(Console& console, int rows);
 void tabTo(Console& console, int column);
 
 // The number as printNumber writes it: sign position, digits, one space.

@@ -164,11 +164,11 @@ template <int Capacity> void CurveBatch<Capacity>::flatten(const CurvePiece* seg
         depth_[i] = 0;
     }
     for (int step = 0;; ++step) {
-        const Piece* const tops = top_[step % 2];
+        const int parity = step % 2;
         std::uint32_t anyLive = 0;
         for (int i = 0; i < lanes; ++i) {
             const std::uint32_t keep = keep_[i];
-            const Piece& top = tops[i];
+            const Piece& top = top_[parity][i];
             const float x0 = pick(keep, nextX0_[i], top.x0), x1 = pick(keep, nextX1_[i], top.x1);
             const float x2 = pick(keep, nextX2_[i], top.x2), x3 = pick(keep, nextX3_[i], top.x3);
             const float y0 = pick(keep, nextY0_[i], top.y0), y1 = pick(keep, nextY1_[i], top.y1);
@@ -231,13 +231,12 @@ template <int Capacity> void CurveBatch<Capacity>::flatten(const CurvePiece* seg
 
         // The stack and the chords, lane by lane; then the top of the stack as
         // it stands now, for the step after next.
-        Piece* const nextTops = top_[step % 2];
         for (int i = 0; i < lanes; ++i) {
             stack_[i][pushSlot_[i]] = firstHalf_[i];
             Chord* const out = &chords_[i][countBefore_[i]];
             out[0] = drawn_[0][i];
             out[1] = drawn_[1][i];
-            nextTops[i] = stack_[i][std::max(pending_[i] - 1, 0)];
+            top_[parity][i] = stack_[i][std::max(pending_[i] - 1, 0)];
         }
     }
 }

@@ -1,5 +1,8 @@
 #include "view/GlyphListing.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "view/ScreenLayout.h"
 
 namespace fonted {
@@ -16,19 +19,54 @@ void clearListingArea(Console& console) {
     moveCursor(console, 1, 1);
 }
 
+namespace {
+
+// Listing rows that fit above the last screen row: from row 1 on, each row
+// after these scrolls the screen once.
+constexpr int UnscrolledRows = TextRows - 1;
+
+// Cell i of its row, followed by a space unless it ends the row. Cell and
+// space are one item when together they stay left of the last column: then
+// the fit test and the cursor come out as for two items.
+void printCell(Console& console, const ListingCell& cell, bool lastOfRow) {
+    setColour(console, cell.colour);
+    const CellText text = cellText(cell.value);
+    if (lastOfRow) {
+        printText(console, text);
+    } else if (console.cursorColumn + text.length < TextColumns) {
+        FixedText<CellText::Capacity + 1> spaced;
+        spaced.append(text.view());
+        spaced.append(' ');
+        printText(console, spaced);
+    } else {
+        printText(console, text);
+        printText(console, " ");
+    }
+    setColour(console, CoordinateCellColour);
+}
+
+} // namespace
+
 void printListing(Console& console, const GlyphDecoding& decoding) {
-    int position = 0; // cells already on the current row
-    for (int i = 0; i < decoding.cellCount; ++i) {
-        const ListingCell& cell = decoding.cells[static_cast<std::size_t>(i)];
-        setColour(console, cell.colour);
-        if (position == BytesPerListingRow) {
-            position = 0;
-            newLine(console);
-        }
-        printText(console, cellText(cell.value));
-        ++position;
-        if (position < BytesPerListingRow) printText(console, " ");
-        setColour(console, CoordinateCellColour);
+    const int cells = decoding.cellCount;
+    const int rows = (cells + BytesPerListingRow - 1) / BytesPerListingRow;
+    // A listing printed from the top left that needs more rows than fit
+    // scrolls the screen once before each further row. The scrolls are done
+    // first, in one move: the rows they would push off the top are not
+    // printed, and the others go where the scrolls would leave them. The
+    // pixels, the cursor and the colour come out the same.
+    int firstRow = 0;
+    if (console.cursorRow == 1 && console.cursorColumn == 1 && rows > UnscrolledRows) {
+        firstRow = rows - UnscrolledRows;
+        scrollUp(console, firstRow);
+        moveCursor(console, 1, 1);
+    }
+    for (int row = firstRow; row < rows; ++row) {
+        if (row > firstRow) newLine(console);
+        const int end = std::min(cells, (row + 1) * BytesPerListingRow);
+        for (int i = row * BytesPerListingRow; i < end; ++i)
+            printCell(console, decoding.cells[static_cast<std::size_t>(i)],
+                      (i + 1) % BytesPerListingRow == 0);
     }
 }
 
