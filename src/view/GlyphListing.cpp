@@ -1,7 +1,9 @@
 #include "view/GlyphListing.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "view/ScreenLayout.h"
 
@@ -25,12 +27,28 @@ namespace {
 // after these scrolls the screen once.
 constexpr int UnscrolledRows = TextRows - 1;
 
-// Cell i of its row, followed by a space unless it ends the row. Cell and
-// space are one item when together they stay left of the last column: then
-// the fit test and the cursor come out as for two items.
+// The texts of the cells of the usual bytes, 0 to 255, taken from cellText
+// once.
+struct ByteCellTexts {
+    std::array<CellText, 256> texts;
+    ByteCellTexts() {
+        for (std::size_t v = 0; v < texts.size(); ++v)
+            texts[v] = cellText(static_cast<std::int16_t>(v));
+    }
+};
+
+CellText textOf(std::int16_t value) {
+    static const ByteCellTexts byteTexts;
+    if (value >= 0 && value < 256) return byteTexts.texts[static_cast<std::size_t>(value)];
+    return cellText(value);
+}
+
+// A cell, followed by a space unless it ends its row. Cell and space are one
+// item when together they stay left of the last column: then the fit test
+// and the cursor come out as for two items.
 void printCell(Console& console, const ListingCell& cell, bool lastOfRow) {
     setColour(console, cell.colour);
-    const CellText text = cellText(cell.value);
+    const CellText text = textOf(cell.value);
     if (lastOfRow) {
         printText(console, text);
     } else if (console.cursorColumn + text.length < TextColumns) {
