@@ -69,33 +69,36 @@ std::uint64_t patternBits(char c) {
 
 // Colour 0 over `cells` whole cells side by side from the cell whose top left
 // pixel is `line`: a pixel row at a time (consecutive stores stay in the same
-// cache lines), two cells to a store.
+// cache lines), in pieces of fixed size that become a few wide stores.
 void clearCells(std::uint8_t* line, std::size_t cells) {
-    const std::size_t pairs = cells / 2;
-    const std::size_t single = cells % 2;
     for (int r = 0; r < CellSize; ++r, line += ScreenWidth) {
-        for (std::size_t i = 0; i < pairs; ++i)
-            std::memset(line + i * 2 * CellSize, 0, 2 * CellSize);
-        if (single != 0) std::memset(line + pairs * 2 * CellSize, 0, CellSize);
+        std::uint8_t* cell = line;
+        std::size_t left = cells;
+        for (; left >= 4; left -= 4, cell += 4 * CellSize) std::memset(cell, 0, 4 * CellSize);
+        if (left >= 2) {
+            std::memset(cell, 0, 2 * CellSize);
+            left -= 2;
+            cell += 2 * CellSize;
+        }
+        if (left == 1) std::memset(cell, 0, CellSize);
     }
 }
 
 // Paints the cells of `codes` side by side from (row, column) on, all on that
 // row: the same pixels as one paintCellAt each. A blank character paints
 // colour 0 whatever the colour, so a longer run of them (spaces: most of what
-// the editor prints) is a plain clear; a short text is painted cell by cell.
+// the editor prints) is a plain clear, also where it ends a text; a short
+// text is painted cell by cell.
 void paintRun(Screen& screen, int row, int column, std::string_view codes, int colour) {
     std::uint8_t* line = cellOrigin(screen, row, column);
     constexpr std::size_t ShortRun = 4;
+    std::size_t painted = codes.size();
+    while (painted > 0 && codes[painted - 1] == ' ') --painted;
+    if (codes.size() - painted >= ShortRun) {
+        clearCells(line + painted * CellSize, codes.size() - painted);
+        codes = codes.substr(0, painted);
+    }
     if (codes.size() >= ShortRun) {
-        // Spaces are found by comparing the bytes, without reading patterns.
-        unsigned notSpace = 0;
-        for (char c : codes)
-            notSpace |= static_cast<unsigned char>(c) ^ static_cast<unsigned char>(' ');
-        if (notSpace == 0) {
-            clearCells(line, codes.size());
-            return;
-        }
         std::uint64_t ink = 0;
         for (char c : codes) ink |= patternBits(c);
         if (ink == 0) {
