@@ -1,9 +1,16 @@
-// flattenCurve on the steep segment that needs the deepest stack of any
-// glyph-sized curve, and on a segment of a typical letter.
+// The curves on their own: flattenCurve of one segment (the reference, one
+// split after the other), and the full drawing of the heaviest glyph's two
+// curves, flattened side by side, per chord; the processor clock, to give
+// times in cycles.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <string>
+
+#include "BenchGlyphs.h"
 #include "BenchSupport.h"
 #include "glyph/CurveFlattening.h"
+#include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
 
 namespace fonted::bench {
@@ -34,6 +41,48 @@ void registerCurve(const char* name, CurvePiece curve) {
     })->Unit(benchmark::kNanosecond);
 }
 
+// renderGlyph of a glyph of the heaviest glyph's two curves alone: 22
+// segments flattened and drawn with their markers and the status line.
+void curveGlyph(benchmark::State& state) {
+    NeverAskedPlatform platform;
+    auto editor = startedEditor(platform);
+    GlyphState& glyphs = editor->glyphs;
+    constexpr int Index = 33;
+    putGlyph(glyphs.glyphTable[Index], heaviestCurvesGlyph());
+    glyphs.currentGlyph = Index;
+    listGlyph(glyphs, editor->console);
+    for (auto _ : state) {
+        renderGlyph(glyphs, editor->console);
+        benchmark::ClobberMemory();
+    }
+    int chords = 0;
+    for (const CurvePiece& segment : heaviestCurves()) {
+        ChordCounter counter;
+        flattenCurve(glyphs.subdivisionStack, segment, counter);
+        chords += counter.chords;
+    }
+    state.counters["chords"] = chords;
+    state.counters["line_px"] = pixelsOfColour(editor->console.screen, LineColour);
+    if (pixelsOfColour(editor->console.screen, LineColour) == 0)
+        summaryNotes()[CurveGlyphName] = {"drew no line pixel", true};
+}
+
+// A chain of dependent additions and exclusive ors, one cycle each on every
+// processor this runs on: iterations per second give the clock.
+void clock(benchmark::State& state) {
+    std::uint64_t value = 1;
+    std::uint64_t a = 0x9E3779B97F4A7C15u, b = 0xBF58476D1CE4E5B9u;
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+    constexpr int ChainLength = 1000;
+    for (auto _ : state) {
+        for (int i = 0; i < ChainLength; ++i) value = (value + a) ^ b;
+        benchmark::DoNotOptimize(value);
+    }
+    state.counters["cycles_per_second"] =
+        benchmark::Counter(2.0 * ChainLength, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 } // namespace
 
 void registerCurveBenchmarks() {
@@ -42,6 +91,8 @@ void registerCurveBenchmarks() {
     // The first segment of the "S" of the redraw benchmark.
     registerCurve("FlattenCurve/typical_(100,60)(90,40)(30,40)(25,75)",
                   {100, 90, 30, 25, 60, 40, 40, 75});
+    benchmark::RegisterBenchmark(CurveGlyphName, curveGlyph)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(ClockName, clock)->Unit(benchmark::kNanosecond);
 }
 
 } // namespace fonted::bench

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev libpugixml-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
     xvfb xdotool imagemagick hershey-fonts-data
     emscripten chromium
     clang-14 libclang-rt-14-dev
