@@ -279,28 +279,28 @@ bool drawnAsRuns(int dx, int dy) {
 }
 
 // The line of drawLine when both ends are on the screen, pixel by pixel.
-// Every step of the walk advances one pixel along the major axis, so after
-// the first pixel there are exactly max(dx, |dy|) steps; the two tests of the
-// error term only choose, by masks, what is added, so the loop has no branch
-// but its count.
+// Every step advances one pixel along the major axis, and the minor offset
+// after t steps is floor((2 t m + n) / (2 n)) (see drawLine): it grows by one
+// exactly when 2 t m + n passes a multiple of 2 n, which the remainder `e`
+// of that division shows. The loop has no branch but its count.
 void walkLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ink) {
-    // Signs and sizes by arithmetic: which way a chord goes is no pattern a
-    // branch could predict.
     const int dx = std::abs(x2 - x1);
-    const int dyAbs = std::abs(y2 - y1);
-    const int steps = std::max(dx, dyAbs);
-    const int dy = -dyAbs;
-    const int stepX = 1 - 2 * static_cast<int>(x1 >= x2);
-    const int stepY = (1 - 2 * static_cast<int>(y1 >= y2)) * ScreenWidth;
+    const int dy = std::abs(y2 - y1);
+    const int stepX = x1 < x2 ? 1 : -1;
+    const int stepY = y1 < y2 ? ScreenWidth : -ScreenWidth;
+    const bool xMajor = dx >= dy;
+    const int n = xMajor ? dx : dy;
+    const int m = xMajor ? dy : dx;
+    const int majorStep = xMajor ? stepX : stepY;
+    const int minorStep = xMajor ? stepY : stepX;
     std::uint8_t* pixel = &screen.at(x1, y1);
-    int err = dx + dy;
     *pixel = ink;
-    for (int t = 0; t < steps; ++t) {
-        const int e2 = 2 * err;
-        const int alongX = -static_cast<int>(e2 >= dy); // all ones or zero
-        const int alongY = -static_cast<int>(e2 <= dx);
-        err += (dy & alongX) + (dx & alongY);
-        pixel += (stepX & alongX) + (stepY & alongY);
+    int e = n;
+    for (int t = 0; t < n; ++t) {
+        e += 2 * m;
+        const bool minor = e >= 2 * n;
+        e -= minor ? 2 * n : 0;
+        pixel += majorStep + (minor ? minorStep : 0);
         *pixel = ink;
     }
 }
