@@ -87,20 +87,18 @@ void clearCells(std::uint8_t* line, std::size_t cells) {
 // Paints the cells of `codes` side by side from (row, column) on, all on that
 // row: the same pixels as one paintCellAt each. A blank character paints
 // colour 0 whatever the colour, so a longer run of them (spaces: most of what
-// the editor prints) is a plain clear, also where it ends a text; a short
-// text is painted cell by cell.
+// the editor prints) is a plain clear; a short text is painted cell by cell.
 void paintRun(Screen& screen, int row, int column, std::string_view codes, int colour) {
     std::uint8_t* line = cellOrigin(screen, row, column);
     constexpr std::size_t ShortRun = 4;
-    std::size_t painted = codes.size();
-    while (painted > 0 && codes[painted - 1] == ' ') --painted;
-    if (codes.size() - painted >= ShortRun) {
-        clearCells(line + painted * CellSize, codes.size() - painted);
-        codes = codes.substr(0, painted);
-    }
     if (codes.size() >= ShortRun) {
+        // Spaces are found by comparing the bytes, without reading patterns.
+        unsigned notSpace = 0;
+        for (char c : codes)
+            notSpace |= static_cast<unsigned char>(c) ^ static_cast<unsigned char>(' ');
         std::uint64_t ink = 0;
-        for (char c : codes) ink |= patternBits(c);
+        if (notSpace != 0)
+            for (char c : codes) ink |= patternBits(c);
         if (ink == 0) {
             clearCells(line, codes.size());
             return;

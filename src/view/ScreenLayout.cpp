@@ -28,19 +28,14 @@ void drawGridFrame(Console& console, const GridMapping& grid) {
     moveCursor(console, 1, RulerColumn);
     printText(console, "00123456789ABCDEF");
     newLine(console);
-    constexpr std::string_view Spaces = "                ";
     for (int r = 1; r <= 23; ++r) {
         moveCursor(console, r + 1, RulerColumn);
         setColour(console, FrameColour);
-        // Rows 2 to 16: the label, then spaces from column 25 to 40, printed
-        // as one text (the spaces paint colour 0 in any colour, and the label
-        // and spaces fit as the two texts do). Rows 17 to 24: spaces from
-        // column 24 to 39.
-        FixedText<1 + Spaces.size()> row;
-        if (r < 16) row.append(hexText(r).view());
-        row.append(Spaces);
-        printText(console, row);
+        if (r < 16) printText(console, hexText(r));
         setColour(console, GridColour);
+        // Rows 2 to 16 are cleared from column 25 to 40, rows 17 to 24 from
+        // column 24 to 39.
+        printText(console, "                ");
     }
     // The dots: 17 columns by 16 rows, each plotted as plotPoint plots it (a
     // real pixel position rounded, off-screen dots left out). A dot's x depends
