@@ -379,6 +379,16 @@ void scrollUp(Console& console, int rows) {
     console.cursorColumn = 1;
 }
 
+void clearCellBlock(Console& console, int row, int column, int rows, int columns) {
+    const int firstRow = std::max(row, 1), lastRow = std::min(row + rows - 1, TextRows);
+    const int firstColumn = std::max(column, 1);
+    const int lastColumn = std::min(column + columns - 1, TextColumns);
+    if (firstRow > lastRow || firstColumn > lastColumn) return;
+    for (int r = firstRow; r <= lastRow; ++r)
+        clearCells(cellOrigin(console.screen, r, firstColumn),
+                   static_cast<std::size_t>(lastColumn - firstColumn + 1));
+}
+
 void tabTo(Console& console, int column) {
     if (console.cursorColumn > column) newLine(console);
     // One space at a time up to the column, painted a row's worth at once:

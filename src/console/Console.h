@@ -55,6 +55,10 @@ void newLine(Console& console);
 // goes to row 24, column 1.
 void scrollUp(Console& console, int rows);
 void tabTo(Console& console, int column);
+// Colour 0 over the block of whole cells from (row, column), `rows` rows of
+// `columns` cells, as printing spaces there would paint it; the cursor and
+// the colour stay as they are. Cells outside the text grid are left out.
+void clearCellBlock(Console& console, int row, int column, int rows, int columns);
 
 // The number as printNumber writes it: sign position, digits, one space.
 ShortText numberText(float value);

@@ -10,14 +10,10 @@
 namespace fonted {
 
 void clearListingArea(Console& console) {
-    // Each row as one text of spaces: the same cells, cursor moves and colour
-    // as spacing to the tab column and two more spaces.
-    constexpr std::string_view AreaRow = "                       ";
-    static_assert(AreaRow.size() == ListingTabColumn + 1);
-    for (int row = 1; row <= ListingRows; ++row) {
-        moveCursor(console, row, 1);
-        printText(console, AreaRow);
-    }
+    // What spacing to the tab column and two more spaces on each row paints,
+    // from row 1 on: colour 0 over columns 1 to 23. Those rows never reach the
+    // bottom of the screen, so nothing scrolls; the cursor ends at the top.
+    clearCellBlock(console, 1, 1, ListingRows, ListingTabColumn + 1);
     moveCursor(console, 1, 1);
 }
 
