@@ -23,40 +23,45 @@ namespace {
 // after these scrolls the screen once.
 constexpr int UnscrolledRows = TextRows - 1;
 
-// The texts of the cells of the usual bytes, 0 to 255, taken from cellText
-// once.
+// The texts of the cells of the usual bytes, 0 to 255, each with the space
+// that follows it in a row: taken from cellText once.
 struct ByteCellTexts {
-    std::array<CellText, 256> texts;
+    static constexpr std::size_t Digits = 2;
+    std::array<std::array<char, Digits + 1>, 256> spaced{};
     ByteCellTexts() {
-        for (std::size_t v = 0; v < texts.size(); ++v)
-            texts[v] = cellText(static_cast<std::int16_t>(v));
+        for (std::size_t v = 0; v < spaced.size(); ++v) {
+            const CellText text = cellText(static_cast<std::int16_t>(v));
+            std::copy_n(text.chars, Digits, spaced[v].data());
+            spaced[v][Digits] = ' ';
+        }
     }
 };
 
-CellText textOf(std::int16_t value) {
-    static const ByteCellTexts byteTexts;
-    if (value >= 0 && value < 256) return byteTexts.texts[static_cast<std::size_t>(value)];
-    return cellText(value);
-}
-
-// A cell, followed by a space unless it ends its row. Cell and space are one
-// item when together they stay left of the last column: then the fit test
-// and the cursor come out as for two items.
+// A cell, followed by a space unless it ends its row, in the cell's colour.
+// Cell and space are one item when together they stay left of the last
+// column: then the fit test and the cursor come out as for two items.
 void printCell(Console& console, const ListingCell& cell, bool lastOfRow) {
+    static const ByteCellTexts byteTexts;
     setColour(console, cell.colour);
-    const CellText text = textOf(cell.value);
+    FixedText<CellText::Capacity + 1> other;
+    std::string_view spaced;
+    if (cell.value >= 0 && cell.value < 256) {
+        spaced = {byteTexts.spaced[static_cast<std::size_t>(cell.value)].data(),
+                  ByteCellTexts::Digits + 1};
+    } else {
+        other.append(cellText(cell.value).view());
+        other.append(' ');
+        spaced = other;
+    }
+    const std::string_view text = spaced.substr(0, spaced.size() - 1);
     if (lastOfRow) {
         printText(console, text);
-    } else if (console.cursorColumn + text.length < TextColumns) {
-        FixedText<CellText::Capacity + 1> spaced;
-        spaced.append(text.view());
-        spaced.append(' ');
+    } else if (console.cursorColumn - 1 + static_cast<int>(spaced.size()) < TextColumns) {
         printText(console, spaced);
     } else {
         printText(console, text);
         printText(console, " ");
     }
-    setColour(console, CoordinateCellColour);
 }
 
 } // namespace
@@ -82,6 +87,8 @@ void printListing(Console& console, const GlyphDecoding& decoding) {
             printCell(console, decoding.cells[static_cast<std::size_t>(i)],
                       (i + 1) % BytesPerListingRow == 0);
     }
+    // Each cell sets its own colour; the coordinate colour is left after them.
+    if (cells > 0) setColour(console, CoordinateCellColour);
 }
 
 } // namespace fonted
