@@ -174,8 +174,8 @@ std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { // b > 0
 }
 
 // A long line whose minor extent m is small against its major extent n, as
-// runs along the major axis: after t steps the walk of drawOnScreen has moved
-// floor((2 t m + n) / (2 n)) pixels along the minor axis (see drawLine), so
+// runs along the major axis: after t steps the walk of drawLine has moved
+// floor((2 t m + n) / (2 n)) pixels along the minor axis (see there), so
 // it reaches minor offset k at step ceil((2k - 1) n / (2 m)); the pixels from
 // there to the next such step share their minor offset. A run along x is a
 // span of one pixel row.
@@ -222,11 +222,11 @@ void drawRuns(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ink) 
     }
 }
 
-// The walk of walkLine for every line of fewer than ShortExtent pixels along
-// each axis, as offsets from its first pixel in the screen: entry
-// [dx][dy][2 * (x2 > x1) + (y2 > y1)]. The walk takes max(dx, dy) steps; the
-// entries after the last repeat the last pixel, so that every short line is
-// eight stores.
+// The pixels of every line of fewer than ShortExtent pixels along each axis,
+// walked with drawLine's error term, as offsets from its first pixel in the
+// screen: entry [dx][dy][2 * (x2 > x1) + (y2 > y1)]. The walk takes
+// max(dx, dy) steps; the entries after the last repeat the last pixel, so that
+// every short line is eight stores.
 constexpr int ShortExtent = 8;
 struct ShortLine {
     std::array<std::int16_t, ShortExtent> offsets;
