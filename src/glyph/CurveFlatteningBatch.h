@@ -12,10 +12,10 @@
 // subtraction of one constant, and where the stored halves never reach the
 // limits that flattenCurve clamps them to.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "glyph/CurveFlattening.h"
@@ -43,11 +43,22 @@ inline float wholeNumber(float value) {
     return (value + Shift) - Shift;
 }
 
+// The bits of a float and back.
+inline std::uint32_t bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+inline float floatOf(std::uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 // `a` where the mask is all ones, `b` where it is zero. Written with the bits
 // so that the compiler selects without a branch, in vector form too.
 inline float pick(std::uint32_t mask, float a, float b) {
-    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) |
-                                (std::bit_cast<std::uint32_t>(b) & ~mask));
+    return floatOf((bitsOf(a) & mask) | (bitsOf(b) & ~mask));
 }
 
 // All ones for true, zero for false.

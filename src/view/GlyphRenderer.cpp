@@ -1,7 +1,6 @@
 #include "view/GlyphRenderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
