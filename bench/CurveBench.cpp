@@ -1,15 +1,18 @@
 // The curves on their own: flattenCurve of one segment (the reference, one
-// split after the other), and the full drawing of the heaviest glyph's two
-// curves, flattened side by side, per chord; the processor clock, to give
-// times in cycles.
+// split after the other), the heaviest glyph's two curves flattened one
+// segment after the other and side by side, and their full drawing per chord;
+// the processor clock, to give times in cycles.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchGlyphs.h"
 #include "BenchSupport.h"
 #include "glyph/CurveFlattening.h"
+#include "glyph/CurveFlatteningBatch.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
 
@@ -67,6 +70,41 @@ void curveGlyph(benchmark::State& state) {
         summaryNotes()[CurveGlyphName] = {"drew no line pixel", true};
 }
 
+// The flattening alone of the heaviest glyph's 22 segments: one segment after
+// the other with flattenCurve into a counting sink, each split waiting on the
+// one before; and with the batch the renderer uses, a curve command's 11
+// segments side by side.
+void flattenOneByOne(benchmark::State& state) {
+    const std::vector<CurvePiece> segments = heaviestCurves();
+    SubdivisionStack stack;
+    ChordCounter counter;
+    for (auto _ : state) {
+        counter.chords = 0;
+        for (const CurvePiece& segment : segments) flattenCurve(stack, segment, counter);
+        benchmark::DoNotOptimize(counter.chords);
+    }
+    state.counters["chords"] = counter.chords;
+}
+
+void flattenBatched(benchmark::State& state) {
+    const std::vector<CurvePiece> segments = heaviestCurves();
+    auto batch = std::make_unique<CurveBatch<96>>();
+    // Not known to the compiler here, as it is not where the renderer calls.
+    int perCommand = 11;
+    benchmark::DoNotOptimize(perCommand);
+    int chords = 0;
+    for (auto _ : state) {
+        chords = 0;
+        for (std::size_t from = 0; from < segments.size(); from += perCommand) {
+            batch->flatten(segments.data() + from, perCommand);
+            for (int j = 0; j < perCommand; ++j)
+                chords += static_cast<int>(batch->chords(j).size());
+        }
+        benchmark::DoNotOptimize(chords);
+    }
+    state.counters["chords"] = chords;
+}
+
 // A chain of dependent additions and exclusive ors, one cycle each on every
 // processor this runs on: iterations per second give the clock.
 void clock(benchmark::State& state) {
@@ -92,6 +130,8 @@ void registerCurveBenchmarks() {
     registerCurve("FlattenCurve/typical_(100,60)(90,40)(30,40)(25,75)",
                   {100, 90, 30, 25, 60, 40, 40, 75});
     benchmark::RegisterBenchmark(CurveGlyphName, curveGlyph)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(OneByOneName, flattenOneByOne)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(BatchedName, flattenBatched)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(ClockName, clock)->Unit(benchmark::kNanosecond);
 }
 

@@ -200,11 +200,17 @@ class FigureReporter : public benchmark::ConsoleReporter {
         perItem(out, ourNs, rate);
         std::fprintf(out, "   (renderGlyph, %g chords, markers and status included)\n", ourChords);
         printNote(out, CurveGlyphName);
-        const Figure* reference = find("FlattenCurve/(0,0)(0,0)(0,0)(64,255)");
-        if (reference != nullptr && !reference->failed) {
-            std::fprintf(out, "  %-46s ", "  flattenCurve alone, one split after another");
-            perItem(out, reference->realNs / counter(*reference, "chords"), rate);
-            std::fprintf(out, "   (drawn, 39 chords of one segment)\n");
+        const Figure* batched = find(BatchedName);
+        const Figure* oneByOne = find(OneByOneName);
+        if (batched != nullptr && !batched->failed) {
+            std::fprintf(out, "  %-46s ", "  of which flattening, 11 segments side by side");
+            perItem(out, batched->realNs / counter(*batched, "chords"), rate);
+            std::fprintf(out, "\n");
+        }
+        if (oneByOne != nullptr && !oneByOne->failed) {
+            std::fprintf(out, "  %-46s ", "  flattenCurve, one split after another");
+            perItem(out, oneByOne->realNs / counter(*oneByOne, "chords"), rate);
+            std::fprintf(out, "   (the same segments, nothing drawn)\n");
         }
         const Figure* flat = find(CairoFlatName);
         const Figure* stroke = find(CairoStrokeName);
