@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "glyph/CurveFlattening.h"
 #include "glyph/GlyphTable.h"
 
 namespace fonted::bench {
@@ -14,6 +15,22 @@ inline void putGlyph(GlyphRecord& record, const std::vector<int>& bytes) {
     record[0] = static_cast<std::int16_t>(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i)
         record[i + 1] = static_cast<std::int16_t>(bytes[i]);
+}
+
+// The two curves of the heaviest glyph: 11 segments each from (250, 248), the
+// points swinging across the whole grid.
+inline std::vector<int> heaviestCurveBytes() {
+    std::vector<int> bytes;
+    for (int curve = 0; curve < 2; ++curve) {
+        bytes.push_back(64 + 11);
+        for (int segment = 0; segment < 11; ++segment) {
+            const bool down = (segment + curve) % 2 == 0;
+            bytes.insert(bytes.end(), {250, down ? 0 : 255});                        // P1
+            bytes.insert(bytes.end(), {0, down ? 255 : 0});                          // P2
+            bytes.insert(bytes.end(), {segment % 2 == 0 ? 250 : 0, down ? 255 : 0}); // P3
+        }
+    }
+    return bytes;
 }
 
 // The heaviest glyph that is still decoded and drawn in full: 202 bytes, the
@@ -29,17 +46,37 @@ inline std::vector<int> heaviestGlyph() {
         bytes.push_back(i % 2 == 1 ? 250 : 0);
         bytes.push_back((i * 8) % 256);
     }
-    for (int curve = 0; curve < 2; ++curve) {
-        bytes.push_back(64 + 11);
-        for (int segment = 0; segment < 11; ++segment) {
-            const bool down = (segment + curve) % 2 == 0;
-            bytes.insert(bytes.end(), {250, down ? 0 : 255});                        // P1
-            bytes.insert(bytes.end(), {0, down ? 255 : 0});                          // P2
-            bytes.insert(bytes.end(), {segment % 2 == 0 ? 250 : 0, down ? 255 : 0}); // P3
-        }
-    }
+    const std::vector<int> curves = heaviestCurveBytes();
+    bytes.insert(bytes.end(), curves.begin(), curves.end());
     bytes.push_back(EndCommand);
     return bytes;
+}
+
+// The heaviest glyph's two curves alone, from the point its polyline ends at.
+inline std::vector<int> heaviestCurvesGlyph() {
+    std::vector<int> bytes = {200, MoveCommand, 250, 248};
+    const std::vector<int> curves = heaviestCurveBytes();
+    bytes.insert(bytes.end(), curves.begin(), curves.end());
+    bytes.push_back(EndCommand);
+    return bytes;
+}
+
+// The 22 segments of those curves in glyph units, x0..x3 then y0..y3.
+inline std::vector<CurvePiece> heaviestCurves() {
+    const std::vector<int> bytes = heaviestCurveBytes();
+    std::vector<CurvePiece> segments;
+    float x = 250, y = 248;
+    std::size_t at = 0;
+    for (int curve = 0; curve < 2; ++curve) {
+        ++at; // the curve byte
+        for (int segment = 0; segment < 11; ++segment, at += 6) {
+            const auto v = [&](std::size_t k) { return static_cast<float>(bytes[at + k]); };
+            segments.push_back({x, v(0), v(2), v(4), y, v(1), v(3), v(5)});
+            x = v(4);
+            y = v(5);
+        }
+    }
+    return segments;
 }
 
 // The same commands as the heaviest glyph (a polyline of 31 points, two

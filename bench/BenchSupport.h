@@ -68,9 +68,21 @@ inline std::map<std::string, SummaryNote>& summaryNotes() {
     return notes;
 }
 
+// Benchmarks the summary reads by name.
+inline constexpr const char* CurveGlyphName = "CurveChords/heaviest_two_curves_22_segments";
+inline constexpr const char* ClockName = "Clock/dependent_additions";
+inline constexpr const char* OneByOneName = "CurveChords/flattenCurve_one_by_one_22_segments";
+inline constexpr const char* BatchedName = "CurveChords/batch_side_by_side_22_segments";
+inline constexpr const char* CairoFlatName = "Cairo/copy_path_flat_same_curves";
+inline constexpr const char* CairoStrokeName = "Cairo/stroke_aliased_same_curves";
+inline constexpr const char* ListingName = "ListingStep/printListing_202_cells";
+inline constexpr const char* ScrollName = "ScreenScroll/scrollUp_one_row";
+
 void registerRedrawBenchmarks();
 void registerCurveBenchmarks();
 void registerFontFileBenchmarks();
 void registerReplayBenchmarks();
+// Only where the benchmark was built with cairo (FONTED_BENCH_CAIRO).
+void registerCairoBenchmarks();
 
 } // namespace fonted::bench

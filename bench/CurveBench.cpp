@@ -1,9 +1,19 @@
-// flattenCurve on the steep segment that needs the deepest stack of any
-// glyph-sized curve, and on a segment of a typical letter.
+// The curves on their own: flattenCurve of one segment (the reference, one
+// split after the other), the heaviest glyph's two curves flattened one
+// segment after the other and side by side, and their full drawing per chord;
+// the processor clock, to give times in cycles.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchGlyphs.h"
 #include "BenchSupport.h"
 #include "glyph/CurveFlattening.h"
+#include "glyph/CurveFlatteningBatch.h"
+#include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
 
 namespace fonted::bench {
@@ -34,6 +44,83 @@ void registerCurve(const char* name, CurvePiece curve) {
     })->Unit(benchmark::kNanosecond);
 }
 
+// renderGlyph of a glyph of the heaviest glyph's two curves alone: 22
+// segments flattened and drawn with their markers and the status line.
+void curveGlyph(benchmark::State& state) {
+    NeverAskedPlatform platform;
+    auto editor = startedEditor(platform);
+    GlyphState& glyphs = editor->glyphs;
+    constexpr int Index = 33;
+    putGlyph(glyphs.glyphTable[Index], heaviestCurvesGlyph());
+    glyphs.currentGlyph = Index;
+    listGlyph(glyphs, editor->console);
+    for (auto _ : state) {
+        renderGlyph(glyphs, editor->console);
+        benchmark::ClobberMemory();
+    }
+    int chords = 0;
+    for (const CurvePiece& segment : heaviestCurves()) {
+        ChordCounter counter;
+        flattenCurve(glyphs.subdivisionStack, segment, counter);
+        chords += counter.chords;
+    }
+    state.counters["chords"] = chords;
+    state.counters["line_px"] = pixelsOfColour(editor->console.screen, LineColour);
+    if (pixelsOfColour(editor->console.screen, LineColour) == 0)
+        summaryNotes()[CurveGlyphName] = {"drew no line pixel", true};
+}
+
+// The flattening alone of the heaviest glyph's 22 segments: one segment after
+// the other with flattenCurve into a counting sink, each split waiting on the
+// one before; and with the batch the renderer uses, a curve command's 11
+// segments side by side.
+void flattenOneByOne(benchmark::State& state) {
+    const std::vector<CurvePiece> segments = heaviestCurves();
+    SubdivisionStack stack;
+    ChordCounter counter;
+    for (auto _ : state) {
+        counter.chords = 0;
+        for (const CurvePiece& segment : segments) flattenCurve(stack, segment, counter);
+        benchmark::DoNotOptimize(counter.chords);
+    }
+    state.counters["chords"] = counter.chords;
+}
+
+void flattenBatched(benchmark::State& state) {
+    const std::vector<CurvePiece> segments = heaviestCurves();
+    auto batch = std::make_unique<CurveBatch<96>>();
+    // Not known to the compiler here, as it is not where the renderer calls.
+    int perCommand = 11;
+    benchmark::DoNotOptimize(perCommand);
+    int chords = 0;
+    for (auto _ : state) {
+        chords = 0;
+        for (std::size_t from = 0; from < segments.size(); from += perCommand) {
+            batch->flatten(segments.data() + from, perCommand);
+            for (int j = 0; j < perCommand; ++j)
+                chords += static_cast<int>(batch->chords(j).size());
+        }
+        benchmark::DoNotOptimize(chords);
+    }
+    state.counters["chords"] = chords;
+}
+
+// A chain of dependent additions and exclusive ors, one cycle each on every
+// processor this runs on: iterations per second give the clock.
+void clock(benchmark::State& state) {
+    std::uint64_t value = 1;
+    std::uint64_t a = 0x9E3779B97F4A7C15u, b = 0xBF58476D1CE4E5B9u;
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+    constexpr int ChainLength = 1000;
+    for (auto _ : state) {
+        for (int i = 0; i < ChainLength; ++i) value = (value + a) ^ b;
+        benchmark::DoNotOptimize(value);
+    }
+    state.counters["cycles_per_second"] =
+        benchmark::Counter(2.0 * ChainLength, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 } // namespace
 
 void registerCurveBenchmarks() {
@@ -42,6 +129,10 @@ void registerCurveBenchmarks() {
     // The first segment of the "S" of the redraw benchmark.
     registerCurve("FlattenCurve/typical_(100,60)(90,40)(30,40)(25,75)",
                   {100, 90, 30, 25, 60, 40, 40, 75});
+    benchmark::RegisterBenchmark(CurveGlyphName, curveGlyph)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(OneByOneName, flattenOneByOne)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(BatchedName, flattenBatched)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(ClockName, clock)->Unit(benchmark::kNanosecond);
 }
 
 } // namespace fonted::bench

@@ -7,6 +7,8 @@
 
 #include "BenchGlyphs.h"
 #include "BenchSupport.h"
+#include "glyph/GlyphDecoding.h"
+#include "view/GlyphListing.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
 #include "view/ScreenLayout.h"
@@ -108,6 +110,31 @@ void redrawStep(benchmark::State& state, Step step) {
     }
 }
 
+// The listing of the heaviest glyph's 202 cells from the top left, with the
+// scroll its 26 rows make; and one scroll of the screen on its own.
+void listing(benchmark::State& state) {
+    NeverAskedPlatform platform;
+    auto editor = editorShowing(platform, heaviestGlyph());
+    Console& console = editor->console;
+    const GlyphDecoding decoding = decodeCurrentGlyph(editor->glyphs);
+    for (auto _ : state) {
+        moveCursor(console, 1, 1);
+        printListing(console, decoding);
+        benchmark::ClobberMemory();
+    }
+    state.counters["cells"] = decoding.cellCount;
+}
+
+void scroll(benchmark::State& state) {
+    NeverAskedPlatform platform;
+    auto editor = startedEditor(platform);
+    Console& console = editor->console;
+    for (auto _ : state) {
+        scrollUp(console, 1);
+        benchmark::ClobberMemory();
+    }
+}
+
 void registerStep(const char* name, Step step) {
     benchmark::RegisterBenchmark(name, [step](benchmark::State& state) {
         redrawStep(state, step);
@@ -129,6 +156,8 @@ void registerRedrawBenchmarks() {
     registerStep("RedrawStep/drawCodeBanner", Step::Banner);
     registerStep("RedrawStep/listGlyph_heaviest", Step::Decode);
     registerStep("RedrawStep/renderGlyph_heaviest", Step::Render);
+    benchmark::RegisterBenchmark(ListingName, listing)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(ScrollName, scroll)->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace fonted::bench

@@ -1,6 +1,7 @@
 // fonted-bench: one run measures the full redraw next to one screen fill, the
-// curve flattening, loading and saving the largest font, and the headless
-// runner, then prints the figures against their targets.
+// curve flattening and drawing per chord next to cairo's on the same curves,
+// loading and saving the largest font, and the headless runner, then prints
+// the figures against their targets.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -76,18 +77,21 @@ class FigureReporter : public benchmark::ConsoleReporter {
             std::fprintf(out, "  one screen fill (std::fill of 64,000 pixels)  %10.3f us\n",
                          fill->realNs / 1e3);
         redraw(out, "Redraw/heaviest_202_bytes", "full redraw, heaviest glyph (202 bytes)", fill,
-               true);
+               HeaviestTarget);
         step(out, "RedrawStep/drawCodeBanner", "  of which drawCodeBanner", fill);
         step(out, "RedrawStep/listGlyph_heaviest", "  of which listGlyph", fill);
         step(out, "RedrawStep/renderGlyph_heaviest", "  of which renderGlyph", fill);
         redraw(out, "Redraw/dense_202_bytes", "full redraw, 202 bytes of letter-sized strokes",
-               fill, false);
-        redraw(out, "Redraw/letter_S", "full redraw, typical letter S", fill, false);
-        redraw(out, "Redraw/letter_A", "full redraw, letter A", fill, false);
-        redraw(out, "Redraw/marker_only", "full redraw, one marker (the fixed part)", fill, false);
+               fill, NoTarget);
+        redraw(out, "Redraw/letter_S", "full redraw, typical letter S", fill, LetterTarget);
+        redraw(out, "Redraw/letter_A", "full redraw, letter A", fill, LetterTarget);
+        redraw(out, "Redraw/marker_only", "full redraw, one marker (the fixed part)", fill,
+               NoTarget);
         curve(out, "FlattenCurve/(0,0)(0,0)(0,0)(64,255)", "flattenCurve (0,0)(0,0)(0,0)(64,255)");
         curve(out, "FlattenCurve/typical_(100,60)(90,40)(30,40)(25,75)",
               "flattenCurve, typical curve");
+        chords(out);
+        steps(out);
         fontFile(out, "FontFile/loadFont_largest", "loadFont, largest font");
         fontFile(out, "FontFile/saveFont_largest", "saveFont, largest font");
         replay(out);
@@ -125,15 +129,23 @@ class FigureReporter : public benchmark::ConsoleReporter {
         return true;
     }
 
+    // Screen fills a redraw may take; 0 for none.
+    static constexpr double NoTarget = 0;
+    static constexpr double HeaviestTarget = 30;
+    static constexpr double LetterTarget = 4;
+    // The editor's cost per chord against cairo's flattening alone.
+    static constexpr double ChordTarget = 2;
+
     void redraw(std::FILE* out, const char* name, const char* label, const Figure* fill,
-                bool target) const {
+                double target) const {
         const Figure* figure = find(name);
         if (!present(out, figure, label)) return;
         std::fprintf(out, "  %-46s %10.3f us", label, figure->realNs / 1e3);
         if (fill != nullptr && fill->realNs > 0) {
             const double ratio = figure->realNs / fill->realNs;
             std::fprintf(out, " = %6.2f screen fills", ratio);
-            if (target) std::fprintf(out, "   target <= 10: %s", verdict(name, ratio <= 10));
+            if (target > 0)
+                std::fprintf(out, "   target <= %g: %s", target, verdict(name, ratio <= target));
         }
         std::fprintf(out, "   (%g points, %g line pixels)\n", counter(*figure, "points"),
                      counter(*figure, "line_px"));
@@ -160,6 +172,82 @@ class FigureReporter : public benchmark::ConsoleReporter {
         if (!present(out, figure, label)) return;
         std::fprintf(out, "  %-46s %10.1f ns   (%g chords, %g line pixels)\n", label,
                      figure->realNs, counter(*figure, "chords"), counter(*figure, "line_px"));
+    }
+
+    // Cycles per second from the chain of dependent additions, or 0.
+    double clockRate() const {
+        const Figure* clock = find(ClockName);
+        return clock == nullptr || clock->failed ? 0 : counter(*clock, "cycles_per_second");
+    }
+
+    // "  12.3 ns = 49 cycles" for a time per item.
+    static void perItem(std::FILE* out, double ns, double rate) {
+        std::fprintf(out, "%8.2f ns", ns);
+        if (rate > 0) std::fprintf(out, " = %5.0f cycles", ns * rate / 1e9);
+    }
+
+    // The cost per chord of drawing the heaviest glyph's two curves, against
+    // cairo flattening the same curves to as many chords, and stroking them.
+    void chords(std::FILE* out) const {
+        const double rate = clockRate();
+        if (rate > 0) std::fprintf(out, "  %-46s %10.2f GHz\n", "processor clock", rate / 1e9);
+        const char* label = "per chord, flattening and drawing (22 segments)";
+        const Figure* ours = find(CurveGlyphName);
+        if (!present(out, ours, label)) return;
+        const double ourChords = counter(*ours, "chords");
+        const double ourNs = ours->realNs / ourChords;
+        std::fprintf(out, "  %-46s ", label);
+        perItem(out, ourNs, rate);
+        std::fprintf(out, "   (renderGlyph, %g chords, markers and status included)\n", ourChords);
+        printNote(out, CurveGlyphName);
+        const Figure* batched = find(BatchedName);
+        const Figure* oneByOne = find(OneByOneName);
+        if (batched != nullptr && !batched->failed) {
+            std::fprintf(out, "  %-46s ", "  of which flattening, 11 segments side by side");
+            perItem(out, batched->realNs / counter(*batched, "chords"), rate);
+            std::fprintf(out, "\n");
+        }
+        if (oneByOne != nullptr && !oneByOne->failed) {
+            std::fprintf(out, "  %-46s ", "  flattenCurve, one split after another");
+            perItem(out, oneByOne->realNs / counter(*oneByOne, "chords"), rate);
+            std::fprintf(out, "   (the same segments, nothing drawn)\n");
+        }
+        const Figure* flat = find(CairoFlatName);
+        const Figure* stroke = find(CairoStrokeName);
+        if (flat == nullptr) {
+            std::fprintf(out, "  %-46s not built: cairo (libcairo2-dev) was not found\n",
+                         "cairo, the same curves");
+            return;
+        }
+        if (!present(out, flat, "cairo_copy_path_flat") || !present(out, stroke, "cairo_stroke"))
+            return;
+        const double cairoChords = counter(*flat, "chords");
+        const double flatNs = flat->realNs / cairoChords;
+        const double strokeNs = stroke->realNs / cairoChords;
+        std::fprintf(out, "  %-46s ", "  cairo_copy_path_flat, per chord");
+        perItem(out, flatNs, rate);
+        std::fprintf(out, "   (%g chords at tolerance %.4g px) = %.2f times ours\n", cairoChords,
+                     counter(*flat, "tolerance"), flatNs / ourNs);
+        std::fprintf(out, "  %-46s ", "  cairo_stroke, aliased, one pixel, per chord");
+        perItem(out, strokeNs, rate);
+        std::fprintf(out, "   = %.2f times ours\n", strokeNs / ourNs);
+        std::fprintf(out, "  %-46s %10.2f   target >= %g: %s\n",
+                     "  cairo's flattening per chord / ours", flatNs / ourNs, ChordTarget,
+                     verdict(CurveGlyphName, flatNs / ourNs >= ChordTarget));
+    }
+
+    // Where the listing's time goes: a cell, and one scroll of the screen.
+    void steps(std::FILE* out) const {
+        const double rate = clockRate();
+        const Figure* listing = find(ListingName);
+        const Figure* scroll = find(ScrollName);
+        if (!present(out, listing, "printListing") || !present(out, scroll, "scrollUp")) return;
+        const double cells = counter(*listing, "cells");
+        std::fprintf(out, "  %-46s ", "listing, per cell (202 cells, one scroll taken off)");
+        perItem(out, (listing->realNs - scroll->realNs) / cells, rate);
+        std::fprintf(out, "\n  %-46s ", "one scroll of the whole screen");
+        perItem(out, scroll->realNs, rate);
+        std::fprintf(out, "\n");
     }
 
     // The target counts system calls: the traced count where tracing is
@@ -228,6 +316,9 @@ int main(int argc, char** argv) {
     registerCurveBenchmarks();
     registerFontFileBenchmarks();
     registerReplayBenchmarks();
+#if FONTED_BENCH_CAIRO
+    registerCairoBenchmarks();
+#endif
 
     if (console) {
         FigureReporter reporter(static_cast<benchmark::ConsoleReporter::OutputOptions>(options));

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/Rounding.h"
@@ -91,8 +92,13 @@ void paintRun(Screen& screen, int row, int column, std::string_view codes, int c
     std::uint8_t* line = cellOrigin(screen, row, column);
     constexpr std::size_t ShortRun = 4;
     if (codes.size() >= ShortRun) {
+        // Spaces are found by comparing the bytes, without reading patterns.
+        unsigned notSpace = 0;
+        for (char c : codes)
+            notSpace |= static_cast<unsigned char>(c) ^ static_cast<unsigned char>(' ');
         std::uint64_t ink = 0;
-        for (char c : codes) ink |= patternBits(c);
+        if (notSpace != 0)
+            for (char c : codes) ink |= patternBits(c);
         if (ink == 0) {
             clearCells(line, codes.size());
             return;
@@ -167,28 +173,147 @@ std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { // b > 0
     return -floorDiv(-a, b);
 }
 
-// The line of drawLine when both ends are on the screen. Every step of the
-// walk advances one pixel along the major axis, so after the first pixel there
-// are exactly max(dx, |dy|) steps; the two tests of the error term only
-// choose what is added, so the loop has no branch but its count.
-void drawOnScreen(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ink) {
+// A long line whose minor extent m is small against its major extent n, as
+// runs along the major axis: after t steps the walk of drawLine has moved
+// floor((2 t m + n) / (2 n)) pixels along the minor axis (see there), so
+// it reaches minor offset k at step ceil((2k - 1) n / (2 m)); the pixels from
+// there to the next such step share their minor offset. A run along x is a
+// span of one pixel row.
+void drawRuns(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ink) {
     const int dx = x2 > x1 ? x2 - x1 : x1 - x2;
-    const int dyAbs = y2 > y1 ? y2 - y1 : y1 - y2;
-    const int dy = -dyAbs;
+    const int dy = y2 > y1 ? y2 - y1 : y1 - y2;
+    const bool xMajor = dx >= dy;
+    const int n = xMajor ? dx : dy;
+    const int m = xMajor ? dy : dx;
     const int stepX = x1 < x2 ? 1 : -1;
     const int stepY = y1 < y2 ? ScreenWidth : -ScreenWidth;
-    const int steps = std::max(dx, dyAbs);
+    const int majorStep = xMajor ? stepX : stepY;
+    const int minorStep = xMajor ? stepY : stepX;
+    std::uint8_t* const first = &screen.at(x1, y1);
+    // The step at which run k + 1 starts is floor(((2k + 1) n + 2m - 1) / 2m):
+    // the quotient and remainder of that division, carried from run to run.
+    const int divisor = 2 * m;
+    int quotient = 0, remainder = 0;
+    if (m > 0) {
+        quotient = (n + divisor - 1) / divisor;
+        remainder = (n + divisor - 1) % divisor;
+    }
+    const int quotientStep = m > 0 ? (2 * n) / divisor : 0;
+    const int remainderStep = m > 0 ? (2 * n) % divisor : 0;
+    int start = 0;
+    for (int k = 0; k <= m; ++k) {
+        const int end = k == m ? n + 1 : quotient; // first step of the next run
+        std::uint8_t* pixel = first + k * minorStep + start * majorStep;
+        const int length = end - start;
+        if (majorStep == 1) {
+            std::memset(pixel, ink, static_cast<std::size_t>(length));
+        } else if (majorStep == -1) {
+            std::memset(pixel - (length - 1), ink, static_cast<std::size_t>(length));
+        } else {
+            for (int t = 0; t < length; ++t, pixel += majorStep) *pixel = ink;
+        }
+        start = end;
+        quotient += quotientStep;
+        remainder += remainderStep;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        }
+    }
+}
+
+// The pixels of every line of fewer than ShortExtent pixels along each axis,
+// walked with drawLine's error term, as offsets from its first pixel in the
+// screen: entry [dx][dy][2 * (x2 > x1) + (y2 > y1)]. The walk takes
+// max(dx, dy) steps; the entries after the last repeat the last pixel, so that
+// every short line is eight stores.
+constexpr int ShortExtent = 8;
+struct ShortLine {
+    std::array<std::int16_t, ShortExtent> offsets;
+};
+using ShortLineTable = std::array<std::array<std::array<ShortLine, 4>, ShortExtent>, ShortExtent>;
+
+constexpr ShortLineTable makeShortLines() {
+    ShortLineTable table{};
+    for (int dx = 0; dx < ShortExtent; ++dx) {
+        for (int dyAbs = 0; dyAbs < ShortExtent; ++dyAbs) {
+            for (int quadrant = 0; quadrant < 4; ++quadrant) {
+                const int stepX = (quadrant & 2) != 0 ? 1 : -1;
+                const int stepY = (quadrant & 1) != 0 ? ScreenWidth : -ScreenWidth;
+                const int dy = -dyAbs;
+                const int steps = std::max(dx, dyAbs);
+                int err = dx + dy;
+                int offset = 0;
+                auto& offsets = table[dx][dyAbs][quadrant].offsets;
+                offsets[0] = 0;
+                for (int t = 1; t < ShortExtent; ++t) {
+                    if (t <= steps) {
+                        const int e2 = 2 * err;
+                        if (e2 >= dy) {
+                            err += dy;
+                            offset += stepX;
+                        }
+                        if (e2 <= dx) {
+                            err += dx;
+                            offset += stepY;
+                        }
+                    }
+                    offsets[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(offset);
+                }
+            }
+        }
+    }
+    return table;
+}
+
+constexpr ShortLineTable ShortLines = makeShortLines();
+
+// Whether a line of these extents is long and nearly straight along an axis,
+// so that its runs are far fewer than its pixels.
+bool drawnAsRuns(int dx, int dy) {
+    constexpr int LongLine = 16;
+    if (dx < LongLine && dy < LongLine) return false;
+    return 4 * std::min(dx, dy) <= std::max(dx, dy);
+}
+
+// The line of drawLine when both ends are on the screen, pixel by pixel.
+// Every step advances one pixel along the major axis, and the minor offset
+// after t steps is floor((2 t m + n) / (2 n)) (see drawLine): it grows by one
+// exactly when 2 t m + n passes a multiple of 2 n, which the remainder `e`
+// of that division shows. The loop has no branch but its count.
+void walkLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ink) {
+    const int dx = std::abs(x2 - x1);
+    const int dy = std::abs(y2 - y1);
+    const int stepX = x1 < x2 ? 1 : -1;
+    const int stepY = y1 < y2 ? ScreenWidth : -ScreenWidth;
+    const bool xMajor = dx >= dy;
+    const int n = xMajor ? dx : dy;
+    const int m = xMajor ? dy : dx;
+    const int majorStep = xMajor ? stepX : stepY;
+    const int minorStep = xMajor ? stepY : stepX;
     std::uint8_t* pixel = &screen.at(x1, y1);
-    int err = dx + dy;
     *pixel = ink;
-    for (int t = 0; t < steps; ++t) {
-        const int e2 = 2 * err;
-        const bool alongX = e2 >= dy;
-        const bool alongY = e2 <= dx;
-        err += (alongX ? dy : 0) + (alongY ? dx : 0);
-        pixel += (alongX ? stepX : 0) + (alongY ? stepY : 0);
+    int e = n;
+    for (int t = 0; t < n; ++t) {
+        e += 2 * m;
+        const bool minor = e >= 2 * n;
+        e -= minor ? 2 * n : 0;
+        pixel += majorStep + (minor ? minorStep : 0);
         *pixel = ink;
     }
+}
+
+// The line of drawLine when both ends are on the screen.
+void drawOnScreen(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t ink) {
+    if (drawnAsRuns(std::abs(x2 - x1), std::abs(y2 - y1))) {
+        drawRuns(screen, x1, y1, x2, y2, ink);
+    } else {
+        walkLine(screen, x1, y1, x2, y2, ink);
+    }
+}
+
+bool bothOnScreen(const PixelLine& line) {
+    return onScreen(line.x1, line.y1) && onScreen(line.x2, line.y2);
 }
 
 } // namespace
@@ -234,15 +359,34 @@ void printNumber(Console& console, float value) {
 void newLine(Console& console) {
     if (console.cursorRow < TextRows - 1) {
         ++console.cursorRow;
+        console.cursorColumn = 1;
     } else {
         // Rows 24 and 25: everything moves up one text row; row 25 is cleared.
-        constexpr std::size_t rowBytes = static_cast<std::size_t>(CellSize) * ScreenWidth;
-        auto& pixels = console.screen.pixels;
-        std::memmove(pixels.data(), pixels.data() + rowBytes, pixels.size() - rowBytes);
-        std::memset(pixels.data() + pixels.size() - rowBytes, 0, rowBytes);
-        console.cursorRow = TextRows - 1;
+        scrollUp(console, 1);
     }
+}
+
+// The rows that stay move once, however many rows the screen moves.
+void scrollUp(Console& console, int rows) {
+    if (rows <= 0) return;
+    constexpr std::size_t rowBytes = static_cast<std::size_t>(CellSize) * ScreenWidth;
+    auto& pixels = console.screen.pixels;
+    const std::size_t moved =
+        std::min(static_cast<std::size_t>(rows), std::size_t{TextRows}) * rowBytes;
+    std::memmove(pixels.data(), pixels.data() + moved, pixels.size() - moved);
+    std::memset(pixels.data() + pixels.size() - moved, 0, moved);
+    console.cursorRow = TextRows - 1;
     console.cursorColumn = 1;
+}
+
+void clearCellBlock(Console& console, int row, int column, int rows, int columns) {
+    const int firstRow = std::max(row, 1), lastRow = std::min(row + rows - 1, TextRows);
+    const int firstColumn = std::max(column, 1);
+    const int lastColumn = std::min(column + columns - 1, TextColumns);
+    if (firstRow > lastRow || firstColumn > lastColumn) return;
+    for (int r = firstRow; r <= lastRow; ++r)
+        clearCells(cellOrigin(console.screen, r, firstColumn),
+                   static_cast<std::size_t>(lastColumn - firstColumn + 1));
 }
 
 void tabTo(Console& console, int column) {
@@ -359,6 +503,33 @@ void plotPoint(Console& console, float x, float y, int colour) {
     setPixel(console.screen, roundToPixel(x), roundToPixel(y), colour);
 }
 
+void drawPixelLines(Console& console, std::span<const PixelLine> lines, int colour) {
+    const auto ink = static_cast<std::uint8_t>(colour & 15);
+    for (const PixelLine& line : lines) {
+        const int dx = std::abs(line.x2 - line.x1);
+        const int dy = std::abs(line.y2 - line.y1);
+        if (bothOnScreen(line) && dx < ShortExtent && dy < ShortExtent) {
+            // A chord of a curve, mostly: eight stores and no branch.
+            const int quadrant =
+                2 * static_cast<int>(line.x2 > line.x1) + static_cast<int>(line.y2 > line.y1);
+            const ShortLine& shape =
+                ShortLines[static_cast<std::size_t>(dx)][static_cast<std::size_t>(dy)]
+                          [static_cast<std::size_t>(quadrant)];
+            std::uint8_t* const first = &console.screen.at(line.x1, line.y1);
+            for (const std::int16_t offset : shape.offsets) first[offset] = ink;
+        } else if (bothOnScreen(line) && !drawnAsRuns(dx, dy)) {
+            walkLine(console.screen, line.x1, line.y1, line.x2, line.y2, ink);
+        } else {
+            drawPixelLine(console, line.x1, line.y1, line.x2, line.y2, colour);
+        }
+    }
+}
+
+void drawLine(Console& console, float x1, float y1, float x2, float y2, int colour) {
+    drawPixelLine(console, roundToPixel(x1), roundToPixel(y1), roundToPixel(x2), roundToPixel(y2),
+                  colour);
+}
+
 // Bresenham over all octants with an error term err, stepping x when
 // 2 err >= dy and y when 2 err <= dx (dy negative). Along the major axis the
 // line advances one pixel a step, and after t steps it has moved
@@ -367,9 +538,9 @@ void plotPoint(Console& console, float x, float y, int colour) {
 // on the screen are therefore one run of steps t0..t1, found once per line
 // from the screen edges; the loop then starts at t0 with the error term it
 // would have had there and draws without testing each pixel.
-void drawLine(Console& console, float x1f, float y1f, float x2f, float y2f, int colour) {
-    const std::int64_t x1 = roundToPixel(x1f), y1 = roundToPixel(y1f);
-    const std::int64_t x2 = roundToPixel(x2f), y2 = roundToPixel(y2f);
+void drawPixelLine(Console& console, std::int32_t x1i, std::int32_t y1i, std::int32_t x2i,
+                   std::int32_t y2i, int colour) {
+    const std::int64_t x1 = x1i, y1 = y1i, x2 = x2i, y2 = y2i;
     const auto ink = static_cast<std::uint8_t>(colour & 15);
     Screen& screen = console.screen;
 

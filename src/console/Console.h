@@ -15,6 +15,7 @@
 //     row 25 becomes colour 0 and the cursor goes to row 24, column 1.
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 #include "base/FixedText.h"
@@ -52,7 +53,15 @@ void moveCursor(Console& console, int row, int column);
 void printText(Console& console, std::string_view text);
 void printNumber(Console& console, float value);
 void newLine(Console& console);
+// What `rows` newLines on row 24 or 25 do: the whole screen moves up that many
+// text rows, the rows it leaves at the bottom become colour 0, and the cursor
+// goes to row 24, column 1.
+void scrollUp(Console& console, int rows);
 void tabTo(Console& console, int column);
+// Colour 0 over the block of whole cells from (row, column), `rows` rows of
+// `columns` cells, as printing spaces there would paint it; the cursor and
+// the colour stay as they are. Cells outside the text grid are left out.
+void clearCellBlock(Console& console, int row, int column, int rows, int columns);
 
 // The number as printNumber writes it: sign position, digits, one space.
 ShortText numberText(float value);
@@ -64,6 +73,14 @@ ShortText charText(int code);
 
 void plotPoint(Console& console, float x, float y, int colour);
 void drawLine(Console& console, float x1, float y1, float x2, float y2, int colour);
+// drawLine with its ends already rounded to pixels (as roundToPixel rounds).
+void drawPixelLine(Console& console, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                   std::int32_t y2, int colour);
+struct PixelLine {
+    std::int32_t x1, y1, x2, y2;
+};
+// drawPixelLine for each line in turn.
+void drawPixelLines(Console& console, std::span<const PixelLine> lines, int colour);
 // Radius 1: exactly the four pixels left, right, above and below the centre.
 void drawCircle(Console& console, float x, float y, int radius, int colour);
 

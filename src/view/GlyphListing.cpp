@@ -1,32 +1,94 @@
 #include "view/GlyphListing.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "view/ScreenLayout.h"
 
 namespace fonted {
 
 void clearListingArea(Console& console) {
-    moveCursor(console, 1, 1);
-    for (int row = 0; row < ListingRows; ++row) {
-        tabTo(console, ListingTabColumn);
-        printText(console, "  ");
-    }
+    // What spacing to the tab column and two more spaces on each row paints,
+    // from row 1 on: colour 0 over columns 1 to 23. Those rows never reach the
+    // bottom of the screen, so nothing scrolls; the cursor ends at the top.
+    clearCellBlock(console, 1, 1, ListingRows, ListingTabColumn + 1);
     moveCursor(console, 1, 1);
 }
 
-void printListing(Console& console, const GlyphDecoding& decoding) {
-    int position = 0; // cells already on the current row
-    for (int i = 0; i < decoding.cellCount; ++i) {
-        const ListingCell& cell = decoding.cells[static_cast<std::size_t>(i)];
-        setColour(console, cell.colour);
-        if (position == BytesPerListingRow) {
-            position = 0;
-            newLine(console);
+namespace {
+
+// Listing rows that fit above the last screen row: from row 1 on, each row
+// after these scrolls the screen once.
+constexpr int UnscrolledRows = TextRows - 1;
+
+// The texts of the cells of the usual bytes, 0 to 255, each with the space
+// that follows it in a row: taken from cellText once.
+struct ByteCellTexts {
+    static constexpr std::size_t Digits = 2;
+    std::array<std::array<char, Digits + 1>, 256> spaced{};
+    ByteCellTexts() {
+        for (std::size_t v = 0; v < spaced.size(); ++v) {
+            const CellText text = cellText(static_cast<std::int16_t>(v));
+            std::copy_n(text.chars, Digits, spaced[v].data());
+            spaced[v][Digits] = ' ';
         }
-        printText(console, cellText(cell.value));
-        ++position;
-        if (position < BytesPerListingRow) printText(console, " ");
-        setColour(console, CoordinateCellColour);
     }
+};
+
+// A cell, followed by a space unless it ends its row, in the cell's colour.
+// Cell and space are one item when together they stay left of the last
+// column: then the fit test and the cursor come out as for two items.
+void printCell(Console& console, const ListingCell& cell, bool lastOfRow) {
+    static const ByteCellTexts byteTexts;
+    setColour(console, cell.colour);
+    FixedText<CellText::Capacity + 1> other;
+    std::string_view spaced;
+    if (cell.value >= 0 && cell.value < 256) {
+        spaced = {byteTexts.spaced[static_cast<std::size_t>(cell.value)].data(),
+                  ByteCellTexts::Digits + 1};
+    } else {
+        other.append(cellText(cell.value).view());
+        other.append(' ');
+        spaced = other;
+    }
+    const std::string_view text = spaced.substr(0, spaced.size() - 1);
+    if (lastOfRow) {
+        printText(console, text);
+    } else if (console.cursorColumn - 1 + static_cast<int>(spaced.size()) < TextColumns) {
+        printText(console, spaced);
+    } else {
+        printText(console, text);
+        printText(console, " ");
+    }
+}
+
+} // namespace
+
+void printListing(Console& console, const GlyphDecoding& decoding) {
+    const int cells = decoding.cellCount;
+    const int rows = (cells + BytesPerListingRow - 1) / BytesPerListingRow;
+    // A listing printed from the top left that needs more rows than fit
+    // scrolls the screen once before each further row. The scrolls are done
+    // first, in one move: the rows they would push off the top are not
+    // printed, and the others go where the scrolls would leave them. The
+    // pixels, the cursor and the colour come out the same.
+    int firstRow = 0;
+    if (console.cursorRow == 1 && console.cursorColumn == 1 && rows > UnscrolledRows) {
+        firstRow = rows - UnscrolledRows;
+        scrollUp(console, firstRow);
+        moveCursor(console, 1, 1);
+    }
+    for (int row = firstRow; row < rows; ++row) {
+        if (row > firstRow) newLine(console);
+        const int end = std::min(cells, (row + 1) * BytesPerListingRow);
+        for (int i = row * BytesPerListingRow; i < end; ++i)
+            printCell(console, decoding.cells[static_cast<std::size_t>(i)],
+                      (i + 1) % BytesPerListingRow == 0);
+    }
+    // Each cell sets its own colour; the coordinate colour is left after them.
+    if (cells > 0) setColour(console, CoordinateCellColour);
 }
 
 } // namespace fonted

@@ -1,6 +1,13 @@
 #include "view/GlyphRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
 #include "base/Rounding.h"
+#include "glyph/CurveFlatteningBatch.h"
 #include "glyph/GlyphCode.h"
 #include "view/ScreenLayout.h"
 
@@ -63,21 +70,95 @@ void drawPolyline(Walk& walk, int n) {
     drawMarker(walk, walk.p - 1);
 }
 
+// The segments of a curve command are flattened together, up to
+// CurveBatchLanes at a time, into a batch kept for the thread from redraw to
+// redraw: drawing allocates nothing.
+constexpr int BatchChords = 96;
+using SegmentBatch = CurveBatch<BatchChords>;
+
+SegmentBatch& segmentBatch() {
+    thread_local SegmentBatch batch;
+    return batch;
+}
+
+// roundToPixel, in the portable form of Rounding.h with its choices made by
+// bit masks, so that the compiler converts four values at once.
+std::int32_t pixelOf(float value) {
+    constexpr float TwoTo23 = 8388608.0f;
+    constexpr float Limit = 1000000.0f;
+    const float magnitude = std::fabs(value);
+    const float whole = std::copysign((magnitude + TwoTo23) - TwoTo23, value);
+    float r = batch::pick(batch::maskOf(magnitude < TwoTo23), whole, value);
+    r = batch::pick(batch::maskOf(r >= -Limit), r, -Limit); // NaN included
+    r = batch::pick(batch::maskOf(r >= Limit), Limit, r);
+    return static_cast<std::int32_t>(r);
+}
+
+// Whether the grid maps every glyph coordinate of 16 bits well within the
+// range roundToPixel keeps (2^22 and more are far outside it): there
+// roundToPixel is batch::wholeNumber.
+bool gridStaysSmall(const GridMapping& grid) {
+    constexpr float Reach = 32768.0f;
+    constexpr float Bound = 500000.0f;
+    return std::fabs(grid.gridScaleX) * Reach + std::fabs(grid.gridOriginX) <= Bound &&
+           std::fabs(grid.gridScaleY) * Reach + std::fabs(grid.gridOriginY) <= Bound;
+}
+
+// The chords of one segment drawn in LineColour, in their order, from the
+// batch; the stack left as flattenCurve leaves it. A segment with more chords
+// than the batch holds is flattened alone.
+void drawSegmentChords(Walk& walk, const SegmentBatch& batch, int j, const CurvePiece& segment) {
+    if (!batch.complete(j)) {
+        drawCurve(walk.glyphs, walk.console, segment);
+        return;
+    }
+    const std::span<const Chord> chords = batch.chords(j);
+    const GridMapping& grid = walk.glyphs.grid;
+    PixelLine lines[BatchChords];
+    if (gridStaysSmall(grid)) {
+        const auto pixel = [](float value) {
+            return static_cast<std::int32_t>(batch::wholeNumber(value));
+        };
+        for (std::size_t k = 0; k < chords.size(); ++k) {
+            const Chord& c = chords[k];
+            lines[k] = PixelLine{pixel(pixelX(grid, c.x0)), pixel(pixelY(grid, c.y0)),
+                                 pixel(pixelX(grid, c.x3)), pixel(pixelY(grid, c.y3))};
+        }
+    } else {
+        for (std::size_t k = 0; k < chords.size(); ++k) {
+            const Chord& c = chords[k];
+            lines[k] = PixelLine{pixelOf(pixelX(grid, c.x0)), pixelOf(pixelY(grid, c.y0)),
+                                 pixelOf(pixelX(grid, c.x3)), pixelOf(pixelY(grid, c.y3))};
+        }
+    }
+    drawPixelLines(walk.console, {lines, chords.size()}, LineColour);
+    batch.storeStack(j, walk.glyphs.subdivisionStack);
+}
+
 // m cubic segments from the pen: the pen's marker before each curve, the
 // markers of its three points after it, and the final pen once more.
 void drawCurves(Walk& walk, int m) {
-    for (int j = 1; j <= m; ++j) {
-        drawMarker(walk, walk.p - 1);
+    SegmentBatch& batch = segmentBatch();
+    for (int done = 0; done < m; done += CurveBatchLanes) {
+        const int count = std::min(CurveBatchLanes, m - done);
+        CurvePiece segments[CurveBatchLanes];
         const PointList& points = walk.glyphs.pointList;
-        const GlyphPoint p0 = pointAt(points, walk.p - 1);
-        const GlyphPoint p1 = pointAt(points, walk.p);
-        const GlyphPoint p2 = pointAt(points, walk.p + 1);
-        const GlyphPoint p3 = pointAt(points, walk.p + 2);
-        drawCurve(walk.glyphs, walk.console,
-                  CurvePiece{p0.x, p1.x, p2.x, p3.x, p0.y, p1.y, p2.y, p3.y});
-        for (int k = 0; k < 3; ++k) {
-            ++walk.p;
+        for (int j = 0; j < count; ++j) {
+            const int pen = walk.p - 1 + 3 * j;
+            const GlyphPoint p0 = pointAt(points, pen);
+            const GlyphPoint p1 = pointAt(points, pen + 1);
+            const GlyphPoint p2 = pointAt(points, pen + 2);
+            const GlyphPoint p3 = pointAt(points, pen + 3);
+            segments[j] = CurvePiece{p0.x, p1.x, p2.x, p3.x, p0.y, p1.y, p2.y, p3.y};
+        }
+        batch.flatten(segments, count);
+        for (int j = 0; j < count; ++j) {
             drawMarker(walk, walk.p - 1);
+            drawSegmentChords(walk, batch, j, segments[j]);
+            for (int k = 0; k < 3; ++k) {
+                ++walk.p;
+                drawMarker(walk, walk.p - 1);
+            }
         }
     }
     drawMarker(walk, walk.p - 1);

@@ -28,15 +28,21 @@ void drawGridFrame(Console& console, const GridMapping& grid) {
     moveCursor(console, 1, RulerColumn);
     printText(console, "00123456789ABCDEF");
     newLine(console);
-    for (int r = 1; r <= 23; ++r) {
+    // Rows 2 to 16: the row label in column 24, then spaces from column 25
+    // to 40; rows 17 to 24: spaces from column 24 to 39. The labels and the
+    // spaces fill cells of their own, so the spaces are cleared as two blocks;
+    // the cursor and colour end as printing them row by row leaves them.
+    constexpr int LabelledRows = 15;
+    constexpr int FrameCells = 16;
+    for (int r = 1; r <= LabelledRows; ++r) {
         moveCursor(console, r + 1, RulerColumn);
-        setColour(console, FrameColour);
-        if (r < 16) printText(console, hexText(r));
-        setColour(console, GridColour);
-        // Rows 2 to 16 are cleared from column 25 to 40, rows 17 to 24 from
-        // column 24 to 39.
-        printText(console, "                ");
+        printText(console, hexText(r));
     }
+    clearCellBlock(console, 2, RulerColumn + 1, LabelledRows, FrameCells);
+    clearCellBlock(console, LabelledRows + 2, RulerColumn, TextRows - 1 - (LabelledRows + 1),
+                   FrameCells);
+    setColour(console, GridColour);
+    moveCursor(console, TextRows - 1, RulerColumn + FrameCells);
     // The dots: 17 columns by 16 rows, each plotted as plotPoint plots it (a
     // real pixel position rounded, off-screen dots left out). A dot's x depends
     // only on its column and its y only on its row, so each is rounded once.

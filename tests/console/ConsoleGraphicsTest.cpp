@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +11,8 @@
 #include <vector>
 
 #include "ConsoleChecks.h"
-#include "console/Console.h"
 #include "base/Rounding.h"
+#include "console/Console.h"
 
 namespace fonted {
 namespace {
@@ -202,6 +203,43 @@ TEST(ConsoleGraphics, WalkLineVisitsTheLinesPixelsInOrderFromTheFirstEnd) {
         if (onScreen(x2, y2)) {
             ASSERT_EQ(visits.back(), std::make_pair(x2, y2)) << line;
         }
+    }
+}
+
+// Lines of whole-pixel ends drawn together, as a curve's chords are: the
+// pixels of the reference line for each, in order. Short lines in every direction,
+// lines of every slope near the axes, and lines across the edges.
+TEST(ConsoleGraphics, PixelLinesDrawTheReferenceLines) {
+    std::mt19937 random(77u);
+    std::vector<PixelLine> lines;
+    for (int dx = -9; dx <= 9; ++dx)
+        for (int dy = -9; dy <= 9; ++dy) lines.push_back({150, 100, 150 + dx, 100 + dy});
+    for (int minor = -12; minor <= 12; ++minor) {
+        lines.push_back({10, 100, 300, 100 + minor * 8});
+        lines.push_back({300, 100 + minor, 10, 100});
+        lines.push_back({160, 5, 160 + minor * 5, 195});
+        lines.push_back({160 + minor, 195, 160, 5});
+    }
+    std::uniform_int_distribution<int> near(-20, 340);
+    std::uniform_int_distribution<int> step(-7, 7);
+    for (int i = 0; i < 3000; ++i) {
+        const int x = near(random), y = near(random) * 2 / 3;
+        lines.push_back({x, y, x + step(random), y + step(random)});
+    }
+    for (int corner : {0, 1})
+        lines.push_back({319 * corner, 199 * corner, 319 * corner + 3, 199 * corner - 4});
+
+    for (std::size_t from = 0; from < lines.size(); from += 97) {
+        const std::size_t count = std::min<std::size_t>(97, lines.size() - from);
+        Console drawn = markedConsole();
+        Console expected = markedConsole();
+        drawPixelLines(drawn, {lines.data() + from, count}, 11);
+        for (std::size_t k = from; k < from + count; ++k) {
+            const PixelLine& l = lines[k];
+            referenceLine(expected.screen, static_cast<float>(l.x1), static_cast<float>(l.y1),
+                          static_cast<float>(l.x2), static_cast<float>(l.y2), 11);
+        }
+        ASSERT_TRUE(drawn.screen.pixels == expected.screen.pixels) << "lines " << from << " on";
     }
 }
 

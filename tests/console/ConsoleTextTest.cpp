@@ -160,6 +160,20 @@ TEST(ConsoleText, NewLineOnRows24And25ScrollsTheWholeScreen) {
     }
 }
 
+TEST(ConsoleText, ScrollUpByNRowsIsNNewLinesAtTheBottom) {
+    for (int rows : {0, 1, 2, 3, 7, 24, 25, 26, 40}) {
+        SCOPED_TRACE(::testing::Message() << rows << " rows");
+        Console console = patternedConsole();
+        Screen expected = console.screen;
+        for (int i = 0; i < rows; ++i) expected = scrolledUp(expected);
+        moveCursor(console, 24, 12);
+        scrollUp(console, rows);
+        EXPECT_EQ(console.screen.pixels, expected.pixels);
+        EXPECT_EQ(console.cursorRow, 24);
+        EXPECT_EQ(console.cursorColumn, rows > 0 ? 1 : 12);
+    }
+}
+
 TEST(ConsoleText, WrappingAfterColumn40OfRow24ScrollsGraphicsAndText) {
     Console console = patternedConsole();
     plotPoint(console, 100, 20, 15); // a pixel of "graphics" in text row 3

@@ -5,14 +5,15 @@
 // order.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "support/GlyphBench.h"
 #include "glyph/CurveFlattening.h"
+#include "support/EditorHarness.h"
+#include "support/GlyphBench.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
-#include "support/EditorHarness.h"
 
 namespace fonted::testing {
 namespace {
@@ -246,6 +247,48 @@ TEST_F(GlyphRenderer, CurveAskingFor573PointsDrawsThroughUnreadPoints) {
     printText(reference, "    ");
     expectReference("curve byte 255");
     EXPECT_EQ(console.screen.at(195, 8), 14);
+}
+
+TEST_F(GlyphRenderer, ManySegmentsDrawAndLeaveTheStackAsFlattenedOneByOne) {
+    // A curve of 20 segments (more than one batch of segments) swinging across
+    // the grid, one of them far off with more chords than a batch holds.
+    constexpr int Segments = 20;
+    std::vector<int> bytes = {20, 96, 0, 0, 64 + Segments};
+    std::vector<CurvePiece> segments;
+    float x = 0, y = 0;
+    for (int j = 0; j < Segments; ++j) {
+        const int p[3][2] = {{(j * 37) % 256, 255 - (j * 53) % 256},
+                             {j == 7 ? 32767 : (j * 91) % 256, (j * 13) % 256},
+                             {(j * 59) % 256, j % 2 == 0 ? 255 : 0}};
+        for (const auto& point : p) bytes.insert(bytes.end(), {point[0], point[1]});
+        segments.push_back(CurvePiece{x, float(p[0][0]), float(p[1][0]), float(p[2][0]), y,
+                                      float(p[0][1]), float(p[1][1]), float(p[2][1])});
+        x = float(p[2][0]);
+        y = float(p[2][1]);
+    }
+    bytes.push_back(224);
+    setGlyph(bytes, static_cast<int>(bytes.size()), 77);
+    glyphs.subdivisionStack.x.fill(999);
+    glyphs.subdivisionStack.y.fill(999);
+    auto flattened = std::make_unique<GlyphState>(glyphs);
+    decode();
+    renderGlyph(glyphs, console);
+
+    const GridMapping& grid = glyphs.grid;
+    auto px = [&grid](float gx) { return grid.gridOriginX + grid.gridScaleX * gx; };
+    auto py = [&grid](float gy) { return grid.gridOriginY + grid.gridScaleY * gy; };
+    for (const CurvePiece& c : segments) {
+        marker(px(c.x0), py(c.y0));
+        drawCurve(*flattened, reference, c);
+        marker(px(c.x1), py(c.y1));
+        marker(px(c.x2), py(c.y2));
+        marker(px(c.x3), py(c.y3));
+    }
+    marker(px(x), py(y));
+    status("n= 1  l= 126 ");
+    expectReference("20 segments");
+    EXPECT_EQ(glyphs.subdivisionStack.x, flattened->subdivisionStack.x);
+    EXPECT_EQ(glyphs.subdivisionStack.y, flattened->subdivisionStack.y);
 }
 
 TEST_F(GlyphRenderer, FarOffCoordinatesAreClippedAndTheStackHolds) {
