@@ -100,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadPath{"M 1 1 Z 2 2", "unexpected '2'"}, BadPath{"M 1 1 L 2 2,,3 3", "unexpected ','"},
         BadPath{"M nan 0", "missing"}, BadPath{"M 1e999 0", "out of range"},
         BadPath{"M 1e300 0", "out of range"}, BadPath{"M 0 0 l 9e6 0 9e6 0", "out of range"},
-        BadPath{"M 0 0 A 5 5 0 2 1 10 0", "arc flag"}, BadPath{"M 0 0 L 1 1 \x01", "\\x01"}),
+        BadPath{"M 0 0 A 5 5 0 2 1 10 0", "arc flag"}, BadPath{"M 0 0 L 1 1 \x01", "\\x01"},
+        // A reflected control point beyond the range, though every number
+        // read lies within it.
+        BadPath{"M 0 0 C 0 0 -9000000 0 9000000 0 S 0 0 0 0", "out of range"}),
     FONTED_CASE_NAMES(data));
 
 // Largest distance of the cubics from the ellipse they stand for, sampled.

@@ -183,6 +183,11 @@ class PathParser {
 
     // Adds points to the current command's last piece of that kind, or a new one.
     void add(PieceKind kind, std::initializer_list<OutlinePoint> points) {
+        // Points made from others (the reflected control of S and T, the
+        // cubic controls of a quadratic, an arc's cubics) are held to the
+        // same range as the numbers read, so that whatever is read can be
+        // written and read again.
+        for (const OutlinePoint& p : points) checked(p);
         if (pieces_.size() == groupStart_ || pieces_.back().kind != kind || kind == PieceKind::Move)
             pieces_.push_back(OutlinePiece{kind, {}});
         pieces_.back().points.insert(pieces_.back().points.end(), points);
