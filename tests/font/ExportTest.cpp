@@ -14,14 +14,6 @@
 namespace fonted::font::testing {
 namespace {
 
-Glyphs readGlyphs(const fs::path& dir, const std::string& name) {
-    EditorRun loaded = loadInEditor(dir, name);
-    Glyphs glyphs;
-    for (int k = 0; k < FileGlyphCount; ++k)
-        if (loaded.record(k)[0] > 0) glyphs[k + FirstCode] = glyphBytes(loaded.record(k));
-    return glyphs;
-}
-
 // A polyline of n points from (x, y) in steps of (dx, dy).
 GlyphBytes polyline(int n, int x, int y, int dx, int dy) {
     GlyphBytes bytes{32 + n};

@@ -192,6 +192,16 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
 // Glyphs by code, as their bytes.
 using Glyphs = std::map<int, GlyphBytes>;
 
+// The glyphs with bytes of the font file NAME.FNT in `dir`, as the editor's F5
+// loads them, by code.
+inline Glyphs readGlyphs(const fs::path& dir, const std::string& name) {
+    EditorRun loaded = loadInEditor(dir, name);
+    Glyphs glyphs;
+    for (int k = 0; k < FileGlyphCount; ++k)
+        if (loaded.record(k)[0] > 0) glyphs[k + FirstCode] = glyphBytes(loaded.record(k));
+    return glyphs;
+}
+
 // Writes the glyphs as a font file with the tool's own writer.
 inline void writeFont(const std::string& path, const Glyphs& glyphs,
                       const std::string& name = "T") {

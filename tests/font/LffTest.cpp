@@ -15,14 +15,6 @@
 namespace fonted::font::testing {
 namespace {
 
-Glyphs readGlyphs(const fs::path& dir, const std::string& name) {
-    EditorRun loaded = loadInEditor(dir, name);
-    Glyphs glyphs;
-    for (int k = 0; k < FileGlyphCount; ++k)
-        if (loaded.record(k)[0] > 0) glyphs[k + FirstCode] = glyphBytes(loaded.record(k));
-    return glyphs;
-}
-
 struct SmallLff {
     const char* what;
     std::string text;

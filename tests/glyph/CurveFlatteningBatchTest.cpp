@@ -12,26 +12,10 @@
 
 #include "glyph/CurveFlattening.h"
 #include "glyph/CurveFlatteningBatch.h"
+#include "support/ChordRecorder.h"
 
 namespace fonted::testing {
 namespace {
-
-class ChordRecorder final : public ChordSink {
-  public:
-    std::vector<Chord> chords;
-    void chord(float x0, float y0, float x3, float y3) override {
-        chords.push_back({x0, y0, x3, y3});
-    }
-};
-
-constexpr std::int16_t Untouched = 12345;
-
-SubdivisionStack markedStack() {
-    SubdivisionStack stack;
-    stack.x.fill(Untouched);
-    stack.y.fill(Untouched);
-    return stack;
-}
 
 std::string describe(const CurvePiece& c) {
     std::ostringstream text;

@@ -5,38 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "support/GlyphBench.h"
 #include "glyph/CurveFlattening.h"
+#include "support/ChordRecorder.h"
+#include "support/GlyphBench.h"
 #include "view/GlyphRenderer.h"
 
 namespace fonted::testing {
 namespace {
-
-struct Chord {
-    float x0, y0, x3, y3;
-    friend bool operator==(const Chord&, const Chord&) = default;
-};
-
-void PrintTo(const Chord& c, std::ostream* os) {
-    *os << "(" << c.x0 << ", " << c.y0 << ") to (" << c.x3 << ", " << c.y3 << ")";
-}
-
-class ChordRecorder final : public ChordSink {
-  public:
-    std::vector<Chord> chords;
-    void chord(float x0, float y0, float x3, float y3) override {
-        chords.push_back({x0, y0, x3, y3});
-    }
-};
-
-constexpr std::int16_t Untouched = 12345;
-
-SubdivisionStack markedStack() {
-    SubdivisionStack stack;
-    stack.x.fill(Untouched);
-    stack.y.fill(Untouched);
-    return stack;
-}
 
 // Pieces pushed at the deepest point: a split at pending count n writes
 // entries 4n to 4n + 3, so the highest written entry tells the depth.
