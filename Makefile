@@ -51,13 +51,15 @@ web-test-deps:
 # package, downloaded, not installed). Without them those tests are skipped.
 .PHONY: svg-fonts
 svg-fonts:
-	-@bash tools/fetch-svg-fonts.sh $(BUILD)/svg-fonts
+	-@bash tools/fetch-package-fonts.sh inkscape \
+	    ./usr/share/inkscape/extensions/svg_fonts svg $(BUILD)/svg-fonts
 
 # The .lff fonts of fonted-font's CAD font tests (from Debian's librecad-data
 # package, downloaded, not installed). Without them those tests are skipped.
 .PHONY: lff-fonts
 lff-fonts:
-	-@bash tools/fetch-lff-fonts.sh $(BUILD)/lff-fonts
+	-@bash tools/fetch-package-fonts.sh librecad-data \
+	    ./usr/share/librecad/fonts lff $(BUILD)/lff-fonts
 
 clean:
 	rm -rf $(BUILD)

@@ -202,7 +202,7 @@ TEST_F(FontToolTest, EveryLffFontOfTheTestSetImportsAndComesBack) {
     const std::vector<fs::path> fonts = filesIn(LffFonts, ".lff");
     if (fonts.empty())
         GTEST_SKIP() << "no .lff fonts in " << LffFonts
-                     << " (make lff-fonts, or tools/fetch-lff-fonts.sh DIR, fetches them)";
+                     << " (make lff-fonts fetches them)";
     int polylineFonts = 0;
     for (const fs::path& font : fonts) {
         const std::vector<int> codes = importAndCheck(dir, "import-lff", font);
