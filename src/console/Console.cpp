@@ -247,17 +247,9 @@ constexpr ShortLineTable makeShortLines() {
                 auto& offsets = table[dx][dyAbs][quadrant].offsets;
                 offsets[0] = 0;
                 for (int t = 1; t < ShortExtent; ++t) {
-                    if (t <= steps) {
-                        const int e2 = 2 * err;
-                        if (e2 >= dy) {
-                            err += dy;
-                            offset += stepX;
-                        }
-                        if (e2 <= dx) {
-                            err += dx;
-                            offset += stepY;
-                        }
-                    }
+                    // One offset takes both moves: stepX along x, stepY
+                    // (a screen row) along y.
+                    if (t <= steps) lineStep(err, dx, dy, offset, stepX, offset, stepY);
                     offsets[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(offset);
                 }
             }
@@ -593,15 +585,7 @@ void drawPixelLine(Console& console, std::int32_t x1i, std::int32_t y1i, std::in
     for (std::int64_t t = t0;; ++t) {
         screen.at(x, y) = ink;
         if (t == t1) break;
-        const std::int64_t e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += stepX;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += stepY;
-        }
+        lineStep(err, dx, dy, x, stepX, y, stepY);
     }
 }
 

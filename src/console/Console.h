@@ -84,6 +84,24 @@ void drawPixelLines(Console& console, std::span<const PixelLine> lines, int colo
 // Radius 1: exactly the four pixels left, right, above and below the centre.
 void drawCircle(Console& console, float x, float y, int radius, int colour);
 
+// One step of the walk from one pixel of a line to the next, with the extents
+// dx >= 0 and dy <= 0 and the error term err (dx + dy at the first pixel):
+// x moves by stepX when 2 err >= dy, y by stepY when 2 err <= dx. Every line
+// drawLine draws steps so.
+template <typename Error, typename Position>
+constexpr void lineStep(Error& err, Error dx, Error dy, Position& x, Position stepX, Position& y,
+                        Position stepY) {
+    const Error e2 = 2 * err;
+    if (e2 >= dy) {
+        err += dy;
+        x += stepX;
+    }
+    if (e2 <= dx) {
+        err += dx;
+        y += stepY;
+    }
+}
+
 // The pixels drawLine sets for the line between two pixels, visited in order
 // from the first end to the second: visit(x, y) for each pixel of the walk
 // that lies on the screen. The pointer's drags of the headless runner move
@@ -97,15 +115,7 @@ template <typename Visit> void walkLine(int x1, int y1, int x2, int y2, Visit&& 
     for (int x = x1, y = y1;;) {
         if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) visit(x, y);
         if (x == x2 && y == y2) return;
-        const std::int64_t e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += stepX;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += stepY;
-        }
+        lineStep(err, dx, dy, x, stepX, y, stepY);
     }
 }
 
