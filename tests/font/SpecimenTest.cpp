@@ -43,6 +43,14 @@ int count(const Picture& picture, int x0, int y0, int w, int h, std::uint32_t co
     return n;
 }
 
+// The glyph table of the font file, as the tool reads it.
+std::unique_ptr<GlyphTable> glyphsOf(const std::string& path) {
+    auto table = std::make_unique<GlyphTable>();
+    auto header = std::make_unique<FontHeader>();
+    readFontAt(path, *table, *header);
+    return table;
+}
+
 class SpecimenPicture : public FontToolTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SpecimenPicture, ShowsEveryGlyphWithBytesInItsLabelledCell) {
@@ -57,9 +65,7 @@ TEST_P(SpecimenPicture, ShowsEveryGlyphWithBytesInItsLabelledCell) {
 
     Picture picture;
     ASSERT_TRUE(readPng(at("f.png"), picture));
-    auto table = std::make_unique<GlyphTable>();
-    auto header = std::make_unique<FontHeader>();
-    readFontAt(at("F.FNT"), *table, *header);
+    const auto table = glyphsOf(at("F.FNT"));
     const std::vector<SpecimenCell> cells = specimenCells(*table);
     ASSERT_EQ(cells.size(), 95u);
     const Specimen specimen = drawSpecimen(*table);
@@ -115,9 +121,7 @@ TEST_F(FontToolTest, UnderTheCellsLinesOfTextAreDrawnWithCleanStrokes) {
     ASSERT_EQ(runTool({"specimen", at("F.FNT"), at("f.png")}).status, 0);
     Picture picture;
     ASSERT_TRUE(readPng(at("f.png"), picture));
-    auto table = std::make_unique<GlyphTable>();
-    auto header = std::make_unique<FontHeader>();
-    readFontAt(at("F.FNT"), *table, *header);
+    const auto table = glyphsOf(at("F.FNT"));
     const Specimen specimen = drawSpecimen(*table);
     // Three lines, 1.5 em apart, below the cells.
     ASSERT_EQ(picture.height, specimen.tableHeight + 64 + 2 * 96 + 32);
@@ -152,9 +156,7 @@ TEST_F(FontToolTest, AFontWithoutTheTextsLettersHasNoLinesOfText) {
     ASSERT_EQ(runTool({"specimen", at("F.FNT"), at("f.png")}).status, 0);
     Picture picture;
     ASSERT_TRUE(readPng(at("f.png"), picture));
-    auto table = std::make_unique<GlyphTable>();
-    auto header = std::make_unique<FontHeader>();
-    readFontAt(at("F.FNT"), *table, *header);
+    const auto table = glyphsOf(at("F.FNT"));
     EXPECT_EQ(picture.height, drawSpecimen(*table).tableHeight);
     EXPECT_EQ(picture.width, SpecimenCellWidth + 2 * SpecimenMargin - 8);
 }

@@ -12,6 +12,7 @@
 
 #include "fontfile/FontFile.h"
 #include "fontfile/IndependentWriter.h"
+#include "fontfile/RawFontFiles.h"
 
 namespace fonted::testing {
 namespace {
@@ -38,31 +39,6 @@ FontHeader packed(const std::string& name, const GlyphTable& table,
     for (int i = 0; i < 4; ++i) header.setLeadingByte(i, leading[i]);
     buildFontHeader(header, name, table);
     return header;
-}
-
-// Four leading bytes, L, a name of L letters and 125 offset entries (the last
-// one given repeated), then the bytes 1, 2, 3, ... (mod 256), `data` of them.
-Bytes rawFile(int L, const std::vector<int>& entries, int data) {
-    Bytes file = {1, 2, 3, 4, static_cast<std::uint8_t>(L)};
-    for (int i = 0; i < L; ++i) file.push_back(static_cast<std::uint8_t>('a' + i % 26));
-    for (int j = 0; j < 125; ++j) {
-        const int e = j < static_cast<int>(entries.size()) ? entries[j] : entries.back();
-        file.push_back(static_cast<std::uint8_t>(e >> 8));
-        file.push_back(static_cast<std::uint8_t>(e & 0xFF));
-    }
-    for (int i = 1; i <= data; ++i) file.push_back(static_cast<std::uint8_t>(i % 256));
-    return file;
-}
-
-std::vector<int> counting(int from, int count) {
-    std::vector<int> bytes;
-    for (int i = from; i < from + count; ++i) bytes.push_back(i % 256);
-    return bytes;
-}
-
-std::vector<int> padded(std::vector<int> bytes, std::size_t length) {
-    bytes.resize(length, 0);
-    return bytes;
 }
 
 void expectGlyphs(const ParsedFont& font, const Glyphs& glyphs) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "fontfile/RawFontFiles.h"
 #include "fontfile/ReadFaults.h"
 #include "support/EditorHarness.h"
 #include "support/FileBytes.h"
@@ -319,29 +320,6 @@ TEST_F(FontFileTest, ThePromptsAskOnRow23) {
 }
 
 TEST_F(FontFileTest, HostileFilesLoadAsDecided) {
-    auto header = [](int L, const std::vector<int>& entries) {
-        Bytes file = {1, 2, 3, 4, static_cast<std::uint8_t>(L)};
-        for (int i = 0; i < L; ++i) file.push_back(static_cast<std::uint8_t>('a' + i % 26));
-        for (int j = 0; j < 125; ++j) {
-            const int e = j < static_cast<int>(entries.size()) ? entries[j] : entries.back();
-            file.push_back(static_cast<std::uint8_t>(e >> 8));
-            file.push_back(static_cast<std::uint8_t>(e & 0xFF));
-        }
-        return file;
-    };
-    auto withData = [](Bytes file, int count) {
-        for (int i = 1; i <= count; ++i) file.push_back(static_cast<std::uint8_t>(i % 256));
-        return file;
-    };
-    auto tail = [](std::vector<int> bytes, std::size_t length) {
-        bytes.resize(length, 0);
-        return bytes;
-    };
-    auto run_ = [](int from, int count) {
-        std::vector<int> bytes;
-        for (int i = from; i < from + count; ++i) bytes.push_back(i % 256);
-        return bytes;
-    };
     struct Case {
         const char* what;
         Bytes file;
@@ -349,17 +327,17 @@ TEST_F(FontFileTest, HostileFilesLoadAsDecided) {
     } cases[] = {
         // Glyph 1 has a decreasing entry: empty, and glyph 2 starts where
         // glyph 1 would have.
-        {"decreasing entry", withData(header(0, {0, 5, 3, 7}), 20), {run_(1, 5), {}, run_(6, 4)}},
+        {"decreasing entry", rawFile(0, {0, 5, 3, 7}, 20), {counting(1, 5), {}, counting(6, 4)}},
         // Glyph 0 claims 300 bytes: 250 kept, 50 skipped; glyph 1 follows
         // them; glyph 2 keeps 250 bytes, the last 7 of the file and then 0s
         // from past its end; entry 4 decreases back to 0, so glyphs 3 on
         // are empty.
         {"huge entries",
-         withData(header(0, {0, 300, 303, 65535, 0}), 310),
-         {run_(1, 250), run_(301, 3), tail(run_(304, 7), 250)}},
-        {"name of 255 bytes", withData(header(255, {0, 2, 2, 5}), 5), {{1, 2}, {}, {3, 4, 5}}},
+         rawFile(0, {0, 300, 303, 65535, 0}, 310),
+         {counting(1, 250), counting(301, 3), padded(counting(304, 7), 250)}},
+        {"name of 255 bytes", rawFile(255, {0, 2, 2, 5}, 5), {{1, 2}, {}, {3, 4, 5}}},
         {"truncated in the header", Bytes{9, 9, 9, 9, 3, 'x'}, {}},
-        {"truncated in a glyph", withData(header(1, {0, 10}), 4), {{1, 2, 3, 4, 0, 0, 0, 0, 0, 0}}},
+        {"truncated in a glyph", rawFile(1, {0, 10}, 4), {{1, 2, 3, 4, 0, 0, 0, 0, 0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
