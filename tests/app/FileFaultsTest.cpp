@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -342,12 +343,18 @@ TEST_F(FileFaults, AKillAtAnyMomentLeavesTheOldOrTheNewFont) {
         args.insert(args.end(), saveOne.begin(), saveOne.end());
         args.insert(args.end(), saveTwo.begin(), saveTwo.end());
     }
-    // How long a whole run takes: the kills fall within it.
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(runReplay(args, dir / "stderr.txt").status, 0);
-    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
-                           std::chrono::steady_clock::now() - started)
-                           .count();
+    // How long a whole run takes, the quickest of three (one run slowed by
+    // the other tests of the suite would spread the kills past most runs'
+    // end): the kills fall within it.
+    long whole = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_EQ(runReplay(args, dir / "stderr.txt").status, 0);
+        const long took = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                std::chrono::steady_clock::now() - started)
+                                                .count());
+        whole = attempt == 0 ? took : std::min(whole, took);
+    }
 
     const char* wanted = std::getenv("FONTED_KILLS");
     const int kills = wanted != nullptr ? std::atoi(wanted) : 200;
