@@ -9,7 +9,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 
 // The screens the page shows keys for; the README has a table for each.
-export const screens = ["main", "edit", "code", "line", "exit"];
+export const screens = ["main", "edit", "code", "line", "exit", "overwrite"];
 
 // The page's files, as the service worker asks for them.
 export const pageFiles = [

@@ -14,7 +14,7 @@
     const ScreenHeight = 200;
     // The host's numbers for the screen that waits for a key, and the names of
     // the key tables (keys.js, from the README) for them.
-    const screenNames = ["main", "edit", "code", "line", "exit"];
+    const screenNames = ["main", "edit", "code", "line", "exit", "overwrite"];
     const keyTables = window.fontedKeys;
 
     const element = (id) => document.getElementById(id);

@@ -300,6 +300,33 @@ PathText resolveRecordFileName(const RecordFiles& files, std::string_view name) 
 
 namespace {
 
+FileIdentity identityOf(const struct stat& status) {
+    return {true,
+            static_cast<std::uint64_t>(status.st_dev),
+            static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::int64_t>(status.st_size),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec),
+            static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+}
+
+} // namespace
+
+FileIdentity fileIdentity(const PathText& path) {
+    struct stat status;
+    if (path.length == 0 || stat(path.chars, &status) != 0) return {};
+    return identityOf(status);
+}
+
+FileIdentity openFileIdentity(const RecordFiles& files) {
+    struct stat status;
+    if (files.descriptor < 0 || files.access != RecordAccess::Read ||
+        fstat(files.descriptor, &status) != 0)
+        return {};
+    return identityOf(status);
+}
+
+namespace {
+
 // Refuses what is not a regular file with the report.
 void requireRegular(Console& console, RecordFiles& files, const struct stat& status, int place) {
     if (!S_ISREG(status.st_mode)) reportFileError(console, files, FileError::AccessRefused, place);

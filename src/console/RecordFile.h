@@ -120,4 +120,23 @@ std::string fileErrorReport(int errorNumber, int place);
 // working directory applied, an existing file of other letter case found).
 PathText resolveRecordFileName(const RecordFiles& files, std::string_view name);
 
+// What tells one version of a file from another: which file it is (device
+// and inode), its size and its modification time. `exists` is false where no
+// file could be looked up.
+struct FileIdentity {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file `path` names now, links followed.
+FileIdentity fileIdentity(const PathText& path);
+// The identity of the file open for reading, as it is while open; none when
+// no file is open for reading.
+FileIdentity openFileIdentity(const RecordFiles& files);
+
 } // namespace fonted

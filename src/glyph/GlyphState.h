@@ -56,6 +56,9 @@ struct GlyphState {
     PointList pointList;
     std::array<std::int16_t, PointListSize> pointSlots{}; // slot of each point's x byte
     int pointCount = 0;
+    // Set by the renderer: whether it drew point i's marker (points of a move
+    // no command draws from, and those after a stop, have none).
+    std::array<bool, PointListSize> pointMarked{};
     CommandList commandList{};
     int commandCount = 0; // CommandList entries the last decoding pass stored
     SubdivisionStack subdivisionStack;

@@ -1,6 +1,10 @@
 #pragma once
 // The whole editor: one value that composes the state of every level, passed
 // by reference, so that every run starts from a fresh editor.
+#include <functional>
+#include <map>
+#include <string>
+
 #include "console/Console.h"
 #include "console/RecordFile.h"
 #include "editor/EditMode.h"
@@ -19,6 +23,12 @@ struct Editor {
     UndoHistory history;
     // True while the command loop waits for a command key: the main screen.
     bool waitingForCommand = false;
+    // The version of each font file this editor last loaded or saved, by the
+    // path its name reached: F6 asks before it replaces one changed since.
+    std::map<std::string, FileIdentity, std::less<>> knownFiles;
+    // True while F6 waits for the answer to "Changed on disk; overwrite
+    // (Y/N)?".
+    bool overwriteQuestion = false;
 };
 
 // Start-up, then the command loop, until the program ends. Ends by throwing

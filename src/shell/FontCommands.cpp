@@ -65,6 +65,35 @@ std::vector<std::uint8_t> readFontBytes(Console& console, RecordFiles& files) {
     return bytes;
 }
 
+// F6's question when the file at `path` exists and is not the version this
+// editor last loaded from or saved to it: true to go on with the save. A
+// path the editor has not loaded nor saved in this run asks nothing. The
+// question stands where the exit question does; Y (or y) answers yes, any
+// other key no.
+bool mayReplace(Editor& editor, const PathText& path) {
+    const auto known = editor.knownFiles.find(path.view());
+    if (known == editor.knownFiles.end()) return true;
+    const FileIdentity now = fileIdentity(path);
+    if (!now.exists || now == known->second) return true;
+
+    Console& console = editor.console;
+    clearScreen(console);
+    moveCursor(console, MessageRow, OverwriteQuestionColumn);
+    printText(console, "Changed on disk; overwrite (Y/N)?");
+    newLine(console);
+    // Left set when the keys run out here, so that the runner's state shows
+    // the question; a close request leaves the question.
+    editor.overwriteQuestion = true;
+    try {
+        waitKey(console);
+    } catch (const CloseRequested&) {
+        editor.overwriteQuestion = false;
+        throw;
+    }
+    editor.overwriteQuestion = false;
+    return console.lastKey.isCharacter('y') || console.lastKey.isCharacter('Y');
+}
+
 } // namespace
 
 void loadFont(Editor& editor) {
@@ -77,6 +106,9 @@ void loadFont(Editor& editor) {
 
     RecordFiles& files = editor.files;
     openRecordFile(console, files, file, 1, LoadOpenPlace, RecordAccess::Read);
+    // The version read is the one open now: a change made while it is read
+    // makes F6 ask.
+    const FileIdentity loaded = openFileIdentity(files);
     const std::vector<std::uint8_t> bytes = readFontBytes(console, files);
     closeRecordFile(console, files, LoadClosePlace);
     // Only a font read in full changes the editor: a failed step above has
@@ -87,6 +119,8 @@ void loadFont(Editor& editor) {
     auto before = snapshotFont(table, editor.fontHeader.elements);
     applyFont(font, table, editor.fontHeader);
     closeFontStep(editor.history, std::move(before), table, editor.fontHeader.elements);
+    editor.knownFiles.insert_or_assign(std::string(resolveRecordFileName(files, file).view()),
+                                       loaded);
 }
 
 void saveFont(Editor& editor) {
@@ -96,6 +130,11 @@ void saveFont(Editor& editor) {
     moveCursor(console, PromptRow, 1);
     const LineText name = readLine(console, "Save font name:");
     if (name.length == 0) return;
+    const std::string file = fontFileName(name);
+    RecordFiles& files = editor.files;
+    const PathText path = resolveRecordFileName(files, file);
+    // Abandoned: nothing is written and the header stays as it is.
+    if (!mayReplace(editor, path)) return;
 
     // A failed save leaves the header as it was before the command.
     const FontHeader before = header;
@@ -108,7 +147,6 @@ void saveFont(Editor& editor) {
         if (!header.loaded())
             for (int i = 0; i < LeadingByteCount; ++i) header.setLeadingByte(i, 0);
         buildFontHeader(header, name.view(), table);
-        const std::string file = fontFileName(name);
         showProgress(console, 5, " WRITE '", file);
 
         // The header, then the glyph bytes; the record file service keeps any
@@ -116,14 +154,16 @@ void saveFont(Editor& editor) {
         const std::vector<std::uint8_t> bytes = serialiseFontFile(table, header);
         const std::span<const std::uint8_t> all(bytes);
         const std::size_t headerLength = static_cast<std::size_t>(header.length());
-        RecordFiles& files = editor.files;
         openRecordFile(console, files, file, 1, SaveOpenPlace, RecordAccess::Replace);
         writeRecords(console, files, 1, all.first(headerLength), SaveHeaderPlace);
         writeRecords(console, files, static_cast<std::int64_t>(headerLength) + 1,
                      all.subspan(headerLength), SaveGlyphBytesPlace);
         closeRecordFile(console, files, SaveClosePlace);
-        // Only a completed save is the point the unsaved changes count from.
+        // Only a completed save is the point the unsaved changes count from,
+        // and the version of the file F6 next compares with.
         markSaved(editor.history);
+        if (path.length > 0)
+            editor.knownFiles.insert_or_assign(std::string(path.view()), fileIdentity(path));
     } catch (const FileFailure&) {
         header = before;
         throw;

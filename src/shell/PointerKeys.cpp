@@ -53,14 +53,16 @@ bool draggable(const GlyphState& glyphs, int i) {
            pointBytesEditable(glyphs, glyphs.pointSlots[static_cast<std::size_t>(i)]);
 }
 
-// The draggable point whose marker is under the pixel, -1 for none. Markers
-// are drawn in the order of the points (a point drawn again as the pen of the
-// next command comes before the points after it), so the last one drawn is
-// the one of the highest index.
+// The draggable point whose marker is under the pixel, -1 for none. Only the
+// markers the last redraw drew count: a point read after a stop, or the point
+// of a move that no command draws from, has none to press. Markers are drawn
+// in the order of the points (a point drawn again as the pen of the next
+// command comes before the points after it), so the last one drawn is the one
+// of the highest index.
 int markerAt(const GlyphState& glyphs, int x, int y) {
     if (!glyphShown(glyphs)) return -1;
     for (int i = std::min(glyphs.pointCount, PointListSize) - 1; i >= 0; --i) {
-        if (!draggable(glyphs, i)) continue;
+        if (!glyphs.pointMarked[static_cast<std::size_t>(i)] || !draggable(glyphs, i)) continue;
         const auto index = static_cast<std::size_t>(i);
         const PixelPoint pixel =
             glyphToPixel(glyphs.grid, static_cast<float>(glyphs.pointList.X[index]),
@@ -90,7 +92,8 @@ bool inGridArea(int x, int y) {
 }
 
 // The slot of the x byte of the draggable point the cursor stands on (its x
-// or its y byte), 0 for none.
+// or its y byte), 0 for none; a point without a marker counts too, since the
+// listing shows its bytes.
 int pointAtCursor(const GlyphState& glyphs, int cursor) {
     if (!glyphShown(glyphs)) return 0;
     for (int i = 0; i < std::min(glyphs.pointCount, PointListSize); ++i) {

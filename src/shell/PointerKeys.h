@@ -11,11 +11,13 @@
 // decoding pass read, at the places it read them (digits typed since do not
 // move them), whose x and y bytes both lie before the glyph's last byte and
 // at or before byte 200, while the screen shows that pass's drawing. A
-// point's marker is under the pointer within 3 pixels of the point's pixel in
-// each direction; of several, the one drawn last.
+// point's marker, when the last redraw drew one, is under the pointer within
+// 3 pixels of the point's pixel in each direction; of several, the one drawn
+// last. A point read after a stop, or the point of a move that no command
+// draws from, has no marker, so only the cursor on its bytes reaches it.
 //
 // In edit mode:
-//  - a press on a marker takes that point (by the slot of its x byte) for the
+//  - a press on a drawn marker takes that point (by the slot of its x byte) for the
 //    drag, and gives no key; each move to a pixel whose grid point differs
 //    from that of the pixel before gives Home, Right up to the point's x byte,
 //    the two hexadecimal digits of the new x, the two of the new y, and R;

@@ -45,6 +45,7 @@ float pixelY(const GridMapping& grid, float y) {
 }
 
 void drawMarker(Walk& walk, int i) {
+    if (i >= 0 && i < PointListSize) walk.glyphs.pointMarked[static_cast<std::size_t>(i)] = true;
     const GlyphPoint point = pointAt(walk.glyphs.pointList, i);
     const GridMapping& grid = walk.glyphs.grid;
     drawCircle(walk.console, pixelX(grid, point.x), pixelY(grid, point.y), MarkerRadius,
@@ -201,6 +202,7 @@ PixelPoint glyphToPixel(const GridMapping& grid, float x, float y) {
 }
 
 void renderGlyph(GlyphState& glyphs, Console& console) {
+    glyphs.pointMarked.fill(false);
     glyphs.drawingShown = !glyphs.renderSuppressed;
     if (glyphs.renderSuppressed) return;
     const GlyphRecord& record = glyphs.glyphTable[glyphs.currentGlyph];

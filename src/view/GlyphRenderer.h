@@ -21,7 +21,7 @@ PixelPoint glyphToPixel(const GridMapping& grid, float x, float y);
 
 // Draws the lists of the last decoding pass (nothing while renderSuppressed,
 // or when the pass found the glyph empty or broken) and records in
-// drawingShown whether it was drawn.
+// drawingShown whether it was drawn, in pointMarked which points' markers.
 void renderGlyph(GlyphState& glyphs, Console& console);
 
 // One cubic segment drawn as its chords in LineColour, on the subdivision

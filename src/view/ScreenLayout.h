@@ -42,6 +42,9 @@ inline constexpr int PromptRow = 23;
 // The exit question and the file commands' messages.
 inline constexpr int MessageRow = 10;
 inline constexpr int ExitQuestionColumn = 10;
+// The question F6 asks before replacing a file changed on disk, on the exit
+// question's row from the column where its 33 characters stand centred.
+inline constexpr int OverwriteQuestionColumn = 4;
 
 // Glyph point (X, Y) lies at pixel (GridOriginX + GridScale X, GridOriginY +
 // GridScale Y): x = 0 two pixels right of the left edge of text column 25,

@@ -32,18 +32,30 @@ constexpr int RecordA = 33; // code 65, the glyph the runs start on
 struct Point {
     int slot; // of its x byte
     int x, y;
+    bool marked = false; // the drawing puts a marker on it
 };
 
 // The points a drawing of the record reads, in order: after the width byte
 // and the move in byte 2, each command takes its points from the bytes that
 // follow while their x byte lies within the byte count and at or before byte
-// 200. The walk ends at an end or stop byte or a value that is no byte.
+// 200. The walk ends at an end byte, a 0 or a value that is no byte. The
+// drawing marks the pen and the points of each polyline, mark and curve up
+// to the first byte below 33 (other than 32) or end byte, or a command that
+// starts past the byte count: a move's point alone, or a point after that,
+// has no marker.
 std::vector<Point> pointsOf(const GlyphRecord& record) {
     std::vector<Point> points;
     const int count = record[0];
     if (record[2] != 96) return points;
     int slot = 2;
     bool reading = true;
+    bool drawing = true;
+    int pen = 0; // points the drawing has gone through
+    std::vector<bool> marked;
+    const auto mark = [&](int from, int to) {
+        if (static_cast<int>(marked.size()) <= to) marked.resize(static_cast<std::size_t>(to) + 1);
+        for (int i = from; i <= to; ++i) marked[static_cast<std::size_t>(i)] = true;
+    };
     while (slot <= 250) {
         const int b = record[static_cast<std::size_t>(slot++)];
         if (b < 0 || b > 255 || b == 224 || b == 0) break;
@@ -55,6 +67,16 @@ std::vector<Point> pointsOf(const GlyphRecord& record) {
         } else if (b >= 65) {
             n = 3 * (b - 64);
         }
+        if (b < 32) {
+            drawing = false;
+        } else if (b == 96) {
+            ++pen;
+        } else if (drawing && count < pen) {
+            drawing = false;
+        } else if (drawing) {
+            mark(pen - 1, pen - 1 + n);
+            pen += n;
+        }
         for (; n > 0 && reading; --n) {
             if (slot > count || slot > 200) {
                 reading = false;
@@ -65,6 +87,8 @@ std::vector<Point> pointsOf(const GlyphRecord& record) {
             slot += 2;
         }
     }
+    for (std::size_t i = 0; i < points.size() && i < marked.size(); ++i)
+        points[i].marked = marked[i];
     return points;
 }
 
@@ -158,7 +182,7 @@ class Prescription {
         const std::string first = seen_.editMode ? "" : "F4 ";
         takeable_ = takeablePoints(seen_.record);
         for (auto p = takeable_.rbegin(); p != takeable_.rend(); ++p) {
-            if (std::abs(x - halfToPixel(194, p->x)) <= 3 &&
+            if (p->marked && std::abs(x - halfToPixel(194, p->x)) <= 3 &&
                 std::abs(y - halfToPixel(8, p->y)) <= 3) {
                 dragged_ = &*p;
                 return first;

@@ -79,7 +79,20 @@ TEST(StateJson, EditFieldsOnlyWhileEditModeRuns) {
     const json state = json::parse(stateJson(*editor, Ending::Keys));
     EXPECT_FALSE(state.contains("editCursor"));
     EXPECT_FALSE(state.contains("nibblePhase"));
-    EXPECT_EQ(state.size(), 18u);
+    EXPECT_EQ(state.size(), 19u);
+}
+
+TEST(StateJson, TheOverwriteQuestionComesLast) {
+    auto editor = std::make_unique<Editor>();
+    for (const bool asked : {false, true}) {
+        editor->overwriteQuestion = asked;
+        const auto state = nlohmann::ordered_json::parse(stateJson(*editor, Ending::Keys));
+        EXPECT_EQ(state.items().begin().key(), "currentGlyph");
+        auto last = state.end();
+        --last;
+        EXPECT_EQ(last.key(), "overwriteQuestion");
+        EXPECT_EQ(last.value(), asked);
+    }
 }
 
 TEST(StateJson, TheUndoHistoryAsStepsAndUnsavedChanges) {

@@ -1,5 +1,6 @@
 // The record file service on its own: one-byte records over real files in a
 // fresh temporary directory per test.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -450,6 +451,65 @@ TEST_F(RecordFileTest, AFileKnownOnlyInOtherLetterCaseIsWrittenInPlace) {
     closeRecordFile(console, files, 3);
     EXPECT_EQ(readBytes(dir / "Lower.fnt"), (Bytes{1, 200, 3, 4}));
     EXPECT_FALSE(fs::exists(dir / "LOWER.FNT"));
+}
+
+TEST_F(RecordFileTest, AFileIdentityTellsEachVersionOfTheFileApart) {
+    const PathText path = resolveRecordFileName(files, "font");
+    const auto setModified = [&](std::int64_t seconds, long nanoseconds) {
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          {static_cast<time_t>(seconds), nanoseconds}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.chars, times, 0), 0);
+    };
+    const auto putFile = [&](const Bytes& bytes) {
+        writeBytes(dir / "FONT", bytes);
+        setModified(1000000, 500);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"untouched", [] {}, true},
+        {"read", [&] { readBytes(dir / "FONT"); }, true},
+        {"another size",
+         [&] {
+             putFile({1, 2, 3, 4});
+         },
+         false},
+        {"another modification time", [&] { setModified(1000000, 501); }, false},
+        {"a new file of the same bytes and time",
+         [&] {
+             fs::rename(dir / "FONT", dir / "OLD");
+             putFile({1, 2, 3});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir / "OLD");
+        putFile({1, 2, 3});
+        const FileIdentity before = fileIdentity(path);
+        ASSERT_TRUE(before.exists);
+        c.change();
+        EXPECT_EQ(fileIdentity(path) == before, c.same) << c.what;
+    }
+
+    // A link gives the identity of the file it names; no file, none.
+    fs::create_symlink("FONT", dir / "LINK");
+    EXPECT_EQ(fileIdentity(resolveRecordFileName(files, "link")), fileIdentity(path));
+    EXPECT_FALSE(fileIdentity(resolveRecordFileName(files, "missing")).exists);
+    EXPECT_FALSE(fileIdentity(PathText{}).exists);
+
+    // The file open for reading, as it is; nothing open, or open to be
+    // replaced, none.
+    EXPECT_FALSE(openFileIdentity(files).exists);
+    openRecordFile(console, files, "font", 1, 1, RecordAccess::Read);
+    EXPECT_EQ(openFileIdentity(files), fileIdentity(path));
+    closeRecordFile(console, files, 2);
+    EXPECT_FALSE(openFileIdentity(files).exists);
+    openRecordFile(console, files, "font", 1, 1, RecordAccess::Replace);
+    EXPECT_FALSE(openFileIdentity(files).exists);
+    closeRecordFile(console, files, 2);
 }
 
 } // namespace

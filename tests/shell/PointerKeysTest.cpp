@@ -166,6 +166,23 @@ TEST(PointerKeys, OnlyPointsBeforeTheLastByteAndAtOrBeforeByte200Move) {
          {8}},
         {"y byte on byte 200", upTo200, 0, {3, 199}, {}},
         {"x byte on byte 200", xAt200, 0, {3, 197}, {200}},
+        {"a point after a stop has no marker",
+         {0x40, 0x60, 0x20, 0x20, 0x21, 0x80, 0x20, 0x05, 0x21, 0x80, 0x80, 0xE0},
+         0,
+         {3, 6},
+         {10}},
+        {"a curve after a stop has no markers",
+         {0x40, 0x60, 0x20, 0x20, 0x21, 0x80, 0x20, 0x01, 0x41, 0x90, 0x90, 0xA0, 0xA0, 0xB0, 0x60,
+          0xE0},
+         0,
+         {3, 6},
+         {10, 12, 14}},
+        {"the point of a move no command draws from has no marker",
+         {0x40, 0x60, 0x20, 0x20, 0x60, 0x80, 0x80, 0x21, 0x40, 0xA0, 0xE0},
+         0,
+         {6, 9},
+         {3}},
+        {"byte 32 marks the pen", {0x40, 0x60, 0x80, 0x20, 0x20, 0xE0}, 0, {3}, {}},
     };
     for (const GlyphCase& c : cases) {
         const auto prepare = [&](Editor& editor) {
@@ -209,6 +226,49 @@ TEST(PointerKeys, OfMarkersOnTopOfOneAnotherTheOneDrawnLastMoves) {
     EXPECT_EQ((std::vector<int>(after.begin() + 1, after.begin() + 11)),
               (std::vector<int>{0x40, 0x60, 0x50, 0x50, 0x22, 0x50, 0x50, 112, 104, 0xE0}));
     EXPECT_TRUE(run.editor->edit.active);
+}
+
+TEST(PointerKeys, APointWithoutAMarkerIsNotUnderThePointer) {
+    // The point (101, 101) after the stop is read but not drawn; its pixel is
+    // that of the marker of (100, 100).
+    const auto stopped = [](Editor& editor) {
+        setGlyph(editor, RecordA, {20, 96, 40, 40, 33, 100, 100, 1, 33, 101, 101, 224});
+    };
+    EditorRun run = runKeys("F1 \"65\" Enter F4 Drag:244,58,260,70", stopped);
+    EXPECT_EQ((std::vector<int>(run.record(RecordA).begin() + 1, run.record(RecordA).begin() + 13)),
+              (std::vector<int>{20, 96, 40, 40, 33, 132, 124, 1, 33, 101, 101, 224}));
+
+    // A hidden point far from every marker, at pixel (284, 38): nothing to
+    // press there, and the cursor's point moves there as on any grid pixel,
+    // hidden points included.
+    const auto farOff = [](Editor& editor) {
+        setGlyph(editor, RecordA, {20, 96, 40, 40, 33, 100, 100, 1, 33, 180, 60, 224});
+    };
+    const std::string showA = "F1 \"65\" Enter";
+    const std::string right5 = "Right Right Right Right Right";
+    const std::string right9 = right5 + " Right Right Right Right";
+    const Probe probes[] = {
+        {showA, {PointerEvent::press(284, 38)}, ""},
+        {showA + " F4", {PointerEvent::press(284, 38), PointerEvent::move(300, 100)}, ""},
+        {showA + " F4 Home " + right5,
+         {PointerEvent::press(284, 38)},
+         "Home " + right5 + " B 4 3 C R"},
+        {showA + " F4 Home " + right9,
+         {PointerEvent::press(300, 100)},
+         "Home " + right9 + " D 4 B 8 R"},
+    };
+    for (const Probe& probe : probes) {
+        EditorRun before = runKeys(probe.keys, farOff);
+        EXPECT_FALSE(PointerKeys::overDraggableMarker(*before.editor, 284, 38)) << probe.keys;
+        EXPECT_TRUE(PointerKeys::overDraggableMarker(*before.editor, 244, 58)) << probe.keys;
+        PointerKeys pointer;
+        std::vector<KeyText> keys;
+        for (const PointerEvent& event : probe.events) {
+            const KeySequence given = pointer.keysFor(*before.editor, event);
+            keys.insert(keys.end(), given.begin(), given.end());
+        }
+        EXPECT_EQ(keys, keyScript(probe.expected)) << "after " << probe.keys;
+    }
 }
 
 TEST(PointerKeys, ADragShowsWhatItsKeysShow) {

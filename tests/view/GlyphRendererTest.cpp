@@ -203,6 +203,45 @@ TEST_F(GlyphRenderer, NothingIsDrawnForEmptyOrSuppressedGlyphs) {
     }
 }
 
+TEST_F(GlyphRenderer, RecordsWhichPointsItDrewMarkersOf) {
+    struct Case {
+        const char* name;
+        std::vector<int> bytes;
+        bool suppressed;
+        std::vector<int> marked; // indices of the points with a marker
+    };
+    const Case cases[] = {
+        {"a polyline", {20, 96, 10, 10, 34, 10, 200, 30, 30, 224}, false, {0, 1, 2}},
+        {"byte 32 marks the pen", {20, 96, 10, 10, 32, 224}, false, {0}},
+        {"nothing after a stop",
+         {20, 96, 40, 40, 33, 100, 100, 1, 33, 101, 101, 224},
+         false,
+         {0, 1}},
+        {"a move no command draws from",
+         {20, 96, 10, 10, 96, 30, 30, 33, 50, 50, 224},
+         false,
+         {1, 2}},
+        {"a curve's four points",
+         {20, 96, 10, 10, 65, 10, 30, 30, 30, 30, 10, 224},
+         false,
+         {0, 1, 2, 3}},
+        {"moves only", {20, 96, 10, 10, 96, 30, 30, 224}, false, {}},
+        {"suppressed", {20, 96, 10, 10, 33, 10, 200, 224}, true, {}},
+    };
+    for (const Case& c : cases) {
+        setGlyph(c.bytes, static_cast<int>(c.bytes.size()));
+        glyphs.renderSuppressed = c.suppressed;
+        // Marks left by an earlier drawing must not survive this one.
+        glyphs.pointMarked.fill(true);
+        decode();
+        renderGlyph(glyphs, console);
+        std::vector<int> marked;
+        for (int i = 0; i < PointListSize; ++i)
+            if (glyphs.pointMarked[static_cast<std::size_t>(i)]) marked.push_back(i);
+        EXPECT_EQ(marked, c.marked) << c.name;
+    }
+}
+
 TEST_F(GlyphRenderer, WalkEndsAtTheLastEntryThePassStored) {
     // 246 empty polylines up to slot 250: no end value is stored; an entry
     // left over after them must not be drawn.

@@ -449,12 +449,20 @@ async function keyReference(browser, url) {
     const walk = [
         [[], "main"], [["F1"], "code"], [['"65"', "Enter"], "main"], [["F4"], "edit"], [["F7"], "line"],
         [["Enter"], "edit"], [["Esc"], "main"], [["F5"], "line"], [["Enter"], "main"], [["Esc"], "exit"],
-        [["N"], "main"],
+        [["N"], "main"], [["F5", '"walk"', "Enter"], "main"],
+        // F6's question: a font put in has replaced the file loaded.
+        [["F6", '"walk"', "Enter"], "overwrite", putWalk], [["N"], "main"],
     ];
     const plain = (text) => text.replace(/`/g, "");
     const page = await openPage(await browser.newContext(), url);
+    async function putWalk() {
+        await page.setInputFiles("#pick", { name: "WALK.FNT", mimeType: "application/octet-stream",
+                                            buffer: Buffer.alloc(300) });
+        await page.waitForFunction(() => document.querySelectorAll("#present li").length === 1);
+    }
     const seen = [];
-    for (const [tokens, screen] of walk) {
+    for (const [tokens, screen, before] of walk) {
+        if (before) await before();
         await typeKeys(page, tokens);
         const shown = await page.evaluate(() => ({
             title: document.getElementById("reference-title").textContent,

@@ -96,6 +96,7 @@ std::string stateJson(const Editor& editor, Ending ended) {
     state["undoSteps"] = undoCount(editor.history);
     state["redoSteps"] = redoCount(editor.history);
     state["unsavedChanges"] = hasUnsavedChanges(editor);
+    state["overwriteQuestion"] = editor.overwriteQuestion;
     return state.dump() + "\n";
 }
 

@@ -40,6 +40,7 @@ ScreenInUse screenInUse(const Editor& editor) {
             return ScreenInUse::LinePrompt;
         return ScreenInUse::EditMode;
     }
+    if (editor.overwriteQuestion) return ScreenInUse::OverwriteQuestion;
     if (startsWith(textFrom(screen, MessageRow, ExitQuestionColumn), "Exit (Y/N)?"))
         return ScreenInUse::ExitQuestion;
     const std::string prompt = rowText(screen, PromptRow);

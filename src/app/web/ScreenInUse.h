@@ -7,17 +7,19 @@ struct Editor;
 
 // The numbers are the page's: it names them in the same order.
 enum class ScreenInUse {
-    Main = 0,         // the main menu
-    EditMode = 1,     // the edit menu, a cursor on the listing
-    CodePrompt = 2,   // "ASCII code = ?" after F1 and F2
-    LinePrompt = 3,   // a typed line: a font name (F5, F6) or a shift (F7, F8)
-    ExitQuestion = 4, // "Exit (Y/N)?"
+    Main = 0,              // the main menu
+    EditMode = 1,          // the edit menu, a cursor on the listing
+    CodePrompt = 2,        // "ASCII code = ?" after F1 and F2
+    LinePrompt = 3,        // a typed line: a font name (F5, F6) or a shift (F7, F8)
+    ExitQuestion = 4,      // "Exit (Y/N)?"
+    OverwriteQuestion = 5, // "Changed on disk; overwrite (Y/N)?" after F6
 };
 
-// Told by the edit state and by what the screen shows where each prompt and
-// menu stands. Outside edit mode, a screen that shows neither the exit
-// question, the code prompt nor the main menu waits in a line prompt (a long
-// name may have scrolled its prompt away).
+// Told by the edit state, F6's question by the editor's flag for it, and the
+// rest by what the screen shows where each prompt and menu stands. Outside
+// edit mode, a screen that shows neither a question, the code prompt nor the
+// main menu waits in a line prompt (a long name may have scrolled its prompt
+// away).
 ScreenInUse screenInUse(const Editor& editor);
 
 } // namespace fonted
