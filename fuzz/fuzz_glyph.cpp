@@ -17,9 +17,9 @@
 
 #include "FuzzSupport.h"
 #include "GlyphInput.h"
+#include "shell/CommandLoop.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
-#include "shell/CommandLoop.h"
 
 using namespace fonted;
 using namespace fonted::fuzz;
@@ -71,10 +71,11 @@ void checkPixels(const Screen& screen) {
     FUZZ_CHECK(all <= 15);
 }
 
-void checkCleared(const GlyphState& glyphs) {
-    const PendingTransform& t = glyphs.pendingTransform;
+void checkCleared(const Editor& editor) {
+    const PendingTransform& t = editor.session.pendingTransform;
     FUZZ_CHECK(t.xOffset == 0.0f && t.yOffset == 0.0f && t.mirrorX == 0.0f && t.mirrorY == 0.0f);
-    FUZZ_CHECK(glyphs.commandCount >= 0 && glyphs.commandCount <= CommandListSize);
+    const int commands = editor.view.decoding.commandCount;
+    FUZZ_CHECK(commands >= 0 && commands <= CommandListSize);
 }
 
 } // namespace
@@ -83,31 +84,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const GlyphInput input = readGlyphInput(data, size);
     auto editor = std::make_unique<Editor>();
     startUp(*editor);
-    GlyphState& glyphs = editor->glyphs;
+    GlyphTable& table = editor->document.glyphTable;
     Console& console = editor->console;
 
-    fillOtherRecords(glyphs.glyphTable, input.record);
-    glyphs.glyphTable[input.record] = input.slots;
-    glyphs.currentGlyph = input.record;
-    glyphs.otherGlyph = input.record;
-    glyphs.pendingTransform = input.transform;
-    glyphs.renderSuppressed = input.renderSuppressed;
+    fillOtherRecords(table, input.record);
+    table[input.record] = input.slots;
+    editor->session.currentGlyph = input.record;
+    editor->session.otherGlyph = input.record;
+    editor->session.pendingTransform = input.transform;
+    editor->view.renderSuppressed = input.renderSuppressed;
 
-    const GlyphTable initial = glyphs.glyphTable;
-    listGlyph(glyphs, console);
-    checkCleared(glyphs);
-    checkPassChanges(initial[input.record], glyphs.glyphTable[input.record], input.transform);
-    checkOtherRecords(initial, glyphs.glyphTable, input.record);
+    const GlyphTable initial = table;
+    listGlyph(console, editor->view, table[input.record], editor->session.pendingTransform);
+    checkCleared(*editor);
+    checkPassChanges(initial[input.record], table[input.record], input.transform);
+    checkOtherRecords(initial, table, input.record);
 
-    const GlyphTable decoded = glyphs.glyphTable;
-    renderGlyph(glyphs, console);
-    FUZZ_CHECK(glyphs.glyphTable == decoded);
+    const GlyphTable decoded = table;
+    drawDecodedGlyph(console, editor->view);
+    FUZZ_CHECK(table == decoded);
     checkPixels(console.screen);
 
     // Once normalised, a glyph stays as it is.
-    redrawGlyph(glyphs, console);
-    checkCleared(glyphs);
-    FUZZ_CHECK(glyphs.glyphTable == decoded);
+    redrawGlyph(*editor);
+    checkCleared(*editor);
+    FUZZ_CHECK(table == decoded);
     checkPixels(console.screen);
     return 0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a file includes from a level above its own, or when the pure
-# model (glyph, fontfile) includes an operating-system header. Levels, lowest
-# first: base; console; glyph and fontfile; view; editor; shell; app. The font
-# tool (app/font) stands on the model and the drawing level alone.
+# model (glyph, fontfile, document) includes an operating-system header.
+# Levels, lowest first: base; console; glyph and fontfile; document; view;
+# editor; shell; app. The font tool (app/font) stands on the model and the
+# drawing level alone.
 set -uo pipefail
 src="${1:-$(dirname "$0")/../src}"
 cd "$src" || exit 2
@@ -13,11 +14,12 @@ allowed() {
     console) echo "base console" ;;
     glyph) echo "base glyph" ;;
     fontfile) echo "base glyph fontfile" ;;
-    view) echo "base console glyph view" ;;
-    editor) echo "base console glyph view editor" ;;
-    shell) echo "base console glyph fontfile view editor shell" ;;
+    document) echo "base glyph fontfile document" ;;
+    view) echo "base console glyph document view" ;;
+    editor) echo "base console glyph document view editor" ;;
+    shell) echo "base console glyph fontfile document view editor shell" ;;
     app/font) echo "base console glyph fontfile view app" ;;
-    app) echo "base console glyph fontfile view editor shell app" ;;
+    app) echo "base console glyph fontfile document view editor shell app" ;;
     *) echo "" ;;
     esac
 }
@@ -41,7 +43,8 @@ while IFS= read -r file; do
             failures=$((failures + 1))
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-    if [ "$level" = glyph ] || [ "$level" = fontfile ] || [ "$level" = base ]; then
+    if [ "$level" = glyph ] || [ "$level" = fontfile ] || [ "$level" = document ] ||
+        [ "$level" = base ]; then
         if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|dirent\.h|sys/[^>]*|windows\.h|filesystem|fstream|cstdio|stdio\.h|iostream)>' "$file" >&2; then
             echo "levels: $file includes an operating-system header" >&2
             failures=$((failures + 1))

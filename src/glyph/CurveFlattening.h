@@ -2,12 +2,24 @@
 // One cubic Bezier segment as a chain of chords, split adaptively at its
 // parameter midpoint on an explicit stack (no recursion). Chords come out from
 // P3 back towards P0, each handed to a sink as end points in glyph units.
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
 #include "base/Rounding.h"
-#include "glyph/GlyphState.h"
+
+namespace fonted {
+
+inline constexpr int SubdivisionStackSize = 51;
+
+// The explicit stack of pieces still to split, in whole glyph units.
+struct SubdivisionStack {
+    std::array<std::int16_t, SubdivisionStackSize> x{};
+    std::array<std::int16_t, SubdivisionStackSize> y{};
+};
+
+} // namespace fonted
 
 namespace fonted {
 
@@ -66,7 +78,8 @@ inline int integerFlatness(const std::int16_t* x, const std::int16_t* y) {
 // The subdivision itself, for any sink with a `chord` member: with a final
 // sink class the chord call is direct and inlined, which is how the renderer
 // draws; flattenCurve above goes through ChordSink's virtual call.
-template <class Sink> void flattenCurveInto(SubdivisionStack& stack, const CurvePiece& curve, Sink& sink) {
+template <class Sink>
+void flattenCurveInto(SubdivisionStack& stack, const CurvePiece& curve, Sink& sink) {
     CurvePiece c = curve;
     int pending = 0;
     bool rough = flatnessSum(c) > CurveFlatEnough;
@@ -117,6 +130,5 @@ template <class Sink> void flattenCurveInto(SubdivisionStack& stack, const Curve
         rough = detail::integerFlatness(px, py) > static_cast<int>(CurveFlatEnough);
     }
 }
-
 
 } // namespace fonted

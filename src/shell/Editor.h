@@ -7,17 +7,19 @@
 
 #include "console/Console.h"
 #include "console/RecordFile.h"
+#include "document/FontDocument.h"
+#include "document/UndoHistory.h"
 #include "editor/EditMode.h"
-#include "editor/UndoHistory.h"
-#include "fontfile/FontHeader.h"
-#include "glyph/GlyphState.h"
+#include "shell/Session.h"
+#include "view/GlyphView.h"
 
 namespace fonted {
 
 struct Editor {
     Console console;
-    GlyphState glyphs;
-    FontHeader fontHeader;
+    FontDocument document;
+    Session session;
+    GlyphView view;
     RecordFiles files;
     EditState edit;
     UndoHistory history;
@@ -36,6 +38,15 @@ struct Editor {
 // or whatever the platform throws when it has no more keys. File errors do
 // not end it: each is in files.reported.
 void runEditor(Editor& editor);
+
+// The current glyph's record (currentGlyph must be 0..124).
+GlyphRecord& currentRecord(Editor& editor);
+const GlyphRecord& currentRecord(const Editor& editor);
+
+// redrawGlyph and fullRedraw of the view for the current glyph, the banner
+// naming otherGlyph.
+void redrawGlyph(Editor& editor);
+void fullRedraw(Editor& editor);
 
 // The font has changes that were not saved: since the last save that
 // completed, or since start-up when none has.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 
 #include "console/LineEntry.h"
 #include "console/RecordFile.h"
-#include "editor/UndoHistory.h"
+#include "document/UndoHistory.h"
 #include "fontfile/FontFile.h"
 #include "view/ScreenLayout.h"
 
@@ -115,18 +116,17 @@ void loadFont(Editor& editor) {
     // left the glyph table and the header as they were, and made no step of
     // the history. The load is one step.
     const ParsedFont font = parseFontFile(bytes);
-    GlyphTable& table = editor.glyphs.glyphTable;
-    auto before = snapshotFont(table, editor.fontHeader.elements);
-    applyFont(font, table, editor.fontHeader);
-    closeFontStep(editor.history, std::move(before), table, editor.fontHeader.elements);
+    auto replacement = std::make_unique<FontDocument>(editor.document);
+    applyFont(font, replacement->glyphTable, replacement->fontHeader);
+    replaceDocument(editor.history, editor.document, std::move(replacement));
     editor.knownFiles.insert_or_assign(std::string(resolveRecordFileName(files, file).view()),
                                        loaded);
 }
 
 void saveFont(Editor& editor) {
     Console& console = editor.console;
-    FontHeader& header = editor.fontHeader;
-    const GlyphTable& table = editor.glyphs.glyphTable;
+    FontHeader& header = editor.document.fontHeader;
+    const GlyphTable& table = editor.document.glyphTable;
     moveCursor(console, PromptRow, 1);
     const LineText name = readLine(console, "Save font name:");
     if (name.length == 0) return;

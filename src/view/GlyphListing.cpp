@@ -9,6 +9,31 @@
 
 namespace fonted {
 
+CellText cellText(std::int16_t value) {
+    static constexpr char HexDigits[] = "0123456789ABCDEF";
+    CellText text;
+    if (value < 0) {
+        text.append("FF");
+        return text;
+    }
+    if (value < 256) {
+        // The usual byte: always two digits, the first "0" below 16.
+        text.append(HexDigits[value >> 4]);
+        text.append(HexDigits[value & 15]);
+        return text;
+    }
+    // 256..32767: three or four digits, no leading zeros.
+    bool started = false;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const int digit = (value >> shift) & 15;
+        if (digit != 0 || started) {
+            text.append(HexDigits[digit]);
+            started = true;
+        }
+    }
+    return text;
+}
+
 void clearListingArea(Console& console) {
     // What spacing to the tab column and two more spaces on each row paints,
     // from row 1 on: colour 0 over columns 1 to 23. Those rows never reach the
@@ -42,7 +67,7 @@ struct ByteCellTexts {
 // column: then the fit test and the cursor come out as for two items.
 void printCell(Console& console, const ListingCell& cell, bool lastOfRow) {
     static const ByteCellTexts byteTexts;
-    setColour(console, cell.colour);
+    setColour(console, cellColour(cell.role));
     FixedText<CellText::Capacity + 1> other;
     std::string_view spaced;
     if (cell.value >= 0 && cell.value < 256) {

@@ -116,12 +116,13 @@ struct GlyphCheck {
 inline GlyphCheck checkGlyph(const GlyphRecord& record) {
     auto editor = std::make_unique<Editor>();
     // The grid as start-up fixes it.
-    editor->glyphs.grid = GridMapping{194, 8, 0.5f, 0.5f};
-    GlyphState& glyphs = editor->glyphs;
-    glyphs.glyphTable[0] = record;
-    glyphs.currentGlyph = 0;
-    listGlyph(glyphs, editor->console);
-    const GlyphRecord& after = glyphs.glyphTable[0];
+    editor->view.grid = GridMapping{194, 8, 0.5f, 0.5f};
+    editor->document.glyphTable[0] = record;
+    editor->session.currentGlyph = 0;
+    listGlyph(editor->console, editor->view, editor->document.glyphTable[0],
+              editor->session.pendingTransform);
+    const GlyphDecoding& glyphs = editor->view.decoding;
+    const GlyphRecord& after = editor->document.glyphTable[0];
     GlyphCheck check;
     const int length = record[0];
     for (int s = 0; s <= length; ++s)
@@ -180,7 +181,7 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
     if (read != needed) check.drawnInFull = false;
 
     clearScreen(editor->console);
-    renderGlyph(glyphs, editor->console);
+    drawDecodedGlyph(editor->console, editor->view);
     // Grid units 0 to 255 land on pixels 194 to 322 (the screen ends at
     // 319) and 8 to 136.
     for (int y = 8; y <= 136; ++y)
@@ -248,7 +249,7 @@ inline std::vector<int> importAndCheck(const fs::path& dir, const std::string& c
 
     EditorRun loaded = loadInEditor(dir, name);
     EXPECT_TRUE(loaded.editor->files.reported.empty()) << source;
-    const GlyphTable& table = loaded.editor->glyphs.glyphTable;
+    const GlyphTable& table = loaded.editor->document.glyphTable;
     std::vector<int> codes;
     for (int k = 0; k < FileGlyphCount; ++k) {
         const GlyphRecord& record = table[static_cast<std::size_t>(k)];

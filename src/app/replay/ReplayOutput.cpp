@@ -65,22 +65,24 @@ void writeScreenIndices(const Screen& screen, const std::string& path) {
 }
 
 std::string stateJson(const Editor& editor, Ending ended) {
-    const GlyphState& glyphs = editor.glyphs;
+    const Session& session = editor.session;
+    const GlyphDecoding& decoding = editor.view.decoding;
     nlohmann::ordered_json state;
-    state["currentGlyph"] = glyphs.currentGlyph;
-    state["otherGlyph"] = glyphs.otherGlyph;
-    state["renderSuppressed"] = glyphs.renderSuppressed;
-    state["xOffset"] = realValue(glyphs.pendingTransform.xOffset);
-    state["yOffset"] = realValue(glyphs.pendingTransform.yOffset);
-    state["mirrorX"] = realValue(glyphs.pendingTransform.mirrorX);
-    state["mirrorY"] = realValue(glyphs.pendingTransform.mirrorY);
+    state["currentGlyph"] = session.currentGlyph;
+    state["otherGlyph"] = session.otherGlyph;
+    state["renderSuppressed"] = editor.view.renderSuppressed;
+    state["xOffset"] = realValue(session.pendingTransform.xOffset);
+    state["yOffset"] = realValue(session.pendingTransform.yOffset);
+    state["mirrorX"] = realValue(session.pendingTransform.mirrorX);
+    state["mirrorY"] = realValue(session.pendingTransform.mirrorY);
 
     nlohmann::ordered_json table = nlohmann::ordered_json::array();
-    for (const GlyphRecord& record : glyphs.glyphTable) table.push_back(integers(record));
+    for (const GlyphRecord& record : editor.document.glyphTable) table.push_back(integers(record));
     state["GlyphTable"] = std::move(table);
-    state["PointList"] = {{"X", integers(glyphs.pointList.X)}, {"Y", integers(glyphs.pointList.Y)}};
-    state["CommandList"] = integers(glyphs.commandList);
-    state["FontHeader"] = integers(editor.fontHeader.elements);
+    state["PointList"] = {{"X", integers(decoding.pointList.X)},
+                          {"Y", integers(decoding.pointList.Y)}};
+    state["CommandList"] = integers(decoding.commandList);
+    state["FontHeader"] = integers(editor.document.fontHeader.elements);
     state["textCursor"] = {{"row", editor.console.cursorRow},
                            {"column", editor.console.cursorColumn}};
     state["textColour"] = editor.console.textColour;
