@@ -81,9 +81,11 @@ bool redrawingChange(Console& console, const EditTarget& target, EditState& edit
     PendingTransform& transform = target.transform;
     bool changes = true;
     if (key.isExtended(ScanCode::F7)) {
+        target.mode = EditorMode::LinePrompt;
         transform.xOffset = askOffset(console, 'X');
         changes = transform.xOffset != 0;
     } else if (key.isExtended(ScanCode::F8)) {
+        target.mode = EditorMode::LinePrompt;
         transform.yOffset = askOffset(console, 'Y');
         changes = transform.yOffset != 0;
     } else if (key.isExtended(ScanCode::F9)) {
@@ -175,9 +177,8 @@ void runEditMode(Console& console, EditTarget target, EditState& edit) {
     try {
         for (;;) {
             drawByteCell(console, editedRecord(target), edit.editCursor, HighlightColour);
-            edit.waitingForKey = true;
+            target.mode = EditorMode::EditMode;
             waitKey(console);
-            edit.waitingForKey = false;
             // A typed digit is echoed in the half of the cell it writes.
             const int column =
                 listingCellColumn(edit.editCursor) + (edit.nibblePhase == NibblePhase::Low ? 1 : 0);
@@ -187,7 +188,6 @@ void runEditMode(Console& console, EditTarget target, EditState& edit) {
     } catch (const CloseRequested&) {
         // Leaving for the exit question: a byte typed half is kept as a step.
         closeGlyphStep(target.history, target.document);
-        edit.waitingForKey = false;
         edit.active = false;
         throw;
     }

@@ -6,6 +6,7 @@
 #include "console/Console.h"
 #include "document/FontDocument.h"
 #include "document/UndoHistory.h"
+#include "editor/EditorMode.h"
 #include "glyph/GlyphDecoding.h"
 #include "view/GlyphView.h"
 
@@ -21,22 +22,20 @@ struct EditState {
     bool active = false; // true while the key loop runs
     int editCursor = 1;  // byte under the cursor, 1..200
     NibblePhase nibblePhase = NibblePhase::High;
-    // True while the key loop waits for its next key (not while a prompt of
-    // edit mode reads one): a key given then is an edit mode key.
-    bool waitingForKey = false;
 };
 
 enum class CursorStep { Forward, Back, First, Last };
 
 // What edit mode works on: the document, whose record `glyph` it edits, and
 // its undo history, which gets a step for each key that changes the glyph;
-// the view that shows the glyph, and the transform pending for its next
-// redraw.
+// the view that shows the glyph, the transform pending for its next redraw,
+// and the editor's mode, which its key loop and its shift prompt set.
 struct EditTarget {
     FontDocument& document;
     UndoHistory& history;
     GlyphView& view;
     PendingTransform& transform;
+    EditorMode& mode;
     int glyph = 0; // the record edited, 0..124; the banner names it
 };
 

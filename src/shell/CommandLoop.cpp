@@ -38,6 +38,7 @@ Then stepGlyph(Editor& editor, int step) {
 Then chooseByCode(Editor& editor) {
     Session& session = editor.session;
     session.otherGlyph = -1;
+    editor.mode = EditorMode::CodePrompt;
     if (!askGlyphCode(editor.console, session, editor.view.grid)) {
         // Abandoned: the glyph shown before stays current and named by the
         // banner; with none chosen yet there is nothing to redraw.
@@ -52,6 +53,7 @@ Then chooseByCode(Editor& editor) {
 // the history unless the copy changes nothing.
 Then getByCode(Editor& editor) {
     Session& session = editor.session;
+    editor.mode = EditorMode::CodePrompt;
     if (askGlyphCode(editor.console, session, editor.view.grid)) {
         openGlyphStep(editor.history, editor.document, session.otherGlyph);
         getGlyph(editor.document.glyphTable, session);
@@ -95,7 +97,7 @@ Then runCommand(Editor& editor) {
     }
     if (console.lastKeyCode == KeyCode::Esc) {
         clearScreen(console);
-        askExit(console);
+        askExit(editor);
         return Then::Reinitialise;
     }
     if (console.lastKeyCode == KeyCode::CtrlZ) return undoOrRedo(editor, false);
@@ -106,7 +108,7 @@ Then runCommand(Editor& editor) {
         // redraws name the glyph it edits.
         runEditMode(console,
                     EditTarget{editor.document, editor.history, editor.view,
-                               editor.session.pendingTransform, session.currentGlyph},
+                               editor.session.pendingTransform, editor.mode, session.currentGlyph},
                     editor.edit);
         return Then::MainMenu;
     }
@@ -132,6 +134,7 @@ Then runCommandOrReport(Editor& editor) {
     try {
         return runCommand(editor);
     } catch (const FileFailure&) {
+        editor.mode = EditorMode::FileErrorReport;
         waitKey(editor.console);
         return Then::Reinitialise;
     }
@@ -150,7 +153,7 @@ void leaveOnClose(Editor& editor) {
     editor.view.drawingShown = false;
     setColour(console, QuestionColour);
     try {
-        askExit(console);
+        askExit(editor);
     } catch (const CloseRequested&) {
         throw ProgramEnd{};
     }
@@ -184,20 +187,22 @@ void commandLoop(Editor& editor) {
             Then then = Then::MainMenu;
             while (then != Then::Reinitialise) {
                 if (then == Then::MainMenu) drawMainMenu(editor.console);
-                editor.waitingForCommand = true;
+                editor.mode = EditorMode::MainScreen;
                 waitKey(editor.console);
-                editor.waitingForCommand = false;
                 then = runCommandOrReport(editor);
             }
         } catch (const CloseRequested&) {
-            // The exit question comes next: no longer the main screen.
-            editor.waitingForCommand = false;
+            // Whatever screen read keys is left: the exit question comes
+            // next, or the end.
+            editor.mode = EditorMode::ExitQuestion;
             leaveOnClose(editor);
         }
     }
 }
 
-void askExit(Console& console) {
+void askExit(Editor& editor) {
+    Console& console = editor.console;
+    editor.mode = EditorMode::ExitQuestion;
     moveCursor(console, MessageRow, ExitQuestionColumn);
     printText(console, "Exit (Y/N)?");
     newLine(console);

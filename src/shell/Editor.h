@@ -10,6 +10,7 @@
 #include "document/FontDocument.h"
 #include "document/UndoHistory.h"
 #include "editor/EditMode.h"
+#include "editor/EditorMode.h"
 #include "shell/Session.h"
 #include "view/GlyphView.h"
 
@@ -23,14 +24,11 @@ struct Editor {
     RecordFiles files;
     EditState edit;
     UndoHistory history;
-    // True while the command loop waits for a command key: the main screen.
-    bool waitingForCommand = false;
+    // The screen that reads the next key.
+    EditorMode mode = EditorMode::MainScreen;
     // The version of each font file this editor last loaded or saved, by the
     // path its name reached: F6 asks before it replaces one changed since.
     std::map<std::string, FileIdentity, std::less<>> knownFiles;
-    // True while F6 waits for the answer to "Changed on disk; overwrite
-    // (Y/N)?".
-    bool overwriteQuestion = false;
 };
 
 // Start-up, then the command loop, until the program ends. Ends by throwing

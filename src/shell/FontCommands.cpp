@@ -82,16 +82,8 @@ bool mayReplace(Editor& editor, const PathText& path) {
     moveCursor(console, MessageRow, OverwriteQuestionColumn);
     printText(console, "Changed on disk; overwrite (Y/N)?");
     newLine(console);
-    // Left set when the keys run out here, so that the runner's state shows
-    // the question; a close request leaves the question.
-    editor.overwriteQuestion = true;
-    try {
-        waitKey(console);
-    } catch (const CloseRequested&) {
-        editor.overwriteQuestion = false;
-        throw;
-    }
-    editor.overwriteQuestion = false;
+    editor.mode = EditorMode::OverwriteQuestion;
+    waitKey(console);
     return console.lastKey.isCharacter('y') || console.lastKey.isCharacter('Y');
 }
 
@@ -100,6 +92,7 @@ bool mayReplace(Editor& editor, const PathText& path) {
 void loadFont(Editor& editor) {
     Console& console = editor.console;
     moveCursor(console, PromptRow, 1);
+    editor.mode = EditorMode::LinePrompt;
     const LineText name = readLine(console, "Load font name:");
     if (name.length == 0) return;
     const std::string file = fontFileName(name);
@@ -128,6 +121,7 @@ void saveFont(Editor& editor) {
     FontHeader& header = editor.document.fontHeader;
     const GlyphTable& table = editor.document.glyphTable;
     moveCursor(console, PromptRow, 1);
+    editor.mode = EditorMode::LinePrompt;
     const LineText name = readLine(console, "Save font name:");
     if (name.length == 0) return;
     const std::string file = fontFileName(name);

@@ -22,9 +22,14 @@ constexpr KeyText RedrawKey = KeyText::character('R');
 enum class Place { MainScreen, EditMode, Elsewhere };
 
 Place placeOf(const Editor& editor) {
-    if (editor.edit.waitingForKey) return Place::EditMode;
-    if (editor.waitingForCommand) return Place::MainScreen;
-    return Place::Elsewhere;
+    switch (editor.mode) {
+    case EditorMode::EditMode:
+        return Place::EditMode;
+    case EditorMode::MainScreen:
+        return Place::MainScreen;
+    default:
+        return Place::Elsewhere;
+    }
 }
 
 bool glyphShown(const Editor& editor) {

@@ -84,7 +84,7 @@ TEST(StateJson, EditFieldsOnlyWhileEditModeRuns) {
 TEST(StateJson, TheOverwriteQuestionComesLast) {
     auto editor = std::make_unique<Editor>();
     for (const bool asked : {false, true}) {
-        editor->overwriteQuestion = asked;
+        editor->mode = asked ? EditorMode::OverwriteQuestion : EditorMode::MainScreen;
         const auto state = nlohmann::ordered_json::parse(stateJson(*editor, Ending::Keys));
         EXPECT_EQ(state.items().begin().key(), "currentGlyph");
         auto last = state.end();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/EditorHarness.h"
+#include "support/ScratchDirectory.h"
 
 namespace fonted::testing {
 namespace {
@@ -120,6 +121,37 @@ TEST(CommandLoop, F4WithoutAGlyphIsIgnored) {
     EditorRun after = runKeys("F4");
     EXPECT_TRUE(sameScreen(before, after));
     EXPECT_FALSE(after.editor->edit.active);
+}
+
+class EditorModes : public ScratchDirectoryTest {};
+
+TEST_F(EditorModes, TheModeIsTheScreenThatReadsTheNextKey) {
+    const struct {
+        const char* keys;
+        EditorMode mode;
+    } cases[] = {
+        {"", EditorMode::MainScreen},
+        {"+ F4", EditorMode::EditMode},
+        {"+ F4 F7", EditorMode::LinePrompt},
+        {"+ F4 F7 \"3\" Enter", EditorMode::EditMode},
+        {"+ F4 Esc", EditorMode::MainScreen},
+        {"F1", EditorMode::CodePrompt},
+        {"F2 \"7\"", EditorMode::CodePrompt},
+        {"F1 \"65\" Enter", EditorMode::MainScreen},
+        {"F5", EditorMode::LinePrompt},
+        {"F6 \"x\"", EditorMode::LinePrompt},
+        {"F5 Enter", EditorMode::MainScreen},
+        {"F5 \"no/x\" Enter", EditorMode::FileErrorReport},
+        {"F5 \"no/x\" Enter Space", EditorMode::MainScreen},
+        {"Esc", EditorMode::ExitQuestion},
+        {"Esc n", EditorMode::MainScreen},
+        {"+ F4 1 Close", EditorMode::ExitQuestion},
+    };
+    for (const auto& c : cases) {
+        const EditorRun run = runKeys(c.keys, {}, dir.string());
+        EXPECT_EQ(run.outcome.ended, Ending::Keys) << c.keys;
+        EXPECT_EQ(run.editor->mode, c.mode) << c.keys;
+    }
 }
 
 TEST(ExitQuestion, AsksOnAnOtherwiseClearedScreen) {

@@ -98,7 +98,7 @@ std::string stateJson(const Editor& editor, Ending ended) {
     state["undoSteps"] = undoCount(editor.history);
     state["redoSteps"] = redoCount(editor.history);
     state["unsavedChanges"] = hasUnsavedChanges(editor);
-    state["overwriteQuestion"] = editor.overwriteQuestion;
+    state["overwriteQuestion"] = editor.mode == EditorMode::OverwriteQuestion;
     return state.dump() + "\n";
 }
 
