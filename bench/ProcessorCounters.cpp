@@ -72,7 +72,7 @@ ProcessorCount ProcessorCounters::stop() {
         values[0] != 2 || values[2] == 0)
         return {};
     const double scale = static_cast<double>(values[1]) / static_cast<double>(values[2]);
-    return {static_cast<double>(values[3]) * scale, static_cast<double>(values[4]) * scale};
+    return {true, static_cast<double>(values[3]) * scale, static_cast<double>(values[4]) * scale};
 }
 
 } // namespace fonted::bench

@@ -12,6 +12,7 @@
 namespace fonted::bench {
 
 struct ProcessorCount {
+    bool counted = false; // false when the counters are not there or could not be read
     double instructions = 0;
     double cycles = 0;
 };
@@ -53,9 +54,8 @@ class CountedLoop {
         ProcessorCounters::instance().start();
     }
     void finish() {
-        ProcessorCounters& counters = ProcessorCounters::instance();
-        const ProcessorCount count = counters.stop();
-        if (!counters.available()) return;
+        const ProcessorCount count = ProcessorCounters::instance().stop();
+        if (!count.counted) return;
         state_.counters["instr"] =
             benchmark::Counter(count.instructions, benchmark::Counter::kAvgIterations);
         state_.counters["cycles"] =
