@@ -264,12 +264,13 @@ class FigureReporter : public benchmark::ConsoleReporter {
         const Figure* batched = find(BatchedName);
         const bool haveOurs = ours != nullptr && !ours->failed;
         const bool haveBatched = batched != nullptr && !batched->failed;
-        const double oursNs = haveOurs ? ours->realNs / counter(*ours, "chords") : 0;
-        const double batchedNs = haveBatched ? batched->realNs / counter(*batched, "chords") : 0;
-        cairoAt(out, CairoFlatName, CairoCountingName, "at the editor's chord count", oursNs,
-                batchedNs);
+        const PerChord oursPerChord = haveOurs ? perChord(*ours) : PerChord{};
+        const PerChord batchedPerChord = haveBatched ? perChord(*batched) : PerChord{};
+        const double oursNs = oursPerChord.ns;
+        cairoAt(out, CairoFlatName, CairoCountingName, "at the editor's chord count", oursPerChord,
+                batchedPerChord);
         cairoAt(out, CairoFlatEqualStrayName, CairoCountingEqualStrayName,
-                "at the editor's stray from the curves", oursNs, batchedNs);
+                "at the editor's stray from the curves", oursPerChord, batchedPerChord);
         const Figure* equalStray = find(CairoFlatEqualStrayName);
         const Figure* equalStrayCounting = find(CairoCountingEqualStrayName);
         if (haveBatched && equalStray != nullptr && !equalStray->failed &&
@@ -293,8 +294,20 @@ class FigureReporter : public benchmark::ConsoleReporter {
         }
     }
 
+    // Time and instructions per chord; 0 where not known.
+    struct PerChord {
+        double ns = 0;
+        double instructions = 0;
+    };
+
+    static PerChord perChord(const Figure& figure) {
+        const double chords = counter(figure, "chords");
+        const double instructions = counter(figure, "instr");
+        return {figure.realNs / chords, instructions >= 0 ? instructions / chords : 0};
+    }
+
     void cairoAt(std::FILE* out, const char* wholeName, const char* countingName, const char* label,
-                 double oursNs, double batchedNs) const {
+                 const PerChord& ours, const PerChord& batched) const {
         const Figure* whole = find(wholeName);
         const Figure* counting = find(countingName);
         if (!present(out, whole, wholeName) || !present(out, counting, countingName)) return;
@@ -313,13 +326,23 @@ class FigureReporter : public benchmark::ConsoleReporter {
                 writing.counters[name] = counter(*whole, name) - counter(*counting, name);
         std::fprintf(out, "\n  %-50s ", "  its writing pass, per chord");
         perItem(out, writing, chords, false);
-        const double perPass = whole->realNs / chords / 2;
-        std::fprintf(out, "\n  %-50s %9.2f ns", "  per chord and pass", perPass);
-        if (batchedNs > 0)
-            std::fprintf(out, " = %.2f times our flattening alone", perPass / batchedNs);
-        if (oursNs > 0)
-            std::fprintf(out, ", %.2f times our flattening and drawing", perPass / oursNs);
+        // Both passes flatten every curve: the cost of one flattening.
+        PerChord perPass{whole->realNs / chords / 2, 0};
+        if (counter(*whole, "instr") >= 0)
+            perPass.instructions = counter(*whole, "instr") / chords / 2;
+        std::fprintf(out, "\n  %-50s %9.2f ns", "  per chord and pass", perPass.ns);
+        if (perPass.instructions > 0) std::fprintf(out, " %9.0f instr", perPass.instructions);
         std::fprintf(out, "\n");
+        const auto ratio = [&](const PerChord& editor, const char* what) {
+            if (editor.ns <= 0) return;
+            std::fprintf(out, "  %-50s %9.2f times", "", perPass.ns / editor.ns);
+            if (perPass.instructions > 0 && editor.instructions > 0)
+                std::fprintf(out, " (%.2f in instructions)",
+                             perPass.instructions / editor.instructions);
+            std::fprintf(out, " %s\n", what);
+        };
+        ratio(batched, "our flattening alone");
+        ratio(ours, "our flattening and drawing");
     }
 
     // Where the listing's time goes: a cell, and one scroll of the screen.
