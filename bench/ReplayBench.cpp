@@ -150,7 +150,7 @@ void replay(benchmark::State& state) {
 } // namespace
 
 void registerReplayBenchmarks() {
-    benchmark::RegisterBenchmark(ReplayName, replay)->Unit(benchmark::kMillisecond);
+    registerBenchmark(ReplayName, replay)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace fonted::bench
