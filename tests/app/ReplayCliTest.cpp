@@ -294,7 +294,7 @@ TEST_F(ReplayCli, TextIsTwentyFiveLinesOfForty) {
 }
 
 struct Png {
-    png_uint_32 width = 0, height = 0, format = 0;
+    png_uint_32 width = 0, height = 0, format = 0, colourMapEntries = 0;
     std::vector<png_byte> rgb;
     std::vector<std::string> chunks;
 };
@@ -307,6 +307,7 @@ Png readPng(const fs::path& path) {
     png.width = image.width;
     png.height = image.height;
     png.format = image.format;
+    png.colourMapEntries = image.colormap_entries;
     image.format = PNG_FORMAT_RGB;
     png.rgb.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) png.rgb.clear();
@@ -328,11 +329,18 @@ TEST_F(ReplayCli, ScreenPngShowsTheDisplayedColours) {
     const Png png = readPng(dir / "s.png");
     ASSERT_EQ(png.width, 320u);
     ASSERT_EQ(png.height, 200u);
-    EXPECT_EQ(png.format, static_cast<png_uint_32>(PNG_FORMAT_RGB));
+    // The 16 colours as a palette, each pixel its index in 4 bits.
+    EXPECT_EQ(png.format, static_cast<png_uint_32>(PNG_FORMAT_RGB_COLORMAP));
+    EXPECT_EQ(png.colourMapEntries, 16u);
+    const std::string bytes = readFile(dir / "s.png");
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    EXPECT_EQ(bytes[24], 4) << "bit depth";
+    EXPECT_EQ(bytes[25], 3) << "colour type";
     ASSERT_EQ(png.rgb.size(), 320u * 200u * 3u);
     // Nothing but the image: no time or text chunks.
     std::set<std::string> kinds(png.chunks.begin(), png.chunks.end());
-    EXPECT_EQ(kinds, (std::set<std::string>{"IHDR", "IDAT", "IEND"}));
+    EXPECT_EQ(kinds, (std::set<std::string>{"IHDR", "PLTE", "IDAT", "IEND"}));
 
     const std::string indices = readFile(dir / "i.bin");
     ASSERT_EQ(indices.size(), 64000u);

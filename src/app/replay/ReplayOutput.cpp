@@ -197,8 +197,8 @@ class JsonObject {
 
 void writeScreenPng(const Screen& screen, const std::string& path) {
     const auto palette = displayedPalette(screen);
-    const std::optional<std::string> png =
-        encodePng(IndexedImage{ScreenWidth, ScreenHeight, screen.pixels, palette}, PngColours::Rgb);
+    const std::optional<std::string> png = encodePng(
+        IndexedImage{ScreenWidth, ScreenHeight, screen.pixels, palette}, PngColours::Palette);
     if (!png) throw std::runtime_error("cannot encode the PNG for " + path);
     writeWholeFile(path, png->data(), png->size());
 }

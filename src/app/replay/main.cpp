@@ -167,7 +167,8 @@ int main(int argc, char** argv) {
     app.add_option("--keys", options.keysFile,
                    "Key script file, read before the KEY arguments ('#' starts a comment)")
         ->type_name("FILE");
-    app.add_option("--screen", options.screenPng, "Write the screen as a 320x200 RGB PNG")
+    app.add_option("--screen", options.screenPng,
+                   "Write the screen as a 320x200 PNG of its 16 colours (indexed)")
         ->type_name("OUT.png");
     app.add_option("--indices", options.indices,
                    "Write the 64,000 palette indices of the screen, rows top to bottom")
