@@ -16,6 +16,8 @@
 //                       at (X2, Y2)
 //   Wheel:N             N steps of the wheel (-255..255), positive towards
 //                       the user
+// A bad token is named in the error by at most its first 80 bytes, each byte
+// outside printable ASCII as \xHH.
 #include <array>
 #include <cstddef>
 #include <cstdint>
