@@ -101,6 +101,13 @@ inline constexpr const char* CairoCountingEqualStrayName = "Cairo/counting_pass_
 inline constexpr const char* CairoStrokeName = "Cairo/stroke_aliased_equal_chords";
 inline constexpr const char* ListingName = "ListingStep/printListing_202_cells";
 inline constexpr const char* ScrollName = "ScreenScroll/scrollUp_one_row";
+inline constexpr const char* OutputsName = "ReplayOutputs/screen_state_indices_new_files";
+inline constexpr const char* OutputsOverwrittenName =
+    "ReplayOutputs/screen_state_indices_overwritten";
+inline constexpr const char* ShortRunName = "ReplayProcess/nine_keys";
+inline constexpr const char* ShortRunOutputsName = "ReplayProcess/nine_keys_outputs_new_files";
+inline constexpr const char* ShortRunOverwrittenName =
+    "ReplayProcess/nine_keys_outputs_overwritten";
 
 void registerRedrawBenchmarks();
 void registerCurveBenchmarks();

@@ -101,6 +101,7 @@ class FigureReporter : public benchmark::ConsoleReporter {
         fontFile(out, "FontFile/loadFont_largest", "loadFont, largest font");
         fontFile(out, "FontFile/saveFont_largest", "saveFont, largest font");
         replay(out);
+        outputs(out);
         std::fprintf(out, "  counters checked: file calls %s, heap allocations %s\n",
                      fileCallCountingWorks() ? "seen" : "NOT SEEN (figures above are wrong)",
                      allocationCountingWorks() ? "seen" : "NOT SEEN (figures above are wrong)");
@@ -256,8 +257,9 @@ class FigureReporter : public benchmark::ConsoleReporter {
     // editor's flattening and its flattening and drawing.
     void cairo(std::FILE* out) const {
         if (find(CairoFlatName) == nullptr) {
-            std::fprintf(out, "  %-50s not built: cairo (libcairo2-dev) was not found\n",
-                         "cairo, the same curves");
+            std::fprintf(
+                out, "  %-50s not run (left out by the filter, or not built: no libcairo2-dev)\n",
+                "cairo, the same curves");
             return;
         }
         const Figure* ours = find(CurveGlyphName);
@@ -388,6 +390,38 @@ class FigureReporter : public benchmark::ConsoleReporter {
                      "heap allocations in the key loop (per run)", allocations,
                      verdict(ReplayName, allocations == 0));
         printNote(out, ReplayName);
+    }
+
+    // The runner started over nine keys, with and without its three outputs,
+    // and the outputs alone, in microseconds and cycles.
+    void outputs(std::FILE* out) const {
+        const Figure* clock = find(ClockName);
+        const double perNs = clock != nullptr ? counter(*clock, "cycles_per_second") / 1e9 : -1;
+        const auto alone = [&](const char* name, const char* label) {
+            const Figure* figure = find(name);
+            if (present(out, figure, label))
+                std::fprintf(out, "  %-46s %10.1f us, %.0f k cycles\n", label, figure->realNs / 1e3,
+                             perNs > 0 ? figure->realNs * perNs / 1e3 : -1);
+        };
+        alone(OutputsName, "the runner's three outputs, new files");
+        alone(OutputsOverwrittenName, "  the same files overwritten");
+        // Timed by the clock on the wall: the time is the child's.
+        const auto wall = [&](const char* name) { return find(std::string(name) + "/real_time"); };
+        const Figure* bare = wall(ShortRunName);
+        const char* bareLabel = "runner process, nine keys";
+        if (!present(out, bare, bareLabel)) return;
+        std::fprintf(out, "  %-46s %10.1f us\n", bareLabel, bare->realNs / 1e3);
+        const Figure* full = wall(ShortRunOutputsName);
+        const char* fullLabel = "  with --screen --state --indices, new files";
+        if (present(out, full, fullLabel))
+            std::fprintf(out, "  %-46s %10.1f us = %5.2f runs without   target <= 1.5: %s\n",
+                         fullLabel, full->realNs / 1e3, full->realNs / bare->realNs,
+                         verdict(ShortRunOutputsName, full->realNs / bare->realNs <= 1.5));
+        const Figure* again = wall(ShortRunOverwrittenName);
+        const char* againLabel = "  the same, files overwritten";
+        if (present(out, again, againLabel))
+            std::fprintf(out, "  %-46s %10.1f us = %5.2f runs without\n", againLabel,
+                         again->realNs / 1e3, again->realNs / bare->realNs);
     }
 
     std::map<std::string, Figure> figures_;
