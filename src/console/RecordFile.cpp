@@ -55,6 +55,7 @@ void forgetOpenFile(RecordFiles& files) {
     files.replacement = SiblingFile{};
     files.blocksHeld.clear();
     files.inPlace = false;
+    files.reservedLength = 0;
     files.blockStart = -1;
     files.dirtyBegin = 0;
     files.dirtyEnd = 0;
@@ -85,10 +86,37 @@ std::int64_t readInto(RecordFiles& files, int descriptor, std::int64_t offset,
     return got;
 }
 
+// In place: makes room in the file for `length` bytes before any byte of the
+// old file is written, so that a full disk or a file-size limit is met while
+// the file is as it was. The part past the room made so far is written first,
+// with zeros that the records then overwrite without needing more room (a
+// reservation by the file system alone would not heed a file-size limit).
+// A failure cuts the file back to its old length. Returns 0, or the error
+// number of the report.
+int reserveInPlace(RecordFiles& files, std::int64_t length) {
+    if (!files.inPlace || length <= files.reservedLength) return 0;
+    constexpr std::int64_t Chunk = 4096;
+    const std::uint8_t zeros[Chunk] = {};
+    int code = 0;
+    for (std::int64_t at = files.reservedLength; at < length && code == 0; at += Chunk)
+        code = writeAllAt(files.descriptor, zeros,
+                          static_cast<std::size_t>(std::min(Chunk, length - at)), at);
+    // A file system that finds a full disk only when the bytes go out says so
+    // here.
+    while (code == 0 && fdatasync(files.descriptor) != 0)
+        if (errno != EINTR) code = errno;
+    if (code != 0) {
+        [[maybe_unused]] const int cut =
+            ftruncate(files.descriptor, static_cast<off_t>(files.replacedLength));
+        return errorNumberFor(code);
+    }
+    files.reservedLength = length;
+    return 0;
+}
+
 // Writes the block to the file if it holds writes. In place, only the bytes
-// written go out; to a new file, the whole block as far as the file reaches,
-// which the new file then holds. Returns 0, or the error number of the
-// report.
+// written go out, once there is room for them all; to a new file, the whole block as far as the
+// file reaches, which the new file then holds. Returns 0, or the error number of the report.
 int flushBlock(RecordFiles& files) {
     if (files.dirtyBegin == files.dirtyEnd) return 0;
     std::int64_t begin = files.dirtyBegin, end = files.dirtyEnd;
@@ -96,6 +124,7 @@ int flushBlock(RecordFiles& files) {
         begin = 0;
         end = std::min(RecordFiles::BlockSize, files.fileLength - files.blockStart);
     }
+    if (const int error = reserveInPlace(files, files.fileLength)) return error;
     if (const int code =
             writeAllAt(files.descriptor, files.block.data() + begin,
                        static_cast<std::size_t>(end - begin), files.blockStart + begin))
@@ -168,18 +197,10 @@ int completeReplacement(RecordFiles& files) {
     return 0;
 }
 
-// Completes a replacement in place: room for the whole file is asked for
-// first, so that a full disk is found before a byte of the file changes;
-// then the records written go out and are flushed. Returns 0, or the error
-// number of the report.
+// Completes a replacement in place: the records written go out (see
+// reserveInPlace) and are flushed. Returns 0, or the error number of the
+// report.
 int completeInPlace(RecordFiles& files) {
-#if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
-    if (files.dirtyBegin != files.dirtyEnd &&
-        fallocate(files.descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(files.fileLength)) !=
-            0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
-        return errorNumberFor(errno);
-#endif
     if (const int error = flushBlock(files)) return error;
     while (fsync(files.descriptor) != 0) {
         if (errno != EINTR) return errorNumberFor(errno);
@@ -360,6 +381,7 @@ void openForReplacing(Console& console, RecordFiles& files, const PathText& path
     if (files.inPlace) {
         files.descriptor = files.replaced;
         files.replaced = -1;
+        files.reservedLength = files.replacedLength;
         return;
     }
     files.descriptor = files.replacement.descriptor;
@@ -463,6 +485,13 @@ void writeRecords(Console& console, RecordFiles& files, std::int64_t first,
     if (records.empty()) return;
     checkWritable(console, files, first, place);
     std::int64_t offset = first - 1;
+    // In place, a range of several blocks has its room made before the first
+    // of them goes out.
+    const std::int64_t end = offset + static_cast<std::int64_t>(records.size());
+    if (offset / RecordFiles::BlockSize != (end - 1) / RecordFiles::BlockSize) {
+        if (const int error = reserveInPlace(files, end))
+            reportFileError(console, files, error, place);
+    }
     std::size_t done = 0;
     while (done < records.size()) {
         if (const int error = loadBlockFor(files, offset))

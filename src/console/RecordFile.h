@@ -76,6 +76,10 @@ struct RecordFiles {
     SiblingFile replacement;
     std::set<std::int64_t> blocksHeld;
     bool inPlace = false;
+    // In place: the length the file has room for, its old length at first.
+    // No byte of the old file is written before the file has been made as
+    // long as all the records written so far need.
+    std::int64_t reservedLength = 0;
 
     static constexpr std::int64_t BlockSize = 1 << 16;
     std::array<std::uint8_t, BlockSize> block{};

@@ -175,6 +175,28 @@ class FileFaults : public ::testing::Test {
         return true;
     }
 
+    // Mounts a 1 MB ext2 image, a file system that cannot reserve room for
+    // a file, at `at`; false with the reason when this machine does not
+    // allow it (it needs the super-user, loop devices and mkfs.ext2).
+    bool mountExt2(const fs::path& at, std::string& why) {
+        fs::create_directory(at);
+        const fs::path image = dir / "ext2.img";
+        std::ofstream(image, std::ios::binary).close();
+        fs::resize_file(image, 1 << 20);
+        const std::string quiet = " >/dev/null 2>&1";
+        if (std::system(("mkfs.ext2 -q -F " + image.string() + quiet).c_str()) != 0) {
+            why = "mkfs.ext2 failed or is missing";
+            return false;
+        }
+        if (std::system(("mount -o loop " + image.string() + " " + at.string() + quiet).c_str()) !=
+            0) {
+            why = "a loop mount is not allowed";
+            return false;
+        }
+        mounted = at;
+        return true;
+    }
+
     fs::path dir, fonts, sources, mounted;
 };
 
@@ -317,6 +339,51 @@ TEST_F(FileFaults, ASaveThatDoesNotFitLeavesTheOldFontAndTheEditorsFont) {
         EXPECT_EQ(readFile(fonts / "COPY.FNT").substr(255 + 4),
                   readFile(fonts / "EXPECTED.FNT").substr(255 + 8));
     }
+}
+
+// A font of two names is saved in place (each name must see the new bytes).
+// On a file system that cannot reserve room, with too little room left for
+// the new font, the save is refused before a byte of the old font changes:
+// both names keep it. With room, both names get the new font.
+TEST_F(FileFaults, AFullDiskDuringAnInPlaceSaveLeavesTheOldFontUnderEveryName) {
+    const fs::path where = fonts / "disk";
+    std::string why;
+    if (!mountExt2(where, why)) GTEST_SKIP() << "no ext2 image mounted here: " << why;
+    const std::string old = readFile(sources / "SMALL.FNT");
+    writeFile(where / "FONT.FNT", old);
+    fs::create_hard_link(where / "FONT.FNT", where / "SECOND.FNT");
+    {
+        // The disk filled, then 12 KB given back: room for less than the
+        // new font.
+        std::ofstream filler(where / "FILLER", std::ios::binary);
+        const std::string chunk(1024, 'f');
+        while (filler.write(chunk.data(), chunk.size())) filler.flush();
+    }
+    fs::resize_file(where / "FILLER", fs::file_size(where / "FILLER") - 12 * 1024);
+    const auto before = snapshot(where);
+    const std::string loaded = source("large");
+    const Outcome run = replay({"F5", loaded, "Enter", "F6", "\"disk/font\"", "Enter"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "Error 61  at pgm-ctr: 23 \n");
+    EXPECT_TRUE(snapshot(where) == before) << "the old font under both names, and nothing more";
+
+    // With room, the save goes through to both names.
+    fs::remove(where / "FILLER");
+    fs::create_directory(fonts / "flat");
+    ASSERT_EQ(replay({"F5", loaded, "Enter", "F6", "\"disk/font\"", "Enter", "F6", "\"flat/font\"",
+                      "Enter"})
+                  .status,
+              0);
+    // The same font saved elsewhere, under a name of the same length.
+    std::string saved = readFile(fonts / "flat" / "FONT.FNT");
+    ASSERT_EQ(saved.substr(5, 9), "flat/font");
+    saved.replace(5, 9, "disk/font");
+    for (const char* name : {"FONT.FNT", "SECOND.FNT"}) {
+        const std::string now = readFile(where / name);
+        EXPECT_TRUE(now == saved) << name << ": " << now.size() << " bytes, not the "
+                                  << saved.size() << " saved";
+    }
+    EXPECT_EQ(fs::hard_link_count(where / "FONT.FNT"), 2u);
 }
 
 // The runner killed at random moments while it loads fonts and saves them

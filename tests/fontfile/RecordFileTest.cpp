@@ -380,6 +380,44 @@ TEST_F(RecordFileTest, WhereNoNewFileCanBeMadeTheFileIsWrittenInPlace) {
     EXPECT_EQ(listing(dir / "shut"), std::vector<std::string>{"OPEN"});
 }
 
+// In place, a save that does not fit under a file-size limit is refused
+// before a byte of the old file changes, whether it is found at the close or
+// by a range of records over several blocks; both names keep the old bytes.
+TEST_F(RecordFileTest, AnInPlaceReplacementThatDoesNotFitLeavesTheOldFile) {
+    const Bytes old(3000, 7);
+    struct Case {
+        const char* what;
+        std::size_t written; // records from the first on
+        int place;           // where the failure is reported
+    } cases[] = {
+        {"within the first block", 5000, 3},
+        {"over several blocks", static_cast<std::size_t>(RecordFiles::BlockSize) + 5000, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "TWICE");
+        writeBytes(dir / "NAMED", old);
+        fs::create_hard_link(dir / "NAMED", dir / "TWICE");
+        const int status = inChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4000, 4000};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+            try {
+                openRecordFile(console, files, "named", 1, 1, RecordAccess::Replace);
+                writeRecords(console, files, 1, Bytes(c.written, 9), 2);
+                closeRecordFile(console, files, 3);
+            } catch (const FileFailure& failed) {
+                return failed.place == c.place && files.descriptor < 0 ? failed.errorNumber : 101;
+            }
+            return 0;
+        });
+        EXPECT_EQ(status, 61);
+        EXPECT_EQ(readBytes(dir / "NAMED"), old);
+        EXPECT_EQ(fs::hard_link_count(dir / "NAMED"), 2u);
+        EXPECT_EQ(listing(dir), (std::vector<std::string>{"NAMED", "TWICE"}));
+    }
+}
+
 TEST_F(RecordFileTest, AFileThatMayOnlyBeReadIsReadButNotReplaced) {
     writeBytes(dir / "LOCKED", {1, 2, 3});
     fs::permissions(dir / "LOCKED",
