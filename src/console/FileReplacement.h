@@ -28,14 +28,21 @@ using PathText = FixedText<4096>;
 // a link to a missing file ends at that missing file. ELOOP after 40 links.
 int followLinks(std::string_view path, PathText& end);
 
-// A temporary file beside a target, open for reading and writing.
+// A temporary file beside a target, open for reading and writing, and locked
+// against every other process that would make one for the same target.
 struct SiblingFile {
-    PathText path; // empty when there is none
-    int descriptor = -1;
+    PathText path;       // empty when there is none
+    int descriptor = -1; // where the new bytes are written
+    int lock = -1;       // holds the lock from the making to the rename
 };
 
 // Makes a new, empty file in the directory of `target` with the permission
-// bits `mode` (less the process's umask), under a name no other file has.
+// bits `mode` (less the process's umask). Each target has one such name,
+// ".fonted-<its name>.tmp": a file of that name that a process killed during
+// a replacement left is removed first, and while another process writes its
+// own file of that name, this waits until that one has been renamed or
+// removed. So a target never has more than one temporary file beside it,
+// and none once a replacement has completed.
 int createSibling(std::string_view target, mode_t mode, SiblingFile& sibling);
 
 // Gives the sibling the permission bits of the file `like` describes, and its
@@ -49,7 +56,7 @@ int copyOwnerAndMode(const SiblingFile& sibling, const struct stat& like);
 int writeAllAt(int descriptor, const std::uint8_t* bytes, std::size_t size, std::int64_t offset);
 
 // Flushes the sibling to the disk, closes it and renames it over `target`,
-// then flushes the directory. On failure the sibling is removed and the
+// then flushes the directory and gives up the lock. On failure the sibling is removed and the
 // target is as it was; either way the sibling is gone afterwards. A failing
 // flush of the directory is not reported: by then the rename has been made,
 // and after a crash the directory holds the old file or the new one.

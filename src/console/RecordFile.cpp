@@ -355,8 +355,25 @@ void openForReplacing(Console& console, RecordFiles& files, const PathText& path
         reportFileError(console, files, errorNumberFor(code), place);
     const char* target = files.target.chars;
     struct stat status;
-    const bool exists = stat(target, &status) == 0;
+    bool exists = stat(target, &status) == 0;
     if (!exists && errno != ENOENT) reportFileError(console, files, errorNumberFor(errno), place);
+    if (exists) requireRegular(console, files, status, place);
+    // A file of several names is one file: each name must see the new bytes.
+    files.inPlace = exists && status.st_nlink > 1;
+    if (!files.inPlace) {
+        // The new file first: while another process replaces the same file,
+        // this waits until it has, and then reads the file it made.
+        const int code = createSibling(files.target.view(), 0666, files.replacement);
+        if (exists && (code == EACCES || code == EPERM))
+            files.inPlace = true; // no new file may be made in the directory
+        else if (code != 0)
+            reportFileError(console, files, errorNumberFor(code), place);
+        if (!files.inPlace) {
+            exists = stat(target, &status) == 0;
+            if (!exists && errno != ENOENT)
+                reportFileError(console, files, errorNumberFor(errno), place);
+        }
+    }
     if (exists) {
         requireRegular(console, files, status, place);
         // Opened for writing although it is only read, so that a file that
@@ -368,15 +385,10 @@ void openForReplacing(Console& console, RecordFiles& files, const PathText& path
         requireRegular(console, files, status, place);
         files.replacedLength = status.st_size > 0 ? static_cast<std::int64_t>(status.st_size) : 0;
         files.fileLength = files.replacedLength;
-    }
-    // A file of several names is one file: each name must see the new bytes.
-    files.inPlace = exists && status.st_nlink > 1;
-    if (!files.inPlace) {
-        const int code = createSibling(files.target.view(), 0666, files.replacement);
-        if (exists && (code == EACCES || code == EPERM))
-            files.inPlace = true; // no new file may be made in the directory
-        else if (code != 0)
-            reportFileError(console, files, errorNumberFor(code), place);
+        if (status.st_nlink > 1 && !files.inPlace) {
+            discardSibling(files.replacement); // given a second name meanwhile
+            files.inPlace = true;
+        }
     }
     if (files.inPlace) {
         files.descriptor = files.replaced;

@@ -388,7 +388,9 @@ TEST_F(FileFaults, AFullDiskDuringAnInPlaceSaveLeavesTheOldFontUnderEveryName) {
 
 // The runner killed at random moments while it loads fonts and saves them
 // over one font file again and again: afterwards the file is always exactly
-// one of the fonts saved. FONTED_KILLS sets the number of kills (200).
+// one of the fonts saved, beside it there is never more than one new file
+// left behind, and the next save that completes removes that one.
+// FONTED_KILLS sets the number of kills (200).
 TEST_F(FileFaults, AKillAtAnyMomentLeavesTheOldOrTheNewFont) {
     // Two fonts of the same length, so that neither leaves surplus bytes
     // after the other.
@@ -440,18 +442,26 @@ TEST_F(FileFaults, AKillAtAnyMomentLeavesTheOldOrTheNewFont) {
         const std::string now = readFile(fonts / "FONT.FNT");
         ASSERT_TRUE(now == one || now == two)
             << "kill " << round << ": the font file is neither font (" << now.size() << " bytes)";
-        // A killed save may leave its new file behind: nothing but that.
+        // A killed save may leave its new file behind: nothing but that, and
+        // however many kills there were, one at most.
+        int beside = 0;
         for (const auto& entry : fs::directory_iterator(fonts)) {
             const std::string file = entry.path().filename().string();
             if (file == "FONT.FNT") continue;
             ASSERT_TRUE(file.starts_with(".fonted-") && file.ends_with(".tmp")) << file;
-            fs::remove(entry.path());
-            ++leftovers;
+            ++beside;
         }
+        ASSERT_LE(beside, 1) << "kill " << round;
+        leftovers += beside;
     }
     std::cout << kills << " kills, " << unfinished << " during the run, " << leftovers
-              << " left a new file behind; a whole run takes " << whole << " us\n";
+              << " found a new file left behind; a whole run takes " << whole << " us\n";
     EXPECT_GT(unfinished, kills / 4) << "the kills should land inside the runs";
+
+    // The next save that completes leaves nothing beside the font.
+    ASSERT_EQ(replay(saveTwo).status, 0);
+    EXPECT_EQ(readFile(fonts / "FONT.FNT"), two);
+    EXPECT_EQ(snapshot(fonts), (std::map<std::string, std::string>{{"FONT.FNT", two}}));
 }
 
 } // namespace

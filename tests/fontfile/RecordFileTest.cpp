@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -416,6 +417,112 @@ TEST_F(RecordFileTest, AnInPlaceReplacementThatDoesNotFitLeavesTheOldFile) {
         EXPECT_EQ(fs::hard_link_count(dir / "NAMED"), 2u);
         EXPECT_EQ(listing(dir), (std::vector<std::string>{"NAMED", "TWICE"}));
     }
+}
+
+// A process killed while it replaces a file leaves its new file beside it;
+// the next one's replacement takes that name over, so that however many are
+// killed there is never more than one, and none once a replacement is done.
+TEST_F(RecordFileTest, NewFilesLeftByKilledReplacementsAreTakenOverByTheNext) {
+    writeBytes(dir / "FONT", {1, 2, 3});
+    for (int kill = 0; kill < 3; ++kill) {
+        const int status = inChild([&] {
+            openRecordFile(console, files, "font", 1, 1, RecordAccess::Replace);
+            writeRecords(console, files, 1, Bytes(5000, 9), 2);
+            raise(SIGKILL);
+            return 0;
+        });
+        EXPECT_EQ(status, -1) << "killed";
+        const std::vector<std::string> names = listing(dir);
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(names[1], "FONT");
+        EXPECT_TRUE(names[0].starts_with(".fonted-") && names[0].ends_with(".tmp")) << names[0];
+    }
+    EXPECT_EQ(readBytes(dir / "FONT"), (Bytes{1, 2, 3}));
+    openRecordFile(console, files, "font", 1, 1, RecordAccess::Replace);
+    writeRecord(console, files, 2, 20, 2);
+    closeRecordFile(console, files, 3);
+    EXPECT_EQ(readBytes(dir / "FONT"), (Bytes{1, 20, 3}));
+    EXPECT_EQ(listing(dir), std::vector<std::string>{"FONT"});
+}
+
+// The new file's name is made from the file's, and still fits beside a file
+// of the longest name a directory holds.
+TEST_F(RecordFileTest, AFileOfTheLongestNameIsReplaced) {
+    const std::string name(255, 'N');
+    writeBytes(dir / name, {1, 2});
+    openRecordFile(console, files, name, 1, 1, RecordAccess::Replace);
+    writeRecord(console, files, 1, 5, 2);
+    closeRecordFile(console, files, 3);
+    EXPECT_EQ(readBytes(dir / name), (Bytes{5, 2}));
+    EXPECT_EQ(listing(dir), std::vector<std::string>{name});
+}
+
+// Whether the process waits for a lock, as the system's list of locks shows.
+bool waitsForALock(pid_t process) {
+    std::ifstream locks("/proc/locks");
+    std::string pid(1, ' ');
+    pid += std::to_string(process);
+    pid += ' ';
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("->") != std::string::npos && line.find(pid) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Two processes replacing one file at once take turns: the second waits
+// until the first's new file has taken the file's place, and only then makes
+// its own, so that they never write one new file together and there is never
+// more than one beside the file.
+TEST_F(RecordFileTest, TwoReplacementsOfOneFileAtOnceTakeTurns) {
+    writeBytes(dir / "FONT", {1, 2, 3});
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const auto replace = [&](std::size_t count, int value, const std::function<void()>& before) {
+        try {
+            openRecordFile(console, files, "font", 1, 1, RecordAccess::Replace);
+            writeRecords(console, files, 1, Bytes(count, static_cast<std::uint8_t>(value)), 2);
+            before();
+            closeRecordFile(console, files, 3);
+        } catch (const FileFailure& failed) {
+            _exit(failed.errorNumber);
+        }
+        _exit(0);
+    };
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        replace(3000, 1, [&] {
+            char signal = 'r';
+            if (write(ready[1], &signal, 1) != 1 || read(go[0], &signal, 1) != 1) _exit(101);
+        });
+    }
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1) << "the first has its new file";
+    const pid_t second = fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) replace(2000, 2, [] {});
+    // Until the second waits for the lock, or has ended.
+    int status = 0;
+    bool ended = false;
+    for (int poll = 0; poll < 10000 && !waitsForALock(second); ++poll) {
+        ended = waitpid(second, &status, WNOHANG) == second;
+        if (ended) break;
+        usleep(1000);
+    }
+    EXPECT_FALSE(ended) << "the second replacement went on beside the first";
+    EXPECT_EQ(listing(dir).size(), 2u) << "the file and one new file";
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    for (const pid_t child : {first, second}) {
+        if (child == second && ended) continue;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    Bytes expected(3000, 1);
+    std::fill_n(expected.begin(), 2000, 2);
+    EXPECT_EQ(readBytes(dir / "FONT"), expected) << "the second's records over the first's";
+    EXPECT_EQ(listing(dir), std::vector<std::string>{"FONT"});
+    for (const int end : {ready[0], ready[1], go[0], go[1]}) close(end);
 }
 
 TEST_F(RecordFileTest, AFileThatMayOnlyBeReadIsReadButNotReplaced) {
