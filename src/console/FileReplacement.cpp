@@ -4,9 +4,14 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/xattr.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace fonted {
 
@@ -208,6 +213,96 @@ int copyOwnerAndMode(const SiblingFile& sibling, const struct stat& like) {
     }
     if (fchmod(sibling.descriptor, like.st_mode & 07777) != 0) return errno;
     return 0;
+}
+
+namespace {
+
+#if defined(__linux__)
+// The note on an attribute that the new file does not have as the old one
+// had it.
+void noteAttribute(std::vector<std::string>& notKept, const char* attribute, int code) {
+    notKept.push_back(std::string("the extended attribute ") + attribute + " was not kept (" +
+                      std::strerror(code) + ")");
+}
+
+// The names of a file's extended attributes, each ending in a zero; empty
+// when it has none, or when its file system keeps none. false on a failure
+// worth a note.
+bool attributeNames(const char* path, int descriptor, std::vector<char>& names) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size =
+            path != nullptr ? listxattr(path, nullptr, 0) : flistxattr(descriptor, nullptr, 0);
+        if (size < 0) {
+            names.clear();
+            return errno == ENOTSUP;
+        }
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t got = path != nullptr ? listxattr(path, names.data(), names.size())
+                                            : flistxattr(descriptor, names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) break; // otherwise the list grew meanwhile
+    }
+    names.clear();
+    return false;
+}
+
+bool listed(const std::vector<char>& names, std::string_view name) {
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string_view each(names.data() + at);
+        if (each == name) return true;
+        at += each.size() + 1;
+    }
+    return false;
+}
+#endif
+
+} // namespace
+
+void copyAttributes(const SiblingFile& sibling, const char* like,
+                    std::vector<std::string>& notKept) {
+#if defined(__linux__)
+    std::vector<char> names, own;
+    if (!attributeNames(like, -1, names)) {
+        notKept.push_back(std::string("the extended attributes were not kept (") +
+                          std::strerror(errno) + ")");
+        return;
+    }
+    // Those the new file has (inherited from the directory) that the old
+    // file has not.
+    if (attributeNames(nullptr, sibling.descriptor, own)) {
+        for (std::size_t at = 0; at < own.size();) {
+            const char* name = own.data() + at;
+            at += std::strlen(name) + 1;
+            if (!listed(names, name) && fremovexattr(sibling.descriptor, name) != 0)
+                notKept.push_back(std::string("the extended attribute ") + name +
+                                  ", which the old file had not, was not removed (" +
+                                  std::strerror(errno) + ")");
+        }
+    }
+    std::vector<char> value;
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = names.data() + at;
+        at += std::strlen(name) + 1;
+        ssize_t size = -1;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            size = getxattr(like, name, nullptr, 0);
+            if (size < 0) break;
+            value.resize(static_cast<std::size_t>(size));
+            size = getxattr(like, name, value.data(), value.size());
+            if (size >= 0 || errno != ERANGE) break;
+        }
+        if (size < 0 || fsetxattr(sibling.descriptor, name, value.data(),
+                                  static_cast<std::size_t>(size), 0) != 0)
+            noteAttribute(notKept, name, errno);
+    }
+#else
+    (void)sibling;
+    (void)like;
+    (void)notKept;
+#endif
 }
 
 int writeAllAt(int descriptor, const std::uint8_t* bytes, std::size_t size, std::int64_t offset) {

@@ -12,7 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/FixedText.h"
 
@@ -50,6 +52,16 @@ int createSibling(std::string_view target, mode_t mode, SiblingFile& sibling);
 // rewritten by someone who may write it but not give it away, becomes the
 // writer's).
 int copyOwnerAndMode(const SiblingFile& sibling, const struct stat& like);
+
+// Gives the sibling the extended attributes of the file at `like` (its access
+// control list among them) and removes those the sibling has that `like` has
+// not (one inherited from the directory), so that the new file is shared as
+// the old one was. Called after copyOwnerAndMode, whose change of owner
+// would clear some of them. An attribute that cannot be read or set does not
+// stop the replacement: a line for each, "the extended attribute <name> was
+// not kept (<reason>)", is added to `notKept`, for the caller to show.
+void copyAttributes(const SiblingFile& sibling, const char* like,
+                    std::vector<std::string>& notKept);
 
 // Writes all of the bytes at `offset`, going on after short writes; a write
 // that takes nothing is a full disk (ENOSPC).

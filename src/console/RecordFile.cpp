@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -400,6 +401,11 @@ void openForReplacing(Console& console, RecordFiles& files, const PathText& path
     if (exists) {
         if (const int code = copyOwnerAndMode(files.replacement, status))
             reportFileError(console, files, errorNumberFor(code), place);
+        // The attributes not kept are noted on standard error; the save goes on.
+        std::vector<std::string> notKept;
+        copyAttributes(files.replacement, target, notKept);
+        for (const std::string& note : notKept)
+            std::fprintf(stderr, "note: %s: %s\n", target, note.c_str());
     }
 }
 

@@ -32,6 +32,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/Processes.h"
+
 namespace fonted::testing {
 namespace {
 
@@ -163,7 +165,10 @@ class FileFaults : public ::testing::Test {
     json state() const { return json::parse(readFile(dir / "state.json")); }
     // The name of a source font as typed at a prompt (".FNT" is appended).
     std::string source(const std::string& name) const {
-        return "\"" + (sources / name).string() + "\"";
+        std::string quoted(1, '"');
+        quoted += (sources / name).string();
+        quoted += '"';
+        return quoted;
     }
 
     // Mounts a small file system at `at`; false when this machine does not
@@ -384,6 +389,57 @@ TEST_F(FileFaults, AFullDiskDuringAnInPlaceSaveLeavesTheOldFontUnderEveryName) {
                                   << saved.size() << " saved";
     }
     EXPECT_EQ(fs::hard_link_count(where / "FONT.FNT"), 2u);
+}
+
+// A font shared through an access control list and marked with extended
+// attributes keeps them through a save, as getfacl and getfattr show them.
+// One the saving user may not set (a file capability, for a user other than
+// the super-user) is named in a note on standard error, and the save
+// completes.
+TEST_F(FileFaults, ASaveKeepsTheFontsAccessControlListAndExtendedAttributes) {
+    const fs::path font = fonts / "FONT.FNT";
+    const std::string quoted = "'" + font.string() + "'";
+    const std::string old = readFile(sources / "SMALL.FNT");
+    const std::vector<std::string> save = {"F5", source("large"), "Enter",
+                                           "F6", "\"font\"",      "Enter"};
+    writeFile(font, old);
+    ASSERT_EQ(commandOutput("setfacl -m u:1000:rw,g::--- " + quoted), "");
+    ASSERT_EQ(commandOutput("setfattr -n user.origin -v 'drawn by hand' " + quoted), "");
+    const std::string acl = commandOutput("getfacl -n " + quoted);
+    const std::string attributes = commandOutput("getfattr --absolute-names -d -m - " + quoted);
+    ASSERT_NE(acl.find("user:1000:rw-"), std::string::npos) << acl;
+    const Outcome run = replay(save);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_GT(fs::file_size(font), old.size()) << "the new font";
+    EXPECT_EQ(commandOutput("getfacl -n " + quoted), acl);
+    EXPECT_EQ(commandOutput("getfattr --absolute-names -d -m - " + quoted), attributes);
+
+    fs::remove(font);
+    writeFile(font, old);
+    fs::permissions(font, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read |
+                              fs::perms::others_write);
+    ASSERT_EQ(commandOutput("setfattr -n user.origin -v 'drawn by hand' " + quoted), "");
+    ASSERT_EQ(commandOutput("setfattr -n security.capability -v "
+                            "0x0000000200200000000000000000000000000000 " +
+                            quoted),
+              "");
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(fonts, fs::perms::all);
+    std::vector<std::string> args = {"-C", fonts.string()};
+    args.insert(args.end(), save.begin(), save.end());
+    const Outcome limited = runReplay(args, dir / "stderr.txt", [] {
+        if (setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(100);
+    });
+    EXPECT_EQ(limited.status, 0);
+    EXPECT_EQ(limited.err, "note: " + font.string() +
+                               ": the extended attribute security.capability was not kept "
+                               "(Operation not permitted)\n");
+    EXPECT_GT(fs::file_size(font), old.size()) << "the new font";
+    EXPECT_EQ(commandOutput("getfattr --absolute-names -d -m - " + quoted),
+              "# file: " + font.string() + "\nuser.origin=\"drawn by hand\"\n\n");
 }
 
 // The runner killed at random moments while it loads fonts and saves them
