@@ -161,17 +161,20 @@ int createSibling(std::string_view target, mode_t mode, SiblingFile& sibling) {
             }
         }
         if (descriptor < 0) return errno;
-        if (const int error = lockFile(descriptor)) {
+        if (lockFile(descriptor) != 0) {
             // A file system without locks: a file this process made is its
-            // own all the same; one found there cannot be told from another
-            // process's new file, and is left to it.
+            // own all the same; one found there is taken for a killed
+            // process's (were another process writing it, its rename would
+            // fail and be reported, its file untouched).
             if (made) {
                 sibling.path = name;
                 sibling.descriptor = descriptor;
                 return 0;
             }
+            const int removed = unlink(name.chars) == 0 || errno == ENOENT ? 0 : errno;
             close(descriptor);
-            return error;
+            if (removed != 0) return removed;
+            continue;
         }
         struct stat held;
         if (!stillNamed(descriptor, name.chars, held)) {
