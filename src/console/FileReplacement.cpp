@@ -235,9 +235,9 @@ bool attributeNames(const char* path, int descriptor, std::vector<char>& names) 
     for (int attempt = 0; attempt < 8; ++attempt) {
         const ssize_t size =
             path != nullptr ? listxattr(path, nullptr, 0) : flistxattr(descriptor, nullptr, 0);
-        if (size < 0) {
+        if (size <= 0) {
             names.clear();
-            return errno == ENOTSUP;
+            return size == 0 || errno == ENOTSUP;
         }
         names.resize(static_cast<std::size_t>(size));
         const ssize_t got = path != nullptr ? listxattr(path, names.data(), names.size())

@@ -463,9 +463,29 @@ void checkWritable(Console& console, RecordFiles& files, std::int64_t record, in
         reportFileError(console, files, FileError::BadFileMode, place);
 }
 
+namespace {
+
+// In place, a write that makes a block go out before its own bytes are in
+// the block (a range over several blocks, or one beyond the block held)
+// first makes room for all the records written, its own included; or the
+// report.
+void reserveForWrite(Console& console, RecordFiles& files, std::int64_t offset, std::int64_t end,
+                     int place) {
+    if (!files.inPlace) return;
+    const std::int64_t block = RecordFiles::BlockSize;
+    const bool beyondHeld =
+        files.blockStart >= 0 && (offset < files.blockStart || end > files.blockStart + block);
+    if (!beyondHeld && offset / block == (end - 1) / block) return;
+    if (const int error = reserveInPlace(files, std::max(files.fileLength, end)))
+        reportFileError(console, files, error, place);
+}
+
+} // namespace
+
 void writeRecord(Console& console, RecordFiles& files, std::int64_t record, int value, int place) {
     checkWritable(console, files, record, place);
     const std::int64_t offset = record - 1;
+    reserveForWrite(console, files, offset, offset + 1, place);
     if (const int error = loadBlockFor(files, offset))
         reportFileError(console, files, error, place);
     const std::int64_t at = offset - files.blockStart;
@@ -503,13 +523,8 @@ void writeRecords(Console& console, RecordFiles& files, std::int64_t first,
     if (records.empty()) return;
     checkWritable(console, files, first, place);
     std::int64_t offset = first - 1;
-    // In place, a range of several blocks has its room made before the first
-    // of them goes out.
-    const std::int64_t end = offset + static_cast<std::int64_t>(records.size());
-    if (offset / RecordFiles::BlockSize != (end - 1) / RecordFiles::BlockSize) {
-        if (const int error = reserveInPlace(files, end))
-            reportFileError(console, files, error, place);
-    }
+    reserveForWrite(console, files, offset, offset + static_cast<std::int64_t>(records.size()),
+                    place);
     std::size_t done = 0;
     while (done < records.size()) {
         if (const int error = loadBlockFor(files, offset))

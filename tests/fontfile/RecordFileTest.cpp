@@ -382,17 +382,24 @@ TEST_F(RecordFileTest, WhereNoNewFileCanBeMadeTheFileIsWrittenInPlace) {
 }
 
 // In place, a save that does not fit under a file-size limit is refused
-// before a byte of the old file changes, whether it is found at the close or
-// by a range of records over several blocks; both names keep the old bytes.
+// before a byte of the old file changes, whether it is found at the close, by
+// a range of records over several blocks, or by a record beyond the block
+// held; both names keep the old bytes.
 TEST_F(RecordFileTest, AnInPlaceReplacementThatDoesNotFitLeavesTheOldFile) {
     const Bytes old(3000, 7);
+    const std::int64_t block = RecordFiles::BlockSize;
+    struct Write {
+        std::int64_t first;
+        std::size_t count; // 1: one record by writeRecord
+    };
     struct Case {
         const char* what;
-        std::size_t written; // records from the first on
-        int place;           // where the failure is reported
+        std::vector<Write> writes;
+        int place; // where the failure is reported
     } cases[] = {
-        {"within the first block", 5000, 3},
-        {"over several blocks", static_cast<std::size_t>(RecordFiles::BlockSize) + 5000, 2},
+        {"within the first block", {{1, 5000}}, 3},
+        {"over several blocks", {{1, static_cast<std::size_t>(block) + 5000}}, 2},
+        {"a record, then one beyond its block", {{1, 1}, {block + 5000, 1}}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -405,7 +412,12 @@ TEST_F(RecordFileTest, AnInPlaceReplacementThatDoesNotFitLeavesTheOldFile) {
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
             try {
                 openRecordFile(console, files, "named", 1, 1, RecordAccess::Replace);
-                writeRecords(console, files, 1, Bytes(c.written, 9), 2);
+                for (const Write& w : c.writes) {
+                    if (w.count == 1)
+                        writeRecord(console, files, w.first, 9, 2);
+                    else
+                        writeRecords(console, files, w.first, Bytes(w.count, 9), 2);
+                }
                 closeRecordFile(console, files, 3);
             } catch (const FileFailure& failed) {
                 return failed.place == c.place && files.descriptor < 0 ? failed.errorNumber : 101;
