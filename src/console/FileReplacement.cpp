@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -285,7 +286,7 @@ void copyAttributes(const SiblingFile& sibling, const char* like,
                                   std::strerror(errno) + ")");
         }
     }
-    std::vector<char> value;
+    std::vector<char> value, present;
     for (std::size_t at = 0; at < names.size();) {
         const char* name = names.data() + at;
         at += std::strlen(name) + 1;
@@ -297,8 +298,20 @@ void copyAttributes(const SiblingFile& sibling, const char* like,
             size = getxattr(like, name, value.data(), value.size());
             if (size >= 0 || errno != ERANGE) break;
         }
-        if (size < 0 || fsetxattr(sibling.descriptor, name, value.data(),
-                                  static_cast<std::size_t>(size), 0) != 0)
+        if (size < 0) {
+            noteAttribute(notKept, name, errno);
+            continue;
+        }
+        // One the new file has already with that value (a security label
+        // given by the system) is left as it is: it may not be set.
+        if (listed(own, name)) {
+            present.resize(value.size() + 1);
+            const ssize_t got = fgetxattr(sibling.descriptor, name, present.data(), present.size());
+            if (got == size && std::equal(value.begin(), value.begin() + size, present.begin()))
+                continue;
+        }
+        if (fsetxattr(sibling.descriptor, name, value.data(), static_cast<std::size_t>(size), 0) !=
+            0)
             noteAttribute(notKept, name, errno);
     }
 #else

@@ -11,7 +11,9 @@
 // bytes with the records written over them. A failed replacement leaves the
 // old file as it was. Where no new file can be made beside the old one (no
 // right to write in its directory) or the old one has several names (hard
-// links), the records are written into the old file itself and flushed.
+// links), the records are written into the old file itself and flushed; no
+// byte of it is written before it has been made as long as the records need,
+// so that a full disk leaves it as it was.
 //
 // Every failure prints the report "Error <n> at pgm-ctr: <place>" on the
 // console, closes the file (a replacement is abandoned), adds the error to

@@ -75,8 +75,9 @@ TEST_F(FontToolTest, AReplacedOutputKeepsItsPermissionBits) {
 
 // An output shared through an access control list and marked with extended
 // attributes keeps them, as getfacl and getfattr show them, for each kind of
-// output. One the writing user may not set (a file capability, for a user
-// other than the super-user) is named in a note, and the output is written.
+// output, and one without a list does not take its directory's default.
+// One the writing user may not set (a file capability, for a user other than
+// the super-user) is named in a note, and the output is written.
 TEST_F(FontToolTest, AReplacedOutputKeepsItsAccessControlListAndExtendedAttributes) {
     writeFile(at("in.jhf"), Hershey);
     ASSERT_EQ(runTool({"import-hershey", at("in.jhf"), at("IN.FNT")}).status, 0);
@@ -101,6 +102,16 @@ TEST_F(FontToolTest, AReplacedOutputKeepsItsAccessControlListAndExtendedAttribut
         EXPECT_EQ(commandOutput("getfacl -n " + quoted), acl);
         EXPECT_EQ(commandOutput("getfattr --absolute-names -d -m - " + quoted), attributes);
     }
+
+    // An output without a list of its own does not take the default list of
+    // its directory.
+    fs::create_directory(dir / "shared");
+    const std::string shared = "'" + at("shared/OUT") + "'";
+    writeFile(at("shared/OUT"), "older");
+    ASSERT_EQ(commandOutput("setfacl -d -m u:1000:rw '" + at("shared") + "'"), "");
+    const std::string plain = commandOutput("getfacl -n " + shared);
+    EXPECT_EQ(runTool({"import-hershey", at("in.jhf"), at("shared/OUT")}).status, 0);
+    EXPECT_EQ(commandOutput("getfacl -n " + shared), plain);
 
     fs::remove(at("OUT"));
     writeFile(at("OUT"), "older");
