@@ -317,8 +317,10 @@
     function editorStopped(reason) {
         if (page.endedAs !== null) return;
         page.stopReason = reason;
+        // The runtime's word for a heap that could not grow.
+        const told = reason === "OOM" ? "it ran out of memory (OOM)" : reason;
         stoppedInstance = window.Module;
-        showEnd("stopped", "The editor has stopped: " + reason + ". Start again for a fresh editor; the fonts in the page stay.",
+        showEnd("stopped", "The editor has stopped: " + told + ". Start again for a fresh editor; the fonts in the page stay.",
                 "The editor has stopped");
     }
 
