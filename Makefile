@@ -119,12 +119,21 @@ test-asan: setup
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# Benchmarks: builds Release and runs fonted-bench, which prints each redraw
-# as a multiple of one screen fill, the file system calls of loading and
-# saving, the runner's keys per second and the key loop's heap allocations.
+# Benchmarks: builds Release and runs fonted-bench, which prints each redraw's
+# time with its instructions and cycles (where the processor's counters can be
+# read) and as a multiple of the editor's fill of the screen, the curves per
+# chord beside cairo's per pass, the file system calls of loading and saving,
+# the runner's keys per second and the key loop's heap allocations.
 # Extra flags go in BENCH_ARGS, e.g. BENCH_ARGS=--benchmark_filter=Redraw.
-.PHONY: bench
+.PHONY: bench bench-count
 bench: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFONTED_WERROR=$(WERROR) -DFONTED_BENCH=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target fonted-bench
 	./$(BUILD)/fonted-bench --benchmark_counters_tabular=true $(BENCH_ARGS)
+
+# The same benchmarks' instructions per iteration as callgrind counts them,
+# for machines whose processor counters cannot be read.
+bench-count: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFONTED_WERROR=$(WERROR) -DFONTED_BENCH=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target fonted-bench
+	bench/count-instructions.sh $(BUILD)

@@ -24,6 +24,8 @@ namespace {
 struct AllocationCounter {
     bool on = false;
     std::uint64_t allocations = 0;
+    std::size_t refusedSize = 0; // 0: none refused
+    std::uint64_t refusals = 0;
 };
 
 // Constant-initialised, so usable before any constructor has run.
@@ -61,6 +63,26 @@ bool countingAllocations() {
     return allocationCounter.on;
 }
 
+void refuseAllocationsOf(std::size_t size) {
+    allocationCounter.refusedSize = size;
+    allocationCounter.refusals = 0;
+}
+
+std::uint64_t refusedAllocations() {
+    return allocationCounter.refusals;
+}
+
+namespace {
+
+// True when malloc is to refuse this request.
+bool refused(std::size_t size) {
+    if (allocationCounter.refusedSize == 0 || size != allocationCounter.refusedSize) return false;
+    ++allocationCounter.refusals;
+    return true;
+}
+
+} // namespace
+
 bool allocationCountingWorks() {
     startCountingAllocations();
     void* volatile block = std::malloc(16);
@@ -79,11 +101,16 @@ bool allocationCountingWorks() {
 using fonted::bench::allocateAlignedOrThrow;
 using fonted::bench::allocateOrThrow;
 using fonted::bench::noteAllocation;
+using fonted::bench::refused;
 
 extern "C" {
 
 void* malloc(std::size_t size) noexcept {
     noteAllocation();
+    if (refused(size)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
     return __libc_malloc(size);
 }
 

@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "console/Platform.h"
 #include "shell/CommandLoop.h"
@@ -68,15 +71,43 @@ inline std::map<std::string, SummaryNote>& summaryNotes() {
     return notes;
 }
 
+// Iterations every benchmark runs when set (above 0), instead of as many as
+// its time asks for: runs of two different counts under an instruction
+// counter then differ by exactly the iterations' instructions.
+inline int& fixedIterations() {
+    static int iterations = 0;
+    return iterations;
+}
+
+// benchmark::RegisterBenchmark, with the fixed iterations where they are set.
+template <class Function>
+benchmark::internal::Benchmark* registerBenchmark(const char* name, Function&& function) {
+    benchmark::internal::Benchmark* registered =
+        benchmark::RegisterBenchmark(name, std::forward<Function>(function));
+    if (fixedIterations() > 0) registered->Iterations(fixedIterations());
+    return registered;
+}
+
 // Benchmarks the summary reads by name.
+inline constexpr const char* FillReference = "ScreenFill/clearCellBlock_every_cell";
 inline constexpr const char* CurveGlyphName = "CurveChords/heaviest_two_curves_22_segments";
 inline constexpr const char* ClockName = "Clock/dependent_additions";
 inline constexpr const char* OneByOneName = "CurveChords/flattenCurve_one_by_one_22_segments";
 inline constexpr const char* BatchedName = "CurveChords/batch_side_by_side_22_segments";
-inline constexpr const char* CairoFlatName = "Cairo/copy_path_flat_same_curves";
-inline constexpr const char* CairoStrokeName = "Cairo/stroke_aliased_same_curves";
+inline constexpr const char* CairoFlatName = "Cairo/copy_path_flat_equal_chords";
+inline constexpr const char* CairoCountingName = "Cairo/counting_pass_equal_chords";
+inline constexpr const char* CairoFlatEqualStrayName = "Cairo/copy_path_flat_equal_stray";
+inline constexpr const char* CairoCountingEqualStrayName = "Cairo/counting_pass_equal_stray";
+inline constexpr const char* CairoStrokeName = "Cairo/stroke_aliased_equal_chords";
 inline constexpr const char* ListingName = "ListingStep/printListing_202_cells";
 inline constexpr const char* ScrollName = "ScreenScroll/scrollUp_one_row";
+inline constexpr const char* OutputsName = "ReplayOutputs/screen_state_indices_new_files";
+inline constexpr const char* OutputsOverwrittenName =
+    "ReplayOutputs/screen_state_indices_overwritten";
+inline constexpr const char* ShortRunName = "ReplayProcess/nine_keys";
+inline constexpr const char* ShortRunOutputsName = "ReplayProcess/nine_keys_outputs_new_files";
+inline constexpr const char* ShortRunOverwrittenName =
+    "ReplayProcess/nine_keys_outputs_overwritten";
 
 void registerRedrawBenchmarks();
 void registerCurveBenchmarks();

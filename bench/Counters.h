@@ -5,6 +5,7 @@
 // the heap allocations (malloc, operator new and their relatives are
 // replaced). Counting is off until started; the benchmark runs on one thread.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -66,6 +67,12 @@ void startCountingAllocations();
 // made since startCountingAllocations.
 std::uint64_t stopCountingAllocations();
 bool countingAllocations();
+
+// From now on, malloc refuses (returns null for) every request of exactly
+// `size` bytes, until called again with 0; the refusals are counted. This
+// stops a library call at a known allocation, to time what it does before.
+void refuseAllocationsOf(std::size_t size);
+std::uint64_t refusedAllocations();
 
 // Self-checks: each counter sees calls made from this binary and from inside
 // the C++ runtime's shared library.

@@ -1,7 +1,8 @@
 // The curves on their own: flattenCurve of one segment (the reference, one
 // split after the other), the heaviest glyph's two curves flattened one
 // segment after the other and side by side, and their full drawing per chord;
-// the processor clock, to give times in cycles.
+// the processor clock, to give times in cycles. The timed loops are counted in
+// instructions and cycles where the processor's counters are available.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 
 #include "BenchGlyphs.h"
 #include "BenchSupport.h"
+#include "ChordStray.h"
+#include "ProcessorCounters.h"
 #include "glyph/CurveFlattening.h"
 #include "glyph/CurveFlatteningBatch.h"
 #include "view/GlyphRedraw.h"
@@ -28,10 +31,12 @@ struct ChordCounter final : ChordSink {
 void flatten(benchmark::State& state, CurvePiece curve) {
     NeverAskedPlatform platform;
     auto editor = startedEditor(platform);
+    CountedLoop counted(state);
     for (auto _ : state) {
         drawCurve(editor->console.screen, editor->view.grid, editor->view.subdivisionStack, curve);
         benchmark::ClobberMemory();
     }
+    counted.finish();
     state.counters["line_px"] = pixelsOfColour(editor->console.screen, LineColour);
     ChordCounter counter;
     flattenCurve(editor->view.subdivisionStack, curve, counter);
@@ -39,7 +44,7 @@ void flatten(benchmark::State& state, CurvePiece curve) {
 }
 
 void registerCurve(const char* name, CurvePiece curve) {
-    benchmark::RegisterBenchmark(name, [curve](benchmark::State& state) {
+    registerBenchmark(name, [curve](benchmark::State& state) {
         flatten(state, curve);
     })->Unit(benchmark::kNanosecond);
 }
@@ -54,10 +59,12 @@ void curveGlyph(benchmark::State& state) {
     editor->session.currentGlyph = Index;
     listGlyph(editor->console, editor->view, currentRecord(*editor),
               editor->session.pendingTransform);
+    CountedLoop counted(state);
     for (auto _ : state) {
         drawDecodedGlyph(editor->console, editor->view);
         benchmark::ClobberMemory();
     }
+    counted.finish();
     int chords = 0;
     for (const CurvePiece& segment : heaviestCurves()) {
         ChordCounter counter;
@@ -78,11 +85,13 @@ void flattenOneByOne(benchmark::State& state) {
     const std::vector<CurvePiece> segments = heaviestCurves();
     SubdivisionStack stack;
     ChordCounter counter;
+    CountedLoop counted(state);
     for (auto _ : state) {
         counter.chords = 0;
         for (const CurvePiece& segment : segments) flattenCurve(stack, segment, counter);
         benchmark::DoNotOptimize(counter.chords);
     }
+    counted.finish();
     state.counters["chords"] = counter.chords;
 }
 
@@ -93,6 +102,7 @@ void flattenBatched(benchmark::State& state) {
     int perCommand = 11;
     benchmark::DoNotOptimize(perCommand);
     int chords = 0;
+    CountedLoop counted(state);
     for (auto _ : state) {
         chords = 0;
         for (std::size_t from = 0; from < segments.size(); from += perCommand) {
@@ -102,7 +112,12 @@ void flattenBatched(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(chords);
     }
+    counted.finish();
     state.counters["chords"] = chords;
+    // How far these chords stray from the true curves, the error cairo is
+    // also measured at.
+    static const double stray = editorStray(segments);
+    state.counters["stray_px"] = stray;
 }
 
 // A chain of dependent additions and exclusive ors, one cycle each on every
@@ -129,10 +144,10 @@ void registerCurveBenchmarks() {
     // The first segment of the "S" of the redraw benchmark.
     registerCurve("FlattenCurve/typical_(100,60)(90,40)(30,40)(25,75)",
                   {100, 90, 30, 25, 60, 40, 40, 75});
-    benchmark::RegisterBenchmark(CurveGlyphName, curveGlyph)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(OneByOneName, flattenOneByOne)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(BatchedName, flattenBatched)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(ClockName, clock)->Unit(benchmark::kNanosecond);
+    registerBenchmark(CurveGlyphName, curveGlyph)->Unit(benchmark::kMicrosecond);
+    registerBenchmark(OneByOneName, flattenOneByOne)->Unit(benchmark::kMicrosecond);
+    registerBenchmark(BatchedName, flattenBatched)->Unit(benchmark::kMicrosecond);
+    registerBenchmark(ClockName, clock)->Unit(benchmark::kNanosecond);
 }
 
 } // namespace fonted::bench

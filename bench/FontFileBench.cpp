@@ -151,7 +151,7 @@ void fontFile(benchmark::State& state, const char* name, FileCommand which) {
 }
 
 void registerFontFile(const char* name, FileCommand which) {
-    benchmark::RegisterBenchmark(name, [name, which](benchmark::State& state) {
+    registerBenchmark(name, [name, which](benchmark::State& state) {
         fontFile(state, name, which);
     })->Unit(benchmark::kMicrosecond);
 }
@@ -192,9 +192,8 @@ void serialiseLargest(benchmark::State& state) {
 void registerFontFileBenchmarks() {
     registerFontFile("FontFile/loadFont_largest", FileCommand::Load);
     registerFontFile("FontFile/saveFont_largest", FileCommand::Save);
-    benchmark::RegisterBenchmark("FontFile/parse_largest", parseLargest)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("FontFile/serialise_largest", serialiseLargest)
+    registerBenchmark("FontFile/parse_largest", parseLargest)->Unit(benchmark::kMicrosecond);
+    registerBenchmark("FontFile/serialise_largest", serialiseLargest)
         ->Unit(benchmark::kMicrosecond);
 }
 

@@ -1,5 +1,8 @@
 // The full redraw of a glyph (banner and grid, decoding pass, drawing) next to
-// the physical reference: filling the 64,000-pixel screen once.
+// the editor's own fill of the 64,000-pixel screen, the clear of every cell in
+// its 16-byte stores; the C library's fill (std::fill, the widest stores the
+// processor has) and clearScreen beside it. Each timed loop is also counted in
+// instructions and cycles where the processor's counters are available.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 
 #include "BenchGlyphs.h"
 #include "BenchSupport.h"
+#include "ProcessorCounters.h"
 #include "glyph/GlyphDecoding.h"
 #include "view/GlyphListing.h"
 #include "view/GlyphRedraw.h"
@@ -20,12 +24,14 @@ namespace {
 void fillScreen(benchmark::State& state) {
     auto screen = std::make_unique<Screen>();
     std::uint8_t colour = 0;
+    CountedLoop counted(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(screen->pixels.data());
         std::fill(screen->pixels.begin(), screen->pixels.end(), colour);
         benchmark::ClobberMemory();
         colour ^= 1;
     }
+    counted.finish();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(screen->pixels.size()));
 }
@@ -33,10 +39,29 @@ void fillScreen(benchmark::State& state) {
 void clearWholeScreen(benchmark::State& state) {
     NeverAskedPlatform platform;
     auto editor = startedEditor(platform);
+    CountedLoop counted(state);
     for (auto _ : state) {
         clearScreen(editor->console);
         benchmark::ClobberMemory();
     }
+    counted.finish();
+}
+
+// The reference: every cell of the text grid cleared as one block, the fill
+// the editor's own clears are made of.
+void clearEveryCell(benchmark::State& state) {
+    NeverAskedPlatform platform;
+    auto editor = startedEditor(platform);
+    Console& console = editor->console;
+    console.screen.pixels.fill(1);
+    CountedLoop counted(state);
+    for (auto _ : state) {
+        clearCellBlock(console, 1, 1, TextRows, TextColumns);
+        benchmark::ClobberMemory();
+    }
+    counted.finish();
+    if (pixelsOfColour(console.screen, 0) != static_cast<int>(console.screen.pixels.size()))
+        state.SkipWithError("the clear left pixels of another colour");
 }
 
 // Record 33 (code 65) holds the glyph; the banner names it.
@@ -57,12 +82,14 @@ void fullRedraw(benchmark::State& state, const std::string& name, const std::vec
     auto editor = editorShowing(platform, bytes);
     Console& console = editor->console;
 
+    CountedLoop counted(state);
     for (auto _ : state) {
         drawCodeBanner(console, editor->view.grid, editor->session.otherGlyph);
         listGlyph(console, editor->view, currentRecord(*editor), editor->session.pendingTransform);
         drawDecodedGlyph(console, editor->view);
         benchmark::ClobberMemory();
     }
+    counted.finish();
 
     // What one redraw leaves, so that the run shows the work was done.
     int points = 0;
@@ -75,8 +102,7 @@ void fullRedraw(benchmark::State& state, const std::string& name, const std::vec
 }
 
 void registerRedraw(const char* name, std::vector<int> bytes, bool drawsLines = true) {
-    benchmark::RegisterBenchmark(name, [name = std::string(name), bytes,
-                                        drawsLines](benchmark::State& state) {
+    registerBenchmark(name, [name = std::string(name), bytes, drawsLines](benchmark::State& state) {
         fullRedraw(state, name, bytes, drawsLines);
     })->Unit(benchmark::kMicrosecond);
 }
@@ -91,6 +117,7 @@ void redrawStep(benchmark::State& state, Step step) {
     Console& console = editor->console;
     drawCodeBanner(console, editor->view.grid, editor->session.otherGlyph);
     listGlyph(console, editor->view, currentRecord(*editor), editor->session.pendingTransform);
+    CountedLoop counted(state);
     for (auto _ : state) {
         switch (step) {
         case Step::Banner:
@@ -106,6 +133,7 @@ void redrawStep(benchmark::State& state, Step step) {
         }
         benchmark::ClobberMemory();
     }
+    counted.finish();
 }
 
 // The listing of the heaviest glyph's 202 cells from the top left, with the
@@ -116,11 +144,13 @@ void listing(benchmark::State& state) {
     Console& console = editor->console;
     GlyphDecoding decoding;
     decodeGlyph(currentRecord(*editor), editor->session.pendingTransform, decoding);
+    CountedLoop counted(state);
     for (auto _ : state) {
         moveCursor(console, 1, 1);
         printListing(console, decoding);
         benchmark::ClobberMemory();
     }
+    counted.finish();
     state.counters["cells"] = decoding.cellCount;
 }
 
@@ -128,14 +158,16 @@ void scroll(benchmark::State& state) {
     NeverAskedPlatform platform;
     auto editor = startedEditor(platform);
     Console& console = editor->console;
+    CountedLoop counted(state);
     for (auto _ : state) {
         scrollUp(console, 1);
         benchmark::ClobberMemory();
     }
+    counted.finish();
 }
 
 void registerStep(const char* name, Step step) {
-    benchmark::RegisterBenchmark(name, [step](benchmark::State& state) {
+    registerBenchmark(name, [step](benchmark::State& state) {
         redrawStep(state, step);
     })->Unit(benchmark::kMicrosecond);
 }
@@ -144,9 +176,9 @@ void registerStep(const char* name, Step step) {
 
 void registerRedrawBenchmarks() {
     // The reference first: the reporter divides every redraw by it.
-    benchmark::RegisterBenchmark("ScreenFill/std::fill", fillScreen)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("ScreenFill/clearScreen", clearWholeScreen)
-        ->Unit(benchmark::kMicrosecond);
+    registerBenchmark(FillReference, clearEveryCell)->Unit(benchmark::kMicrosecond);
+    registerBenchmark("ScreenFill/std::fill", fillScreen)->Unit(benchmark::kMicrosecond);
+    registerBenchmark("ScreenFill/clearScreen", clearWholeScreen)->Unit(benchmark::kMicrosecond);
     registerRedraw("Redraw/heaviest_202_bytes", heaviestGlyph());
     registerRedraw("Redraw/dense_202_bytes", denseGlyph());
     registerRedraw("Redraw/letter_S", letterS());
@@ -155,8 +187,8 @@ void registerRedrawBenchmarks() {
     registerStep("RedrawStep/drawCodeBanner", Step::Banner);
     registerStep("RedrawStep/listGlyph_heaviest", Step::Decode);
     registerStep("RedrawStep/renderGlyph_heaviest", Step::Render);
-    benchmark::RegisterBenchmark(ListingName, listing)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(ScrollName, scroll)->Unit(benchmark::kMicrosecond);
+    registerBenchmark(ListingName, listing)->Unit(benchmark::kMicrosecond);
+    registerBenchmark(ScrollName, scroll)->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace fonted::bench

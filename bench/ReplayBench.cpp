@@ -1,14 +1,22 @@
 // The headless runner over 10,000 keys that step through the font, choose a
 // glyph by code, edit bytes, move the edit cursor, mirror and redraw; and the
 // heap allocations the key loop makes, counted from the first key read to the
-// end of the script.
+// end of the script. Also the runner's outputs of a short run, and the runner
+// started as a process over that run, without outputs and with all three.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "BenchGlyphs.h"
 #include "BenchSupport.h"
 #include "Counters.h"
+#include "app/replay/KeyScript.h"
 #include "app/replay/Replay.h"
 
 namespace fonted::bench {
@@ -147,10 +155,124 @@ void replay(benchmark::State& state) {
             true};
 }
 
+// The runner's outputs of a short run as a user makes one: nine keys (steps,
+// edit mode, two digits, cursor moves, back to the main screen).
+constexpr const char* ShortScript = "+ + F4 4 1 Right Right Esc -";
+
+// A fresh temporary directory for the three outputs, removed with them.
+class OutputDirectory {
+  public:
+    OutputDirectory() {
+        char pattern[] = "/tmp/fonted-bench-outputs-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        path = pattern;
+        png = path + "/s.png";
+        indices = path + "/i.bin";
+        json = path + "/s.json";
+    }
+    ~OutputDirectory() {
+        clear();
+        if (!path.empty()) rmdir(path.c_str());
+    }
+    OutputDirectory(const OutputDirectory&) = delete;
+    OutputDirectory& operator=(const OutputDirectory&) = delete;
+    // Takes the outputs away, so that the next ones are new files.
+    void clear() const {
+        for (const std::string* file : {&png, &indices, &json}) std::remove(file->c_str());
+    }
+    std::string path, png, indices, json;
+};
+
+// How a benchmark's outputs meet the file system: as new files, or written
+// over those of the iteration before. Overwriting a file whose data the
+// file system has not written back yet costs more on some file systems
+// (ext4 writes the old data back when the truncated file is closed).
+enum class Files { New, Overwritten };
+
+// The three outputs of the finished run, written as the runner writes them.
+void outputs(benchmark::State& state, Files files) {
+    const OutputDirectory dir;
+    if (dir.path.empty()) {
+        state.SkipWithError("cannot make a temporary directory");
+        return;
+    }
+    auto editor = std::make_unique<Editor>();
+    ScriptedPlatform platform(keyScript(ShortScript));
+    const ReplayOutcome outcome = runReplay(*editor, platform);
+    std::size_t written = 0;
+    for (auto _ : state) {
+        writeScreenPng(editor->console.screen, dir.png);
+        writeScreenIndices(editor->console.screen, dir.indices);
+        const std::string text = stateJson(*editor, outcome.ended);
+        std::FILE* file = std::fopen(dir.json.c_str(), "wb");
+        if (file != nullptr) {
+            written = std::fwrite(text.data(), 1, text.size(), file);
+            std::fclose(file);
+        }
+        if (files == Files::New) {
+            state.PauseTiming();
+            dir.clear();
+            state.ResumeTiming();
+        }
+    }
+    if (written == 0) state.SkipWithError("the state was not written");
+}
+
+// The runner itself, started as a user starts it, over the short script,
+// without outputs or with all three.
+void process(benchmark::State& state, bool withOutputs, Files files) {
+    const OutputDirectory dir;
+    if (dir.path.empty()) {
+        state.SkipWithError("cannot make a temporary directory");
+        return;
+    }
+    std::vector<std::string> args = {FONTED_REPLAY_BINARY};
+    if (withOutputs)
+        args.insert(args.end(),
+                    {"--screen", dir.png, "--state", dir.json, "--indices", dir.indices});
+    for (const std::string_view key : {"+", "+", "F4", "4", "1", "Right", "Right", "Esc", "-"})
+        args.emplace_back(key);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    for (auto _ : state) {
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
+            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the runner did not run to its end");
+            break;
+        }
+        if (withOutputs && files == Files::New) {
+            state.PauseTiming();
+            dir.clear();
+            state.ResumeTiming();
+        }
+    }
+}
+
 } // namespace
 
 void registerReplayBenchmarks() {
-    benchmark::RegisterBenchmark(ReplayName, replay)->Unit(benchmark::kMillisecond);
+    registerBenchmark(ReplayName, replay)->Unit(benchmark::kMillisecond);
+    registerBenchmark(OutputsName, [](benchmark::State& state) {
+        outputs(state, Files::New);
+    })->Unit(benchmark::kMicrosecond);
+    registerBenchmark(OutputsOverwrittenName, [](benchmark::State& state) {
+        outputs(state, Files::Overwritten);
+    })->Unit(benchmark::kMicrosecond);
+    registerBenchmark(ShortRunName,
+                      [](benchmark::State& state) { process(state, false, Files::New); })
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    registerBenchmark(ShortRunOutputsName,
+                      [](benchmark::State& state) { process(state, true, Files::New); })
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    registerBenchmark(ShortRunOverwrittenName,
+                      [](benchmark::State& state) { process(state, true, Files::Overwritten); })
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
 }
 
 } // namespace fonted::bench

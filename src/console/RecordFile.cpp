@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -55,6 +56,7 @@ void forgetOpenFile(RecordFiles& files) {
     files.replacement = SiblingFile{};
     files.blocksHeld.clear();
     files.inPlace = false;
+    files.reservedLength = 0;
     files.blockStart = -1;
     files.dirtyBegin = 0;
     files.dirtyEnd = 0;
@@ -85,10 +87,37 @@ std::int64_t readInto(RecordFiles& files, int descriptor, std::int64_t offset,
     return got;
 }
 
+// In place: makes room in the file for `length` bytes before any byte of the
+// old file is written, so that a full disk or a file-size limit is met while
+// the file is as it was. The part past the room made so far is written first,
+// with zeros that the records then overwrite without needing more room (a
+// reservation by the file system alone would not heed a file-size limit).
+// A failure cuts the file back to its old length. Returns 0, or the error
+// number of the report.
+int reserveInPlace(RecordFiles& files, std::int64_t length) {
+    if (!files.inPlace || length <= files.reservedLength) return 0;
+    constexpr std::int64_t Chunk = 4096;
+    const std::uint8_t zeros[Chunk] = {};
+    int code = 0;
+    for (std::int64_t at = files.reservedLength; at < length && code == 0; at += Chunk)
+        code = writeAllAt(files.descriptor, zeros,
+                          static_cast<std::size_t>(std::min(Chunk, length - at)), at);
+    // A file system that finds a full disk only when the bytes go out says so
+    // here.
+    while (code == 0 && fdatasync(files.descriptor) != 0)
+        if (errno != EINTR) code = errno;
+    if (code != 0) {
+        [[maybe_unused]] const int cut =
+            ftruncate(files.descriptor, static_cast<off_t>(files.replacedLength));
+        return errorNumberFor(code);
+    }
+    files.reservedLength = length;
+    return 0;
+}
+
 // Writes the block to the file if it holds writes. In place, only the bytes
-// written go out; to a new file, the whole block as far as the file reaches,
-// which the new file then holds. Returns 0, or the error number of the
-// report.
+// written go out, once there is room for them all; to a new file, the whole block as far as the
+// file reaches, which the new file then holds. Returns 0, or the error number of the report.
 int flushBlock(RecordFiles& files) {
     if (files.dirtyBegin == files.dirtyEnd) return 0;
     std::int64_t begin = files.dirtyBegin, end = files.dirtyEnd;
@@ -96,6 +125,7 @@ int flushBlock(RecordFiles& files) {
         begin = 0;
         end = std::min(RecordFiles::BlockSize, files.fileLength - files.blockStart);
     }
+    if (const int error = reserveInPlace(files, files.fileLength)) return error;
     if (const int code =
             writeAllAt(files.descriptor, files.block.data() + begin,
                        static_cast<std::size_t>(end - begin), files.blockStart + begin))
@@ -168,18 +198,10 @@ int completeReplacement(RecordFiles& files) {
     return 0;
 }
 
-// Completes a replacement in place: room for the whole file is asked for
-// first, so that a full disk is found before a byte of the file changes;
-// then the records written go out and are flushed. Returns 0, or the error
-// number of the report.
+// Completes a replacement in place: the records written go out (see
+// reserveInPlace) and are flushed. Returns 0, or the error number of the
+// report.
 int completeInPlace(RecordFiles& files) {
-#if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
-    if (files.dirtyBegin != files.dirtyEnd &&
-        fallocate(files.descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(files.fileLength)) !=
-            0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
-        return errorNumberFor(errno);
-#endif
     if (const int error = flushBlock(files)) return error;
     while (fsync(files.descriptor) != 0) {
         if (errno != EINTR) return errorNumberFor(errno);
@@ -361,8 +383,25 @@ void openForReplacing(Console& console, RecordFiles& files, const PathText& path
         reportFileError(console, files, errorNumberFor(code), place);
     const char* target = files.target.chars;
     struct stat status;
-    const bool exists = stat(target, &status) == 0;
+    bool exists = stat(target, &status) == 0;
     if (!exists && errno != ENOENT) reportFileError(console, files, errorNumberFor(errno), place);
+    if (exists) requireRegular(console, files, status, place);
+    // A file of several names is one file: each name must see the new bytes.
+    files.inPlace = exists && status.st_nlink > 1;
+    if (!files.inPlace) {
+        // The new file first: while another process replaces the same file,
+        // this waits until it has, and then reads the file it made.
+        const int code = createSibling(files.target.view(), 0666, files.replacement);
+        if (exists && (code == EACCES || code == EPERM))
+            files.inPlace = true; // no new file may be made in the directory
+        else if (code != 0)
+            reportFileError(console, files, errorNumberFor(code), place);
+        if (!files.inPlace) {
+            exists = stat(target, &status) == 0;
+            if (!exists && errno != ENOENT)
+                reportFileError(console, files, errorNumberFor(errno), place);
+        }
+    }
     if (exists) {
         requireRegular(console, files, status, place);
         // Opened for writing although it is only read, so that a file that
@@ -374,25 +413,26 @@ void openForReplacing(Console& console, RecordFiles& files, const PathText& path
         requireRegular(console, files, status, place);
         files.replacedLength = status.st_size > 0 ? static_cast<std::int64_t>(status.st_size) : 0;
         files.fileLength = files.replacedLength;
-    }
-    // A file of several names is one file: each name must see the new bytes.
-    files.inPlace = exists && status.st_nlink > 1;
-    if (!files.inPlace) {
-        const int code = createSibling(files.target.view(), 0666, files.replacement);
-        if (exists && (code == EACCES || code == EPERM))
-            files.inPlace = true; // no new file may be made in the directory
-        else if (code != 0)
-            reportFileError(console, files, errorNumberFor(code), place);
+        if (status.st_nlink > 1 && !files.inPlace) {
+            discardSibling(files.replacement); // given a second name meanwhile
+            files.inPlace = true;
+        }
     }
     if (files.inPlace) {
         files.descriptor = files.replaced;
         files.replaced = -1;
+        files.reservedLength = files.replacedLength;
         return;
     }
     files.descriptor = files.replacement.descriptor;
     if (exists) {
         if (const int code = copyOwnerAndMode(files.replacement, status))
             reportFileError(console, files, errorNumberFor(code), place);
+        // The attributes not kept are noted on standard error; the save goes on.
+        std::vector<std::string> notKept;
+        copyAttributes(files.replacement, target, notKept);
+        for (const std::string& note : notKept)
+            std::fprintf(stderr, "note: %s: %s\n", target, note.c_str());
     }
 }
 
@@ -450,9 +490,29 @@ void checkWritable(Console& console, RecordFiles& files, std::int64_t record, in
         reportFileError(console, files, FileError::BadFileMode, place);
 }
 
+namespace {
+
+// In place, a write that makes a block go out before its own bytes are in
+// the block (a range over several blocks, or one beyond the block held)
+// first makes room for all the records written, its own included; or the
+// report.
+void reserveForWrite(Console& console, RecordFiles& files, std::int64_t offset, std::int64_t end,
+                     int place) {
+    if (!files.inPlace) return;
+    const std::int64_t block = RecordFiles::BlockSize;
+    const bool beyondHeld =
+        files.blockStart >= 0 && (offset < files.blockStart || end > files.blockStart + block);
+    if (!beyondHeld && offset / block == (end - 1) / block) return;
+    if (const int error = reserveInPlace(files, std::max(files.fileLength, end)))
+        reportFileError(console, files, error, place);
+}
+
+} // namespace
+
 void writeRecord(Console& console, RecordFiles& files, std::int64_t record, int value, int place) {
     checkWritable(console, files, record, place);
     const std::int64_t offset = record - 1;
+    reserveForWrite(console, files, offset, offset + 1, place);
     if (const int error = loadBlockFor(files, offset))
         reportFileError(console, files, error, place);
     const std::int64_t at = offset - files.blockStart;
@@ -490,6 +550,8 @@ void writeRecords(Console& console, RecordFiles& files, std::int64_t first,
     if (records.empty()) return;
     checkWritable(console, files, first, place);
     std::int64_t offset = first - 1;
+    reserveForWrite(console, files, offset, offset + static_cast<std::int64_t>(records.size()),
+                    place);
     std::size_t done = 0;
     while (done < records.size()) {
         if (const int error = loadBlockFor(files, offset))

@@ -11,7 +11,9 @@
 // bytes with the records written over them. A failed replacement leaves the
 // old file as it was. Where no new file can be made beside the old one (no
 // right to write in its directory) or the old one has several names (hard
-// links), the records are written into the old file itself and flushed.
+// links), the records are written into the old file itself and flushed; no
+// byte of it is written before it has been made as long as the records need,
+// so that a full disk leaves it as it was.
 //
 // Every failure prints the report "Error <n> at pgm-ctr: <place>" on the
 // console, closes the file (a replacement is abandoned), adds the error to
@@ -76,6 +78,10 @@ struct RecordFiles {
     SiblingFile replacement;
     std::set<std::int64_t> blocksHeld;
     bool inPlace = false;
+    // In place: the length the file has room for, its old length at first.
+    // No byte of the old file is written before the file has been made as
+    // long as all the records written so far need.
+    std::int64_t reservedLength = 0;
 
     static constexpr std::int64_t BlockSize = 1 << 16;
     std::array<std::uint8_t, BlockSize> block{};

@@ -32,6 +32,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/Processes.h"
+
 namespace fonted::testing {
 namespace {
 
@@ -163,7 +165,10 @@ class FileFaults : public ::testing::Test {
     json state() const { return json::parse(readFile(dir / "state.json")); }
     // The name of a source font as typed at a prompt (".FNT" is appended).
     std::string source(const std::string& name) const {
-        return "\"" + (sources / name).string() + "\"";
+        std::string quoted(1, '"');
+        quoted += (sources / name).string();
+        quoted += '"';
+        return quoted;
     }
 
     // Mounts a small file system at `at`; false when this machine does not
@@ -171,6 +176,28 @@ class FileFaults : public ::testing::Test {
     bool mountSmall(const fs::path& at, const char* size) {
         fs::create_directory(at);
         if (mount("fonted-test", at.c_str(), "tmpfs", 0, size) != 0) return false;
+        mounted = at;
+        return true;
+    }
+
+    // Mounts a 1 MB ext2 image, a file system that cannot reserve room for
+    // a file, at `at`; false with the reason when this machine does not
+    // allow it (it needs the super-user, loop devices and mkfs.ext2).
+    bool mountExt2(const fs::path& at, std::string& why) {
+        fs::create_directory(at);
+        const fs::path image = dir / "ext2.img";
+        std::ofstream(image, std::ios::binary).close();
+        fs::resize_file(image, 1 << 20);
+        const std::string quiet = " >/dev/null 2>&1";
+        if (std::system(("mkfs.ext2 -q -F " + image.string() + quiet).c_str()) != 0) {
+            why = "mkfs.ext2 failed or is missing";
+            return false;
+        }
+        if (std::system(("mount -o loop " + image.string() + " " + at.string() + quiet).c_str()) !=
+            0) {
+            why = "a loop mount is not allowed";
+            return false;
+        }
         mounted = at;
         return true;
     }
@@ -319,9 +346,107 @@ TEST_F(FileFaults, ASaveThatDoesNotFitLeavesTheOldFontAndTheEditorsFont) {
     }
 }
 
+// A font of two names is saved in place (each name must see the new bytes).
+// On a file system that cannot reserve room, with too little room left for
+// the new font, the save is refused before a byte of the old font changes:
+// both names keep it. With room, both names get the new font.
+TEST_F(FileFaults, AFullDiskDuringAnInPlaceSaveLeavesTheOldFontUnderEveryName) {
+    const fs::path where = fonts / "disk";
+    std::string why;
+    if (!mountExt2(where, why)) GTEST_SKIP() << "no ext2 image mounted here: " << why;
+    const std::string old = readFile(sources / "SMALL.FNT");
+    writeFile(where / "FONT.FNT", old);
+    fs::create_hard_link(where / "FONT.FNT", where / "SECOND.FNT");
+    {
+        // The disk filled, then 12 KB given back: room for less than the
+        // new font.
+        std::ofstream filler(where / "FILLER", std::ios::binary);
+        const std::string chunk(1024, 'f');
+        while (filler.write(chunk.data(), chunk.size())) filler.flush();
+    }
+    fs::resize_file(where / "FILLER", fs::file_size(where / "FILLER") - 12 * 1024);
+    const auto before = snapshot(where);
+    const std::string loaded = source("large");
+    const Outcome run = replay({"F5", loaded, "Enter", "F6", "\"disk/font\"", "Enter"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "Error 61  at pgm-ctr: 23 \n");
+    EXPECT_TRUE(snapshot(where) == before) << "the old font under both names, and nothing more";
+
+    // With room, the save goes through to both names.
+    fs::remove(where / "FILLER");
+    fs::create_directory(fonts / "flat");
+    ASSERT_EQ(replay({"F5", loaded, "Enter", "F6", "\"disk/font\"", "Enter", "F6", "\"flat/font\"",
+                      "Enter"})
+                  .status,
+              0);
+    // The same font saved elsewhere, under a name of the same length.
+    std::string saved = readFile(fonts / "flat" / "FONT.FNT");
+    ASSERT_EQ(saved.substr(5, 9), "flat/font");
+    saved.replace(5, 9, "disk/font");
+    for (const char* name : {"FONT.FNT", "SECOND.FNT"}) {
+        const std::string now = readFile(where / name);
+        EXPECT_TRUE(now == saved) << name << ": " << now.size() << " bytes, not the "
+                                  << saved.size() << " saved";
+    }
+    EXPECT_EQ(fs::hard_link_count(where / "FONT.FNT"), 2u);
+}
+
+// A font shared through an access control list and marked with extended
+// attributes keeps them through a save, as getfacl and getfattr show them.
+// One the saving user may not set (a file capability, for a user other than
+// the super-user) is named in a note on standard error, and the save
+// completes.
+TEST_F(FileFaults, ASaveKeepsTheFontsAccessControlListAndExtendedAttributes) {
+    const fs::path font = fonts / "FONT.FNT";
+    const std::string quoted = "'" + font.string() + "'";
+    const std::string old = readFile(sources / "SMALL.FNT");
+    const std::vector<std::string> save = {"F5", source("large"), "Enter",
+                                           "F6", "\"font\"",      "Enter"};
+    writeFile(font, old);
+    ASSERT_EQ(commandOutput("setfacl -m u:1000:rw,g::--- " + quoted), "");
+    ASSERT_EQ(commandOutput("setfattr -n user.origin -v 'drawn by hand' " + quoted), "");
+    const std::string acl = commandOutput("getfacl -n " + quoted);
+    const std::string attributes = commandOutput("getfattr --absolute-names -d -m - " + quoted);
+    ASSERT_NE(acl.find("user:1000:rw-"), std::string::npos) << acl;
+    const Outcome run = replay(save);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_GT(fs::file_size(font), old.size()) << "the new font";
+    EXPECT_EQ(commandOutput("getfacl -n " + quoted), acl);
+    EXPECT_EQ(commandOutput("getfattr --absolute-names -d -m - " + quoted), attributes);
+
+    fs::remove(font);
+    writeFile(font, old);
+    fs::permissions(font, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read |
+                              fs::perms::others_write);
+    ASSERT_EQ(commandOutput("setfattr -n user.origin -v 'drawn by hand' " + quoted), "");
+    ASSERT_EQ(commandOutput("setfattr -n security.capability -v "
+                            "0x0000000200200000000000000000000000000000 " +
+                            quoted),
+              "");
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(fonts, fs::perms::all);
+    std::vector<std::string> args = {"-C", fonts.string()};
+    args.insert(args.end(), save.begin(), save.end());
+    const Outcome limited = runReplay(args, dir / "stderr.txt", [] {
+        if (setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(100);
+    });
+    EXPECT_EQ(limited.status, 0);
+    EXPECT_EQ(limited.err, "note: " + font.string() +
+                               ": the extended attribute security.capability was not kept "
+                               "(Operation not permitted)\n");
+    EXPECT_GT(fs::file_size(font), old.size()) << "the new font";
+    EXPECT_EQ(commandOutput("getfattr --absolute-names -d -m - " + quoted),
+              "# file: " + font.string() + "\nuser.origin=\"drawn by hand\"\n\n");
+}
+
 // The runner killed at random moments while it loads fonts and saves them
 // over one font file again and again: afterwards the file is always exactly
-// one of the fonts saved. FONTED_KILLS sets the number of kills (200).
+// one of the fonts saved, beside it there is never more than one new file
+// left behind, and the next save that completes removes that one.
+// FONTED_KILLS sets the number of kills (200).
 TEST_F(FileFaults, AKillAtAnyMomentLeavesTheOldOrTheNewFont) {
     // Two fonts of the same length, so that neither leaves surplus bytes
     // after the other.
@@ -373,18 +498,26 @@ TEST_F(FileFaults, AKillAtAnyMomentLeavesTheOldOrTheNewFont) {
         const std::string now = readFile(fonts / "FONT.FNT");
         ASSERT_TRUE(now == one || now == two)
             << "kill " << round << ": the font file is neither font (" << now.size() << " bytes)";
-        // A killed save may leave its new file behind: nothing but that.
+        // A killed save may leave its new file behind: nothing but that, and
+        // however many kills there were, one at most.
+        int beside = 0;
         for (const auto& entry : fs::directory_iterator(fonts)) {
             const std::string file = entry.path().filename().string();
             if (file == "FONT.FNT") continue;
             ASSERT_TRUE(file.starts_with(".fonted-") && file.ends_with(".tmp")) << file;
-            fs::remove(entry.path());
-            ++leftovers;
+            ++beside;
         }
+        ASSERT_LE(beside, 1) << "kill " << round;
+        leftovers += beside;
     }
     std::cout << kills << " kills, " << unfinished << " during the run, " << leftovers
-              << " left a new file behind; a whole run takes " << whole << " us\n";
+              << " found a new file left behind; a whole run takes " << whole << " us\n";
     EXPECT_GT(unfinished, kills / 4) << "the kills should land inside the runs";
+
+    // The next save that completes leaves nothing beside the font.
+    ASSERT_EQ(replay(saveTwo).status, 0);
+    EXPECT_EQ(readFile(fonts / "FONT.FNT"), two);
+    EXPECT_EQ(snapshot(fonts), (std::map<std::string, std::string>{{"FONT.FNT", two}}));
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // The runner's key tokens and scripts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/replay/KeyScript.h"
+#include "console/Console.h"
 
 namespace fonted {
 namespace {
@@ -156,9 +159,87 @@ TEST(PointerToken, DragMovesThroughTheLinesPixelsFromTheFirstEnd) {
               (std::vector<InputItem>{PointerEvent::press(-3, -3), PointerEvent::release(-1, -9)}));
 }
 
+// A drag is walked as it is read, through the same pixels, in the same order,
+// as the walk of drawLine's line.
+TEST(PointerToken, DragWalksThePixelsOfTheLine) {
+    const std::vector<std::array<int, 4>> lines = {
+        {0, 0, 319, 199},    {319, 199, 0, 0},      {5, 190, 7, 0}, {-10000, -10000, 10000, 10000},
+        {-50, 100, 400, 90}, {160, -300, 170, 600}, {3, 3, 3, 3},   {10000, -10000, -10000, 10000},
+    };
+    for (const auto& [x1, y1, x2, y2] : lines) {
+        const std::string token = "Drag:" + std::to_string(x1) + "," + std::to_string(y1) + "," +
+                                  std::to_string(x2) + "," + std::to_string(y2);
+        std::vector<InputItem> expected = {PointerEvent::press(x1, y1)};
+        walkLine(x1, y1, x2, y2,
+                 [&](int x, int y) { expected.emplace_back(PointerEvent::move(x, y)); });
+        expected.emplace_back(PointerEvent::release(x2, y2));
+        EXPECT_EQ(scriptItems(token), expected) << token;
+    }
+}
+
 TEST(PointerToken, WheelIsOneEventOfItsSteps) {
     EXPECT_EQ(scriptItems("Wheel:3 Wheel:-255 Wheel:0"),
               (std::vector<InputItem>{PointerEvent::wheel(3), PointerEvent::wheel(-255)}));
+}
+
+TEST(KeyToken, TheMessageQuotesAtMostEightyBytesWithControlCodesEscaped) {
+    struct Case {
+        std::string token;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"Bogus\x1b[2J", "unknown key token: Bogus\\x1b[2J"},
+        {"F\t\x7f\xe9", "unknown key token: F\\x09\\x7f\\xe9"},
+        {std::string(80, 'B'), "unknown key token: " + std::string(80, 'B')},
+        {std::string(81, 'B'),
+         "unknown key token: " + std::string(80, 'B') + "... (81 bytes in all)"},
+        {"Click:1,\n" + std::string(1 << 20, '2'),
+         "bad pointer token: Click:1,\\x0a" + std::string(71, '2') + "... (1048585 bytes in all)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<InputItem> items;
+        try {
+            parseToken(c.token, items);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const KeyScriptError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+}
+
+// A script's input read one item at a time gives the items of the whole
+// script, and counts what it has not given yet.
+TEST(ScriptInput, ReadsItemsOneAtATimeAndCountsTheRest) {
+    ScriptInput input("\"ab\" Wheel:0 Drag:318,3,322,3 \"\" Click:1,2", {"Wheel:-2", "Esc"});
+    const std::vector<InputItem> expected = {
+        ch('a'),
+        ch('b'),
+        PointerEvent::press(318, 3),
+        PointerEvent::move(318, 3),
+        PointerEvent::move(319, 3),
+        PointerEvent::release(322, 3),
+        PointerEvent::press(1, 2),
+        PointerEvent::release(1, 2),
+        PointerEvent::wheel(-2),
+        ch(27),
+    };
+    // Keys and pointer actions left before each item is read.
+    const std::vector<std::pair<std::size_t, std::size_t>> left = {
+        {3, 3}, {2, 3}, {1, 3}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 1}, {1, 1}, {1, 0},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_FALSE(input.empty()) << i;
+        EXPECT_EQ(input.keysLeft(), left[i].first) << i;
+        EXPECT_EQ(input.pointerActionsLeft(), left[i].second) << i;
+        EXPECT_EQ(input.next(), expected[i]) << i;
+    }
+    EXPECT_TRUE(input.empty());
+    EXPECT_EQ(input.next(), std::nullopt);
+    EXPECT_EQ(input.keysLeft(), 0u);
+    EXPECT_EQ(input.pointerActionsLeft(), 0u);
+    // A bad token anywhere is found before anything is read.
+    EXPECT_THROW(ScriptInput("+ +", {"-", "Wheel:256"}), KeyScriptError);
+    EXPECT_THROW(ScriptInput("+ Bogus"), KeyScriptError);
 }
 
 TEST(PointerToken, KeysAndPointerTokensKeepTheirOrder) {
@@ -170,10 +251,31 @@ TEST(PointerToken, KeysAndPointerTokensKeepTheirOrder) {
 
 TEST(PointerToken, MalformedPointerTokensAreRejectedByName) {
     const std::vector<std::string> bad = {
-        "Click:",     "Click:1",        "Click:1,",     "Click:,1",      "Click:1,2,3",
-        "Click:1, 2", "Click:+1,2",     "Click:x,2",    "Click:10001,0", "Click:0,-10001",
-        "Drag:1,2,3", "Drag:1,2,3,4,5", "Drag:1,2,3,a", "Wheel:",        "Wheel:256",
-        "Wheel:-256", "Wheel:1.5",      "Wheel:1,2",
+        "Click:",
+        "Click:1",
+        "Click:1,",
+        "Click:,1",
+        "Click:1,2,3",
+        "Click:1, 2",
+        "Click:+1,2",
+        "Click:x,2",
+        "Click:10001,0",
+        "Click:0,-10001",
+        "Drag:1,2,3",
+        "Drag:1,2,3,4,5",
+        "Drag:1,2,3,a",
+        "Wheel:",
+        "Wheel:256",
+        "Wheel:-256",
+        "Wheel:1.5",
+        "Wheel:1,2",
+        // Numbers past any int are out of range too.
+        "Wheel:-2147483648",
+        "Click:-2147483648,5",
+        "Drag:2147483648,0,0,0",
+        "Drag:0,0,1,-2147483648",
+        "Click:99999999999999999999,0",
+        "Wheel:4294967297",
     };
     for (const std::string& token : bad) {
         std::vector<InputItem> items;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,39 @@ INSTANTIATE_TEST_SUITE_P(Modes, PngWriting,
                              return std::string(c.colours == PngColours::Rgb ? "Rgb" : "Palette") +
                                     "_scale_" + std::to_string(c.scale);
                          });
+
+// Indices are stored in the fewest bits that hold every index of the
+// palette, several to a byte; a row's last byte may be part full.
+TEST(PngWriting, PaletteIndicesTakeTheFewestBits) {
+    struct Case {
+        std::size_t colours;
+        int depth;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{4, 2}, Case{5, 4}, Case{16, 4},
+                         Case{17, 8}, Case{256, 8}}) {
+        std::vector<std::uint32_t> palette(c.colours);
+        for (std::size_t i = 0; i < c.colours; ++i)
+            palette[i] = static_cast<std::uint32_t>(i * 0x010203 + 0x400000) & 0xFFFFFF;
+        // 7 x 3 pixels, from the highest index down, over and over.
+        std::vector<std::uint8_t> pixels(21);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>(c.colours - 1 - i % c.colours);
+        for (const int scale : {1, 3}) {
+            const std::optional<std::string> png =
+                encodePng(IndexedImage{7, 3, pixels, palette}, PngColours::Palette, scale);
+            ASSERT_TRUE(png.has_value()) << c.colours;
+            ASSERT_GT(png->size(), 25u);
+            EXPECT_EQ((*png)[24], c.depth) << c.colours << " colours";
+            const ReadBack picture = readBack(*png);
+            ASSERT_TRUE(picture.read) << c.colours;
+            for (int y = 0; y < picture.height; ++y)
+                for (int x = 0; x < picture.width; ++x)
+                    ASSERT_EQ(picture.at(x, y),
+                              palette[pixels[static_cast<std::size_t>(y / scale * 7 + x / scale)]])
+                        << c.colours << " colours, scale " << scale << ", " << x << "," << y;
+        }
+    }
+}
 
 TEST(PngWriting, RefusesWhatItCannotEncode) {
     const std::array<std::uint32_t, 3> fewColours = {0, 1, 2}; // no colour for index 3

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +42,7 @@ void writeFile(const fs::path& path, const std::string& contents) {
 struct Result {
     int status = -1; // exit status, or -1 when the child did not exit normally
     std::string err;
+    long peakKiB = 0; // the child's largest resident size
 };
 
 class ReplayCli : public ::testing::Test {
@@ -80,8 +82,10 @@ class ReplayCli : public ::testing::Test {
         }
         Result result;
         int status = 0;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+        struct rusage usage {};
+        if (child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status))
             result.status = WEXITSTATUS(status);
+        result.peakKiB = usage.ru_maxrss;
         result.err = readFile(errPath);
         out = readFile(outPath);
         return result;
@@ -117,6 +121,10 @@ TEST_F(ReplayCli, UsageErrorsExitTwoAndRunNothing) {
         {"--keys", "pipe.keys"},
         {"--keys", "big.keys"},
         {"--keys", "nul.keys"},
+        {"Wheel:-2147483648"},
+        {"Click:-2147483648,5"},
+        {"Drag:0,0,1,-2147483648"},
+        {"Click:99999999999999999999,0"},
     };
     for (std::vector<std::string> args : cases) {
         std::string shown;
@@ -135,6 +143,32 @@ TEST_F(ReplayCli, UsageErrorsExitTwoAndRunNothing) {
     EXPECT_NE(run({"--keys", "/dev/zero"}).err.find("not a regular file"), std::string::npos);
     EXPECT_NE(run({"--keys", "big.keys"}).err.find("64 MiB"), std::string::npos);
     EXPECT_NE(run({"--keys", "nul.keys"}).err.find("NUL"), std::string::npos);
+}
+
+TEST_F(ReplayCli, ABadTokenIsQuotedShortAndWithoutControlCodes) {
+    // A quoted token left open runs to the end of the file: here 1 MiB of
+    // text behind an escape sequence that would clear the terminal.
+    writeFile(dir / "open.keys", "+ \"\x1b[2J" + std::string(1 << 20, 'a'));
+    const Result result = run({"--keys", "open.keys"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "fonted-replay: unknown key token: \"\\x1b[2J" + std::string(75, 'a') +
+                              "... (1048581 bytes in all)\n");
+}
+
+// Each pointer token is turned into its events as the editor reaches it, so
+// that a long key file of drags takes no more memory than a short one.
+TEST_F(ReplayCli, MemoryDoesNotGrowWithTheDragsOfTheKeyFile) {
+    std::string drags;
+    for (int i = 0; i < 32000; ++i) drags += "Drag:0,0,319,199\n";
+    writeFile(dir / "drags.keys", drags);
+    writeFile(dir / "one.keys", "Drag:0,0,319,199\n");
+    const Result one = run({"--keys", "one.keys"});
+    const Result many = run({"--keys", "drags.keys"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(many.status, 0) << many.err;
+    // Every one of the 10 million moves through the screen at once would
+    // take 200 MB; the file is 544 kB.
+    EXPECT_LT(many.peakKiB - one.peakKiB, 16 * 1024) << one.peakKiB << " kB for one drag";
 }
 
 TEST_F(ReplayCli, HelpDocumentsTheExitStatuses) {
@@ -260,7 +294,7 @@ TEST_F(ReplayCli, TextIsTwentyFiveLinesOfForty) {
 }
 
 struct Png {
-    png_uint_32 width = 0, height = 0, format = 0;
+    png_uint_32 width = 0, height = 0, format = 0, colourMapEntries = 0;
     std::vector<png_byte> rgb;
     std::vector<std::string> chunks;
 };
@@ -273,6 +307,7 @@ Png readPng(const fs::path& path) {
     png.width = image.width;
     png.height = image.height;
     png.format = image.format;
+    png.colourMapEntries = image.colormap_entries;
     image.format = PNG_FORMAT_RGB;
     png.rgb.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) png.rgb.clear();
@@ -294,11 +329,18 @@ TEST_F(ReplayCli, ScreenPngShowsTheDisplayedColours) {
     const Png png = readPng(dir / "s.png");
     ASSERT_EQ(png.width, 320u);
     ASSERT_EQ(png.height, 200u);
-    EXPECT_EQ(png.format, static_cast<png_uint_32>(PNG_FORMAT_RGB));
+    // The 16 colours as a palette, each pixel its index in 4 bits.
+    EXPECT_EQ(png.format, static_cast<png_uint_32>(PNG_FORMAT_RGB_COLORMAP));
+    EXPECT_EQ(png.colourMapEntries, 16u);
+    const std::string bytes = readFile(dir / "s.png");
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    EXPECT_EQ(bytes[24], 4) << "bit depth";
+    EXPECT_EQ(bytes[25], 3) << "colour type";
     ASSERT_EQ(png.rgb.size(), 320u * 200u * 3u);
     // Nothing but the image: no time or text chunks.
     std::set<std::string> kinds(png.chunks.begin(), png.chunks.end());
-    EXPECT_EQ(kinds, (std::set<std::string>{"IHDR", "IDAT", "IEND"}));
+    EXPECT_EQ(kinds, (std::set<std::string>{"IHDR", "PLTE", "IDAT", "IEND"}));
 
     const std::string indices = readFile(dir / "i.bin");
     ASSERT_EQ(indices.size(), 64000u);
@@ -398,6 +440,11 @@ TEST_F(ReplayCli, KeysLeftAfterTheEndAreCounted) {
         << result.err;
     result = run({"Esc", "y", "Wheel:-1"});
     EXPECT_NE(result.err.find(": 1 pointer action not read"), std::string::npos) << result.err;
+    // The end comes in the middle of a quoted text; the drag after it is
+    // counted once, whatever its length.
+    result = run({"Esc", "\"yab\"", "Drag:0,0,319,199", "Wheel:0"});
+    EXPECT_NE(result.err.find(": 2 keys and 1 pointer action not read"), std::string::npos)
+        << result.err;
 }
 
 TEST_F(ReplayCli, PointerTokensGiveTheOutputsOfTheirKeys) {

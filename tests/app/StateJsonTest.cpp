@@ -2,7 +2,10 @@
 // editor.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -70,6 +73,28 @@ TEST(StateJson, EachFieldComesFromItsOwnPlace) {
     EXPECT_EQ(json::parse(stateJson(*editor, Ending::Keys))["ended"], "keys");
     editor->files.reported.clear();
     EXPECT_EQ(json::parse(stateJson(*editor, Ending::Keys))["fileErrors"], json::array());
+}
+
+// The state is one line of compact JSON: the bytes a JSON library's dump of
+// the same object gives, reals and all.
+TEST(StateJson, IsWrittenInTheCompactFormOfItsValues) {
+    auto editor = std::make_unique<Editor>();
+    editor->files.reported = {{76, 20}};
+    const float infinity = std::numeric_limits<float>::infinity();
+    const std::vector<PendingTransform> reals = {
+        {0, -0.0f, 1, 255},
+        {0.1f, -2.5f, 1e-7f, 3.4e38f},
+        {123456.79f, 16777216.0f, 1e16f, -1.17549435e-38f},
+        {1.4e-45f, 0.3f, std::numeric_limits<float>::quiet_NaN(), infinity},
+    };
+    for (const PendingTransform& transform : reals) {
+        editor->session.pendingTransform = transform;
+        editor->edit.active = !editor->edit.active;
+        const std::string written = stateJson(*editor, Ending::Exit);
+        EXPECT_EQ(nlohmann::ordered_json::parse(written).dump() + "\n", written)
+            << transform.xOffset << " " << transform.yOffset << " " << transform.mirrorX << " "
+            << transform.mirrorY;
+    }
 }
 
 TEST(StateJson, EditFieldsOnlyWhileEditModeRuns) {

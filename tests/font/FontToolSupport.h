@@ -208,7 +208,8 @@ inline void writeFont(const std::string& path, const Glyphs& glyphs,
                       const std::string& name = "T") {
     auto table = std::make_unique<GlyphTable>();
     for (const auto& [code, bytes] : glyphs) putGlyph(*table, code, bytes);
-    writeFontAt(path, *table, name);
+    std::vector<std::string> notes;
+    writeFontAt(path, *table, name, notes);
 }
 
 // A glyph of that width made of the parts, with its end byte.

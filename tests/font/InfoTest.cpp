@@ -42,7 +42,8 @@ TEST_P(Problems, AreFoundWhereTheyAre) {
     const ProblemCase& c = GetParam();
     auto table = std::make_unique<GlyphTable>();
     putGlyph(*table, 65, c.bytes);
-    writeFontAt(at("P.FNT"), *table, "P");
+    std::vector<std::string> notes;
+    writeFontAt(at("P.FNT"), *table, "P", notes);
     auto loaded = std::make_unique<GlyphTable>();
     auto header = std::make_unique<FontHeader>();
     readFontAt(at("P.FNT"), *loaded, *header);

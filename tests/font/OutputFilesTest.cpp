@@ -12,6 +12,8 @@
 namespace fonted::font::testing {
 namespace {
 
+using fonted::testing::asNobody;
+using fonted::testing::commandOutput;
 using fonted::testing::inChild;
 
 const std::string Hershey = "    1  3JZRFRT\n";
@@ -69,6 +71,70 @@ TEST_F(FontToolTest, AReplacedOutputKeepsItsPermissionBits) {
         EXPECT_NE(readFile(at("OUT.FNT")), "older");
         EXPECT_EQ(fs::status(at("OUT.FNT")).permissions(), perms);
     }
+}
+
+// An output shared through an access control list and marked with extended
+// attributes keeps them, as getfacl and getfattr show them, for each kind of
+// output, and one without a list does not take its directory's default.
+// One the writing user may not set (a file capability, for a user other than
+// the super-user) is named in a note, and the output is written.
+TEST_F(FontToolTest, AReplacedOutputKeepsItsAccessControlListAndExtendedAttributes) {
+    writeFile(at("in.jhf"), Hershey);
+    ASSERT_EQ(runTool({"import-hershey", at("in.jhf"), at("IN.FNT")}).status, 0);
+    const std::string quoted = "'" + at("OUT") + "'";
+    const std::vector<std::vector<std::string>> commands = {
+        {"import-hershey", at("in.jhf"), at("OUT")},
+        {"export-svgfont", at("IN.FNT"), at("OUT")},
+        {"specimen", at("IN.FNT"), at("OUT")},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0]);
+        fs::remove(at("OUT"));
+        writeFile(at("OUT"), "older");
+        ASSERT_EQ(commandOutput("setfacl -m u:1000:rw,g::--- " + quoted), "");
+        ASSERT_EQ(commandOutput("setfattr -n user.origin -v 'drawn by hand' " + quoted), "");
+        const std::string acl = commandOutput("getfacl -n " + quoted);
+        const std::string attributes = commandOutput("getfattr --absolute-names -d -m - " + quoted);
+        const ToolRun run = runTool(command);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(readFile(at("OUT")), "older");
+        EXPECT_EQ(commandOutput("getfacl -n " + quoted), acl);
+        EXPECT_EQ(commandOutput("getfattr --absolute-names -d -m - " + quoted), attributes);
+    }
+
+    // An output without a list of its own does not take the default list of
+    // its directory.
+    fs::create_directory(dir / "shared");
+    const std::string shared = "'" + at("shared/OUT") + "'";
+    writeFile(at("shared/OUT"), "older");
+    ASSERT_EQ(commandOutput("setfacl -d -m u:1000:rw '" + at("shared") + "'"), "");
+    const std::string plain = commandOutput("getfacl -n " + shared);
+    EXPECT_EQ(runTool({"import-hershey", at("in.jhf"), at("shared/OUT")}).status, 0);
+    EXPECT_EQ(commandOutput("getfacl -n " + shared), plain);
+
+    fs::remove(at("OUT"));
+    writeFile(at("OUT"), "older");
+    fs::permissions(at("OUT"), fs::perms::owner_read | fs::perms::owner_write |
+                                   fs::perms::group_read | fs::perms::group_write |
+                                   fs::perms::others_read | fs::perms::others_write);
+    ASSERT_EQ(commandOutput("setfattr -n user.origin -v 'drawn by hand' " + quoted), "");
+    ASSERT_EQ(commandOutput("setfattr -n security.capability -v "
+                            "0x0000000200200000000000000000000000000000 " +
+                            quoted),
+              "");
+    fs::permissions(dir, fs::perms::all);
+    const std::string note = "fonted-font: " + at("OUT") +
+                             ": the extended attribute security.capability was not kept "
+                             "(Operation not permitted)\n";
+    EXPECT_EQ(asNobody([&] {
+                  const ToolRun run = runTool(commands[0]);
+                  return run.status == 0 && run.err == note ? 0 : 101;
+              }),
+              0);
+    EXPECT_NE(readFile(at("OUT")), "older");
+    EXPECT_EQ(commandOutput("getfattr --absolute-names -d -m - " + quoted),
+              "# file: " + at("OUT") + "\nuser.origin=\"drawn by hand\"\n\n");
 }
 
 // Past a file-size limit the output cannot be written: the older file stays

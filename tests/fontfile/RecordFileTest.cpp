@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -379,6 +380,162 @@ TEST_F(RecordFileTest, WhereNoNewFileCanBeMadeTheFileIsWrittenInPlace) {
     EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
     EXPECT_EQ(readBytes(dir / "shut" / "OPEN"), (Bytes{1, 8, 9}));
     EXPECT_EQ(listing(dir / "shut"), std::vector<std::string>{"OPEN"});
+}
+
+// In place, a save that does not fit under a file-size limit is refused
+// before a byte of the old file changes, whether it is found at the close, by
+// a range of records over several blocks, or by a record beyond the block
+// held; both names keep the old bytes.
+TEST_F(RecordFileTest, AnInPlaceReplacementThatDoesNotFitLeavesTheOldFile) {
+    const Bytes old(3000, 7);
+    const std::int64_t block = RecordFiles::BlockSize;
+    struct Write {
+        std::int64_t first;
+        std::size_t count; // 1: one record by writeRecord
+    };
+    struct Case {
+        const char* what;
+        std::vector<Write> writes;
+        int place; // where the failure is reported
+    } cases[] = {
+        {"within the first block", {{1, 5000}}, 3},
+        {"over several blocks", {{1, static_cast<std::size_t>(block) + 5000}}, 2},
+        {"a record, then one beyond its block", {{1, 1}, {block + 5000, 1}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "TWICE");
+        writeBytes(dir / "NAMED", old);
+        fs::create_hard_link(dir / "NAMED", dir / "TWICE");
+        const int status = inChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4000, 4000};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+            try {
+                openRecordFile(console, files, "named", 1, 1, RecordAccess::Replace);
+                for (const Write& w : c.writes) {
+                    if (w.count == 1)
+                        writeRecord(console, files, w.first, 9, 2);
+                    else
+                        writeRecords(console, files, w.first, Bytes(w.count, 9), 2);
+                }
+                closeRecordFile(console, files, 3);
+            } catch (const FileFailure& failed) {
+                return failed.place == c.place && files.descriptor < 0 ? failed.errorNumber : 101;
+            }
+            return 0;
+        });
+        EXPECT_EQ(status, 61);
+        EXPECT_EQ(readBytes(dir / "NAMED"), old);
+        EXPECT_EQ(fs::hard_link_count(dir / "NAMED"), 2u);
+        EXPECT_EQ(listing(dir), (std::vector<std::string>{"NAMED", "TWICE"}));
+    }
+}
+
+// A process killed while it replaces a file leaves its new file beside it;
+// the next one's replacement takes that name over, so that however many are
+// killed there is never more than one, and none once a replacement is done.
+TEST_F(RecordFileTest, NewFilesLeftByKilledReplacementsAreTakenOverByTheNext) {
+    writeBytes(dir / "FONT", {1, 2, 3});
+    for (int kill = 0; kill < 3; ++kill) {
+        const int status = inChild([&] {
+            openRecordFile(console, files, "font", 1, 1, RecordAccess::Replace);
+            writeRecords(console, files, 1, Bytes(5000, 9), 2);
+            raise(SIGKILL);
+            return 0;
+        });
+        EXPECT_EQ(status, -1) << "killed";
+        const std::vector<std::string> names = listing(dir);
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(names[1], "FONT");
+        EXPECT_TRUE(names[0].starts_with(".fonted-") && names[0].ends_with(".tmp")) << names[0];
+    }
+    EXPECT_EQ(readBytes(dir / "FONT"), (Bytes{1, 2, 3}));
+    openRecordFile(console, files, "font", 1, 1, RecordAccess::Replace);
+    writeRecord(console, files, 2, 20, 2);
+    closeRecordFile(console, files, 3);
+    EXPECT_EQ(readBytes(dir / "FONT"), (Bytes{1, 20, 3}));
+    EXPECT_EQ(listing(dir), std::vector<std::string>{"FONT"});
+}
+
+// The new file's name is made from the file's, and still fits beside a file
+// of the longest name a directory holds.
+TEST_F(RecordFileTest, AFileOfTheLongestNameIsReplaced) {
+    const std::string name(255, 'N');
+    writeBytes(dir / name, {1, 2});
+    openRecordFile(console, files, name, 1, 1, RecordAccess::Replace);
+    writeRecord(console, files, 1, 5, 2);
+    closeRecordFile(console, files, 3);
+    EXPECT_EQ(readBytes(dir / name), (Bytes{5, 2}));
+    EXPECT_EQ(listing(dir), std::vector<std::string>{name});
+}
+
+// Whether the process waits for a lock, as the system's list of locks shows.
+bool waitsForALock(pid_t process) {
+    std::ifstream locks("/proc/locks");
+    std::string pid(1, ' ');
+    pid += std::to_string(process);
+    pid += ' ';
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("->") != std::string::npos && line.find(pid) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Two processes replacing one file at once take turns: the second waits
+// until the first's new file has taken the file's place, and only then makes
+// its own, so that they never write one new file together and there is never
+// more than one beside the file.
+TEST_F(RecordFileTest, TwoReplacementsOfOneFileAtOnceTakeTurns) {
+    writeBytes(dir / "FONT", {1, 2, 3});
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const auto replace = [&](std::size_t count, int value, const std::function<void()>& before) {
+        try {
+            openRecordFile(console, files, "font", 1, 1, RecordAccess::Replace);
+            writeRecords(console, files, 1, Bytes(count, static_cast<std::uint8_t>(value)), 2);
+            before();
+            closeRecordFile(console, files, 3);
+        } catch (const FileFailure& failed) {
+            _exit(failed.errorNumber);
+        }
+        _exit(0);
+    };
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        replace(3000, 1, [&] {
+            char signal = 'r';
+            if (write(ready[1], &signal, 1) != 1 || read(go[0], &signal, 1) != 1) _exit(101);
+        });
+    }
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1) << "the first has its new file";
+    const pid_t second = fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) replace(2000, 2, [] {});
+    // Until the second waits for the lock, or has ended.
+    int status = 0;
+    bool ended = false;
+    for (int poll = 0; poll < 10000 && !waitsForALock(second); ++poll) {
+        ended = waitpid(second, &status, WNOHANG) == second;
+        if (ended) break;
+        usleep(1000);
+    }
+    EXPECT_FALSE(ended) << "the second replacement went on beside the first";
+    EXPECT_EQ(listing(dir).size(), 2u) << "the file and one new file";
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    for (const pid_t child : {first, second}) {
+        if (child == second && ended) continue;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    Bytes expected(3000, 1);
+    std::fill_n(expected.begin(), 2000, 2);
+    EXPECT_EQ(readBytes(dir / "FONT"), expected) << "the second's records over the first's";
+    EXPECT_EQ(listing(dir), std::vector<std::string>{"FONT"});
+    for (const int end : {ready[0], ready[1], go[0], go[1]}) close(end);
 }
 
 TEST_F(RecordFileTest, AFileThatMayOnlyBeReadIsReadButNotReplaced) {

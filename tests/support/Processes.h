@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 
 namespace fonted::testing {
 
@@ -30,6 +32,20 @@ inline int asNobody(const std::function<int()>& step) {
         if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) return 100;
         return step();
     });
+}
+
+// What a shell command writes on its standard output (its standard error
+// too), followed by "exit <status>" when it does not succeed.
+inline std::string commandOutput(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return "cannot run " + command;
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
+    const int status = pclose(pipe);
+    if (status != 0) output += "exit " + std::to_string(status);
+    return output;
 }
 
 } // namespace fonted::testing

@@ -17,23 +17,52 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
+// The fewest bits an index of a palette of `size` colours takes: 1, 2, 4 or 8.
+int paletteBitDepth(std::size_t size) {
+    int depth = 1;
+    while (depth < 8 && size > (std::size_t{1} << depth)) depth *= 2;
+    return depth;
+}
+
 // The row of output pixels for one row of indices: each pixel `scale` times,
-// as its colour's three bytes or as its index.
-void spreadRow(const IndexedImage& image, PngColours colours, int scale, int y, png_bytep row) {
+// as its colour's three bytes, or as its index in `depth` bits (8 / depth
+// indices to a byte, the first in the highest bits).
+void spreadRow(const IndexedImage& image, PngColours colours, int depth, int scale, int y,
+               png_bytep row) {
     const std::uint8_t* source = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
-    for (int x = 0; x < image.width; ++x) {
-        const std::uint8_t index = source[x];
-        for (int k = 0; k < scale; ++k) {
-            if (colours == PngColours::Palette) {
-                *row++ = index;
-                continue;
+    if (colours == PngColours::Rgb) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t rgb = image.palette[source[x]];
+            for (int k = 0; k < scale; ++k) {
+                *row++ = static_cast<png_byte>(rgb >> 16);
+                *row++ = static_cast<png_byte>(rgb >> 8);
+                *row++ = static_cast<png_byte>(rgb);
             }
-            const std::uint32_t rgb = image.palette[index];
-            *row++ = static_cast<png_byte>(rgb >> 16);
-            *row++ = static_cast<png_byte>(rgb >> 8);
-            *row++ = static_cast<png_byte>(rgb);
+        }
+        return;
+    }
+    if (depth == 4 && scale == 1) {
+        // The screen's case: two pixels a byte.
+        const int pairs = image.width / 2;
+        for (int i = 0; i < pairs; ++i)
+            row[i] = static_cast<png_byte>(source[2 * i] << 4 | source[2 * i + 1]);
+        if (image.width % 2 != 0) row[pairs] = static_cast<png_byte>(source[image.width - 1] << 4);
+        return;
+    }
+    unsigned byte = 0;
+    int bits = 0;
+    for (int x = 0; x < image.width; ++x) {
+        for (int k = 0; k < scale; ++k) {
+            byte = byte << depth | source[x];
+            bits += depth;
+            if (bits == 8) {
+                *row++ = static_cast<png_byte>(byte);
+                byte = 0;
+                bits = 0;
+            }
         }
     }
+    if (bits > 0) *row = static_cast<png_byte>(byte << (8 - bits));
 }
 
 // Encodes the picture into `out`. libpng reports its errors by longjmp, so
@@ -54,11 +83,13 @@ bool encode(int width, int height, PngColours colours, int scale, const png_colo
         return false;
     }
     png_set_write_fn(png, out, appendBytes, flushNothing);
-    png_set_compression_level(png, 9);
     const bool rgb = colours == PngColours::Rgb;
+    // Colours are compressed hard with the best filter for each row; indices,
+    // a few bits each and mostly in long runs, quickly and unfiltered.
+    png_set_compression_level(png, rgb ? 9 : 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, rgb ? PNG_ALL_FILTERS : PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width * scale),
-                 static_cast<png_uint_32>(height * scale), 8,
+                 static_cast<png_uint_32>(height * scale), rgb ? 8 : paletteBitDepth(paletteSize),
                  rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     if (!rgb) png_set_PLTE(png, info, palette, paletteSize);
@@ -79,8 +110,10 @@ std::optional<std::string> encodePng(const IndexedImage& image, PngColours colou
     if (image.width <= 0 || image.height <= 0 || scale < 1 ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
         return std::nullopt;
-    for (std::uint8_t index : image.pixels)
-        if (index >= colourCount) return std::nullopt;
+    // The highest index, in a loop the compiler can do many pixels at a time.
+    std::uint8_t highest = 0;
+    for (const std::uint8_t index : image.pixels) highest = index > highest ? index : highest;
+    if (highest >= colourCount) return std::nullopt;
     if (colours == PngColours::Palette && colourCount > PNG_MAX_PALETTE_LENGTH) return std::nullopt;
 
     std::vector<png_color> palette(colourCount);
@@ -90,11 +123,12 @@ std::optional<std::string> encodePng(const IndexedImage& image, PngColours colou
                                static_cast<png_byte>(rgb)};
     }
     const std::size_t channels = colours == PngColours::Rgb ? 3 : 1;
+    const int depth = colours == PngColours::Rgb ? 8 : paletteBitDepth(colourCount);
     std::vector<png_byte> row(static_cast<std::size_t>(image.width) * scale * channels);
     std::string out;
     if (!encode(image.width, image.height, colours, scale, palette.data(),
                 static_cast<int>(colourCount), row.data(), &out,
-                [&](int y, png_bytep r) { spreadRow(image, colours, scale, y, r); }))
+                [&](int y, png_bytep r) { spreadRow(image, colours, depth, scale, y, r); }))
         return std::nullopt;
     return out;
 }

@@ -20,7 +20,8 @@ struct IndexedImage {
 
 enum class PngColours {
     Rgb,    // each pixel as its colour, 8 bits a channel, rows filtered as suits each
-    Palette // the indices themselves behind the palette, rows unfiltered
+    Palette // the indices themselves behind the palette, in the fewest bits of 1, 2, 4
+            // or 8 that hold them, rows unfiltered and compressed quickly
 };
 
 // The picture as a PNG, each pixel drawn as scale x scale pixels; nothing

@@ -66,7 +66,7 @@ class Session {
         encodeFont(outline, *font.table, notes_);
         const std::string name =
             arguments.nameGiven ? arguments.name : fontFileName(baseName(arguments.input));
-        writeFontAt(arguments.output, *font.table, name);
+        writeFontAt(arguments.output, *font.table, name, notes_);
         int glyphs = 0, bytes = 0;
         for (int k = 0; k < FileGlyphCount; ++k) {
             const int count = (*font.table)[static_cast<std::size_t>(k)][0];
@@ -107,30 +107,31 @@ class Session {
         const Font font = readFont(arguments, true);
         std::string name = font.header->name();
         if (name.empty()) name = baseName(arguments.input);
-        writeOutputFile(arguments.output, exportSvgFont(*font.table, name, notes_));
+        writeOutputFile(arguments.output, exportSvgFont(*font.table, name, notes_), notes_);
     }
 
     void exportLffFile(const Arguments& arguments) {
         const Font font = readFont(arguments, true);
         std::string name = font.header->name();
         if (name.empty()) name = baseName(arguments.input);
-        writeOutputFile(arguments.output, exportLffFont(*font.table, name, notes_));
+        writeOutputFile(arguments.output, exportLffFont(*font.table, name, notes_), notes_);
     }
 
     void exportHersheyFile(const Arguments& arguments) {
         const Font font = readFont(arguments, true);
-        writeOutputFile(arguments.output, exportHersheyFont(*font.table, notes_));
+        writeOutputFile(arguments.output, exportHersheyFont(*font.table, notes_), notes_);
     }
 
     void specimen(const Arguments& arguments) {
         const Font font = readFont(arguments, true);
-        writeOutputFile(arguments.output, specimenPng(drawSpecimen(*font.table), arguments.scale));
+        writeOutputFile(arguments.output, specimenPng(drawSpecimen(*font.table), arguments.scale),
+                        notes_);
     }
 
     void setText(const Arguments& arguments) {
         const Font font = readFont(arguments, true);
         writeOutputFile(arguments.output,
-                        setTextSvg(*font.table, arguments.text, arguments.layout, notes_));
+                        setTextSvg(*font.table, arguments.text, arguments.layout, notes_), notes_);
     }
 
     void info(const Arguments& arguments) {
@@ -162,9 +163,9 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
                "add \".FNT\" and write the file's name in capitals). Outputs are written to a "
                "temporary file next to the target, flushed and renamed into place, so a failed "
                "command leaves no file behind; a link at the output path stays and the file it "
-               "names is replaced, with its permission bits. An output that names the input is "
-               "refused.\nExit status: 0 done, 1 the command failed (the reason "
-               "is on standard error), 2 usage error.");
+               "names is replaced, with its permission bits and extended attributes. An output "
+               "that names the input is refused.\nExit status: 0 done, 1 the command failed "
+               "(the reason is on standard error), 2 usage error.");
 
     Arguments arguments;
     auto input = [&](CLI::App* command, const char* what) {

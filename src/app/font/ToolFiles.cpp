@@ -81,19 +81,28 @@ std::string readInputFile(const std::string& path) {
     return contents;
 }
 
-void writeOutputFile(const std::string& path, std::string_view bytes) {
+void writeOutputFile(const std::string& path, std::string_view bytes,
+                     std::vector<std::string>& notes) {
     // A link at the path stays; the file it names is replaced.
     PathText target;
     if (const int code = followLinks(path, target)) cannotWrite(path, code);
     struct stat status;
-    const bool exists = stat(target.chars, &status) == 0;
+    bool exists = stat(target.chars, &status) == 0;
     if (exists && !S_ISREG(status.st_mode))
         throw ToolError("cannot write " + path + ": not a file");
     Replacement replacement;
     if (const int code = createSibling(target.view(), 0666, replacement.sibling))
         cannotWrite(path, code);
+    // Looked at again: another process may have replaced it while this one
+    // waited for the temporary file.
+    exists = stat(target.chars, &status) == 0;
+    if (exists && !S_ISREG(status.st_mode))
+        throw ToolError("cannot write " + path + ": not a file");
     if (exists) {
         if (const int code = copyOwnerAndMode(replacement.sibling, status)) cannotWrite(path, code);
+        std::vector<std::string> notKept;
+        copyAttributes(replacement.sibling, target.chars, notKept);
+        for (const std::string& note : notKept) notes.push_back(path + ": " + note);
     }
     if (const int code =
             writeAllAt(replacement.sibling.descriptor,
@@ -118,11 +127,12 @@ void readFontAt(const std::string& path, GlyphTable& table, FontHeader& header) 
     applyFont(parseFontFile({bytes, contents.size()}), table, header);
 }
 
-void writeFontAt(const std::string& path, const GlyphTable& table, std::string_view fontName) {
+void writeFontAt(const std::string& path, const GlyphTable& table, std::string_view fontName,
+                 std::vector<std::string>& notes) {
     auto header = std::make_unique<FontHeader>();
     buildFontHeader(*header, fontName, table);
     const std::vector<std::uint8_t> bytes = serialiseFontFile(table, *header);
-    writeOutputFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    writeOutputFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, notes);
 }
 
 std::string baseName(const std::string& path) {

@@ -4,12 +4,13 @@
 // failed command never leaves a half-written file behind, nor the temporary
 // file. A symbolic link at the output path is followed (the link stays, the
 // file it names is replaced), and an existing output keeps its permission
-// bits. Font files are read and made by the
+// bits and extended attributes. Font files are read and made by the
 // editor's own font file functions, at exactly the path the user gave (the
 // editor's prompts upper-case names; the tool does not).
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fontfile/FontHeader.h"
 #include "glyph/GlyphTable.h"
@@ -26,8 +27,11 @@ struct ToolError : std::runtime_error {
 std::string readInputFile(const std::string& path);
 
 // Replaces the file at the path with the bytes, or leaves it as it was.
-// What is not a regular file (a directory, a device) is refused.
-void writeOutputFile(const std::string& path, std::string_view bytes);
+// What is not a regular file (a directory, a device) is refused. The new
+// file has the old one's extended attributes (its access control list among
+// them); a note for each that could not be kept is added to `notes`.
+void writeOutputFile(const std::string& path, std::string_view bytes,
+                     std::vector<std::string>& notes);
 
 // Refuses an output path that names the input file (through a link or
 // another name of the same file too). Throws ToolError.
@@ -38,8 +42,10 @@ void refuseOutputOverInput(const std::string& input, const std::string& output);
 void readFontAt(const std::string& path, GlyphTable& table, FontHeader& header);
 
 // Writes the glyphs 0..123 as a font file of that name with four leading
-// zero bytes, as the editor's save does, at exactly that path.
-void writeFontAt(const std::string& path, const GlyphTable& table, std::string_view fontName);
+// zero bytes, as the editor's save does, at exactly that path (the notes as
+// writeOutputFile's).
+void writeFontAt(const std::string& path, const GlyphTable& table, std::string_view fontName,
+                 std::vector<std::string>& notes);
 
 // The name of a file without its directories and its last extension.
 std::string baseName(const std::string& path);

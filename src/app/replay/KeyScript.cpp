@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "console/Console.h"
 
@@ -50,8 +51,29 @@ constexpr NamedKey namedKeys[] = {
     {"Close", KeyText::closeRequest()},
 };
 
+// A token as a message shows it: at most its first 80 bytes, each byte
+// outside printable ASCII as \xHH, so that no token floods the terminal or
+// reaches it as control codes.
+std::string shownToken(std::string_view token) {
+    constexpr std::size_t MaxShown = 80;
+    std::string shown;
+    for (const char c : token.substr(0, MaxShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            shown += c;
+            continue;
+        }
+        constexpr char Hex[] = "0123456789abcdef";
+        shown += "\\x";
+        shown += Hex[byte >> 4];
+        shown += Hex[byte & 15];
+    }
+    if (token.size() > MaxShown) shown += "... (" + std::to_string(token.size()) + " bytes in all)";
+    return shown;
+}
+
 [[noreturn]] void badToken(std::string_view token) {
-    throw KeyScriptError("unknown key token: " + std::string(token));
+    throw KeyScriptError("unknown key token: " + shownToken(token));
 }
 
 // Code 0 is no key, typed raw no more than as Code:0.
@@ -73,25 +95,25 @@ int numberAfterPrefix(std::string_view token, std::string_view prefix, int low) 
     return value;
 }
 
-void parseQuoted(std::string_view token, std::vector<KeyText>& keys) {
-    // token includes both quotes; a bad escape leaves keys as they were
-    const std::size_t before = keys.size();
-    for (std::size_t i = 1; i + 1 < token.size(); ++i) {
-        char c = token[i];
-        if (c == '\\') {
-            ++i;
-            if (i + 1 >= token.size() || (token[i] != '"' && token[i] != '\\')) {
-                keys.resize(before);
-                badToken(token);
-            }
-            c = token[i];
-        }
-        keys.push_back(KeyText::character(static_cast<std::uint8_t>(c)));
-    }
+// The keys of a quoted token's text (between the quotes, escapes as
+// written), one at a time: the key at the front and the bytes it takes.
+struct TextKey {
+    std::uint8_t code = 0;
+    std::size_t length = 1;
+};
+TextKey frontKey(std::string_view text) {
+    if (text[0] == '\\' && text.size() > 1) return {static_cast<std::uint8_t>(text[1]), 2};
+    return {static_cast<std::uint8_t>(text[0]), 1};
+}
+
+std::size_t textKeyCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); i += frontKey(text.substr(i)).length) ++count;
+    return count;
 }
 
 [[noreturn]] void badPointerToken(std::string_view token) {
-    throw KeyScriptError("bad pointer token: " + std::string(token));
+    throw KeyScriptError("bad pointer token: " + shownToken(token));
 }
 
 // Pointer coordinates are limited so that a drag's walk stays short.
@@ -99,57 +121,105 @@ constexpr int MaxPointerCoordinate = 10000;
 constexpr int MaxWheelSteps = 255;
 
 // The comma-separated integers after the prefix of a pointer token, each
-// within [-limit, limit]; exactly `count` of them.
+// within [-limit, limit]; exactly `count` of them. Each is read as a 64-bit
+// number, so that the range is checked on the number written, whatever its
+// size.
 template <std::size_t Count>
-std::array<int, Count> pointerNumbers(std::string_view token, std::string_view prefix, int limit) {
-    std::array<int, Count> values{};
+std::array<int, 4> pointerNumbers(std::string_view token, std::string_view prefix, int limit) {
+    std::array<int, 4> values{};
     std::string_view rest = token.substr(prefix.size());
     for (std::size_t i = 0; i < Count; ++i) {
         const std::size_t comma = rest.find(',');
         const bool last = i + 1 == Count;
         if (last != (comma == std::string_view::npos)) badPointerToken(token);
         const std::string_view digits = last ? rest : rest.substr(0, comma);
-        int value = 0;
+        std::int64_t value = 0;
         auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-            std::abs(value) > limit)
+            value < -limit || value > limit)
             badPointerToken(token);
-        values[i] = value;
+        values[i] = static_cast<int>(value);
         if (!last) rest.remove_prefix(comma + 1);
     }
     return values;
 }
 
-// The pointer events of a pointer token; false when the token is none.
-bool parsePointerToken(std::string_view token, std::vector<InputItem>& items) {
+// What one token stands for, checked but not yet turned into keys or events.
+struct TokenForm {
+    enum class Kind : std::uint8_t { Key, Text, Click, Drag, Wheel };
+    Kind kind = Kind::Key;
+    KeyText key;
+    std::string_view text; // a quoted token's text, between the quotes
+    std::array<int, 4> numbers{};
+};
+
+// The pointer token's form; false when the token is no pointer token.
+bool readPointerToken(std::string_view token, TokenForm& form) {
     if (token.starts_with("Click:")) {
-        const auto [x, y] = pointerNumbers<2>(token, "Click:", MaxPointerCoordinate);
-        items.emplace_back(PointerEvent::press(x, y));
-        items.emplace_back(PointerEvent::release(x, y));
+        form = {TokenForm::Kind::Click,
+                {},
+                {},
+                pointerNumbers<2>(token, "Click:", MaxPointerCoordinate)};
         return true;
     }
     if (token.starts_with("Drag:")) {
-        const auto [x1, y1, x2, y2] = pointerNumbers<4>(token, "Drag:", MaxPointerCoordinate);
-        items.emplace_back(PointerEvent::press(x1, y1));
-        walkLine(x1, y1, x2, y2,
-                 [&](int x, int y) { items.emplace_back(PointerEvent::move(x, y)); });
-        items.emplace_back(PointerEvent::release(x2, y2));
+        form = {
+            TokenForm::Kind::Drag, {}, {}, pointerNumbers<4>(token, "Drag:", MaxPointerCoordinate)};
         return true;
     }
     if (token.starts_with("Wheel:")) {
-        const auto [steps] = pointerNumbers<1>(token, "Wheel:", MaxWheelSteps);
-        if (steps != 0) items.emplace_back(PointerEvent::wheel(steps));
+        form = {TokenForm::Kind::Wheel, {}, {}, pointerNumbers<1>(token, "Wheel:", MaxWheelSteps)};
         return true;
     }
     return false;
 }
 
-// Calls onToken for each token of a script, in order.
-template <typename OnToken> void forEachToken(std::string_view script, OnToken&& onToken) {
-    refuseNul(script, "the key file");
-    std::size_t i = 0;
+// The form of a token of keys; throws when the token is none.
+TokenForm readKeyToken(std::string_view token) {
+    refuseNul(token, "a key token");
+    if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
+        // A closing quote must not be an escaped one.
+        std::size_t backslashes = 0;
+        for (std::size_t i = token.size() - 2; i >= 1 && token[i] == '\\'; --i) ++backslashes;
+        if (backslashes % 2 == 1) badToken(token);
+        const std::string_view text = token.substr(1, token.size() - 2);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\\') continue;
+            ++i;
+            if (i >= text.size() || (text[i] != '"' && text[i] != '\\')) badToken(token);
+        }
+        return {TokenForm::Kind::Text, {}, text, {}};
+    }
+    if (token.size() == 1)
+        return {
+            TokenForm::Kind::Key, KeyText::character(static_cast<std::uint8_t>(token[0])), {}, {}};
+    for (const NamedKey& named : namedKeys)
+        if (named.name == token) return {TokenForm::Kind::Key, named.key, {}, {}};
+    if (token.starts_with("Code:"))
+        return {TokenForm::Kind::Key,
+                KeyText::character(static_cast<std::uint8_t>(numberAfterPrefix(token, "Code:", 1))),
+                {},
+                {}};
+    if (token.starts_with("Scan:"))
+        return {TokenForm::Kind::Key,
+                KeyText::extended(static_cast<std::uint8_t>(numberAfterPrefix(token, "Scan:", 0))),
+                {},
+                {}};
+    badToken(token);
+}
+
+TokenForm readToken(std::string_view token) {
+    TokenForm form;
+    if (readPointerToken(token, form)) return form;
+    return readKeyToken(token);
+}
+
+// The next token of a script from `position` on, which it moves past the
+// token; nothing at the end.
+std::optional<std::string_view> nextScriptToken(std::string_view script, std::size_t& position) {
+    std::size_t i = position;
     while (i < script.size()) {
-        char c = script[i];
+        const char c = script[i];
         if (std::isspace(static_cast<unsigned char>(c))) {
             ++i;
             continue;
@@ -158,7 +228,7 @@ template <typename OnToken> void forEachToken(std::string_view script, OnToken&&
             while (i < script.size() && script[i] != '\n') ++i;
             continue;
         }
-        std::size_t start = i;
+        const std::size_t start = i;
         if (c == '"') {
             // A quoted token runs to its closing quote, spaces included.
             ++i;
@@ -173,58 +243,70 @@ template <typename OnToken> void forEachToken(std::string_view script, OnToken&&
         } else {
             while (i < script.size() && !std::isspace(static_cast<unsigned char>(script[i]))) ++i;
         }
-        onToken(script.substr(start, i - start));
+        position = i;
+        return script.substr(start, i - start);
     }
+    position = i;
+    return std::nullopt;
+}
+
+// Calls onToken for each token of a script, in order.
+template <typename OnToken> void forEachToken(std::string_view script, OnToken&& onToken) {
+    refuseNul(script, "the key file");
+    std::size_t position = 0;
+    while (const std::optional<std::string_view> token = nextScriptToken(script, position))
+        onToken(*token);
+}
+
+// Calls onForm for the form of each token of the input: the script's, then
+// the arguments', from the given places on.
+template <typename OnForm>
+void forEachForm(std::string_view script, std::size_t position,
+                 const std::vector<std::string>& tokens, std::size_t tokenIndex, OnForm&& onForm) {
+    while (const std::optional<std::string_view> token = nextScriptToken(script, position))
+        onForm(readToken(*token));
+    for (std::size_t i = tokenIndex; i < tokens.size(); ++i) onForm(readToken(tokens[i]));
+}
+
+bool onScreen(int x, int y) {
+    return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
 }
 
 } // namespace
 
 void parseKeyToken(std::string_view token, std::vector<KeyText>& keys) {
-    refuseNul(token, "a key token");
-    if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
-        // A closing quote must not be an escaped one.
-        std::size_t backslashes = 0;
-        for (std::size_t i = token.size() - 2; i >= 1 && token[i] == '\\'; --i) ++backslashes;
-        if (backslashes % 2 == 1) badToken(token);
-        parseQuoted(token, keys);
+    const TokenForm form = readKeyToken(token);
+    if (form.kind == TokenForm::Kind::Key) {
+        keys.push_back(form.key);
         return;
     }
-    if (token.size() == 1) {
-        keys.push_back(KeyText::character(static_cast<std::uint8_t>(token[0])));
-        return;
+    for (std::size_t i = 0; i < form.text.size();) {
+        const TextKey key = frontKey(form.text.substr(i));
+        keys.push_back(KeyText::character(key.code));
+        i += key.length;
     }
-    for (const NamedKey& named : namedKeys) {
-        if (named.name == token) {
-            keys.push_back(named.key);
-            return;
-        }
-    }
-    if (token.starts_with("Code:")) {
-        keys.push_back(
-            KeyText::character(static_cast<std::uint8_t>(numberAfterPrefix(token, "Code:", 1))));
-        return;
-    }
-    if (token.starts_with("Scan:")) {
-        keys.push_back(
-            KeyText::extended(static_cast<std::uint8_t>(numberAfterPrefix(token, "Scan:", 0))));
-        return;
-    }
-    badToken(token);
 }
 
 void parseKeyScript(std::string_view script, std::vector<KeyText>& keys) {
     forEachToken(script, [&](std::string_view token) { parseKeyToken(token, keys); });
 }
 
+namespace {
+
+void drainInto(ScriptInput& input, std::vector<InputItem>& items) {
+    while (const std::optional<InputItem> item = input.next()) items.push_back(*item);
+}
+
+} // namespace
+
 void parseToken(std::string_view token, std::vector<InputItem>& items) {
-    if (parsePointerToken(token, items)) return;
-    std::vector<KeyText> keys;
-    parseKeyToken(token, keys);
-    for (const KeyText key : keys) items.emplace_back(key);
+    ScriptInput input({}, {std::string(token)});
+    drainInto(input, items);
 }
 
 void parseScript(std::string_view script, std::vector<InputItem>& items) {
-    forEachToken(script, [&](std::string_view token) { parseToken(token, items); });
+    ScriptInput input{std::string(script)};
+    drainInto(input, items);
 }
 
 std::vector<InputItem> scriptItems(std::string_view script) {
@@ -237,6 +319,146 @@ std::vector<KeyText> keyScript(std::string_view script) {
     std::vector<KeyText> keys;
     parseKeyScript(script, keys);
     return keys;
+}
+
+ScriptInput::ScriptInput(std::string file, std::vector<std::string> tokens)
+    : file_(std::move(file)), tokens_(std::move(tokens)) {
+    refuseNul(file_, "the key file");
+    forEachForm(file_, 0, tokens_, 0, [](const TokenForm&) {});
+    settle();
+}
+
+std::string_view ScriptInput::textOf(const Pending& pending) const {
+    const std::string_view source =
+        pending.textToken < 0
+            ? std::string_view(file_)
+            : std::string_view(tokens_[static_cast<std::size_t>(pending.textToken)]);
+    return source.substr(pending.textAt, pending.textEnd - pending.textAt);
+}
+
+bool ScriptInput::start(std::string_view token, std::ptrdiff_t tokenIndex) {
+    const TokenForm form = readToken(token);
+    const auto [x1, y1, x2, y2] = form.numbers;
+    Pending next;
+    switch (form.kind) {
+    case TokenForm::Kind::Key:
+        next.kind = Pending::Kind::Key;
+        next.key = form.key;
+        break;
+    case TokenForm::Kind::Text: {
+        if (form.text.empty()) return false;
+        const std::string_view source = tokenIndex < 0 ? std::string_view(file_) : token;
+        next.kind = Pending::Kind::Text;
+        next.textToken = tokenIndex;
+        next.textAt = static_cast<std::size_t>(form.text.data() - source.data());
+        next.textEnd = next.textAt + form.text.size();
+        break;
+    }
+    case TokenForm::Kind::Click:
+        next.kind = Pending::Kind::Press;
+        next.x = next.x2 = x1;
+        next.y = next.y2 = y1;
+        break;
+    case TokenForm::Kind::Drag:
+        // The walk drawLine takes from the first end to the second.
+        next.kind = Pending::Kind::Press;
+        next.drag = true;
+        next.x = x1;
+        next.y = y1;
+        next.x2 = x2;
+        next.y2 = y2;
+        next.dx = std::llabs(std::int64_t{x2} - x1);
+        next.dy = -std::llabs(std::int64_t{y2} - y1);
+        next.stepX = x1 < x2 ? 1 : -1;
+        next.stepY = y1 < y2 ? 1 : -1;
+        next.err = next.dx + next.dy;
+        break;
+    case TokenForm::Kind::Wheel:
+        if (x1 == 0) return false;
+        next.kind = Pending::Kind::Wheel;
+        next.steps = x1;
+        break;
+    }
+    pending_ = next;
+    return true;
+}
+
+void ScriptInput::settle() {
+    while (pending_.kind == Pending::Kind::None) {
+        if (const std::optional<std::string_view> token = nextScriptToken(file_, filePosition_)) {
+            start(*token, -1);
+            continue;
+        }
+        if (tokenIndex_ >= tokens_.size()) return;
+        const std::size_t index = tokenIndex_++;
+        start(tokens_[index], static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+std::optional<InputItem> ScriptInput::next() {
+    Pending& p = pending_;
+    std::optional<InputItem> item;
+    while (!item && p.kind != Pending::Kind::None) {
+        switch (p.kind) {
+        case Pending::Kind::None:
+            break;
+        case Pending::Kind::Key:
+            item = p.key;
+            p.kind = Pending::Kind::None;
+            break;
+        case Pending::Kind::Text: {
+            const TextKey key = frontKey(textOf(p));
+            item = KeyText::character(key.code);
+            p.textAt += key.length;
+            if (p.textAt >= p.textEnd) p.kind = Pending::Kind::None;
+            break;
+        }
+        case Pending::Kind::Press:
+            item = PointerEvent::press(p.x, p.y);
+            p.kind = p.drag ? Pending::Kind::Walk : Pending::Kind::Release;
+            break;
+        case Pending::Kind::Walk:
+            // Pixels off the screen are walked through without a move.
+            if (onScreen(p.x, p.y)) item = PointerEvent::move(p.x, p.y);
+            if (p.x == p.x2 && p.y == p.y2)
+                p.kind = Pending::Kind::Release;
+            else
+                lineStep(p.err, p.dx, p.dy, p.x, p.stepX, p.y, p.stepY);
+            break;
+        case Pending::Kind::Release:
+            item = PointerEvent::release(p.x2, p.y2);
+            p.kind = Pending::Kind::None;
+            break;
+        case Pending::Kind::Wheel:
+            item = PointerEvent::wheel(p.steps);
+            p.kind = Pending::Kind::None;
+            break;
+        }
+    }
+    settle();
+    return item;
+}
+
+std::size_t ScriptInput::keysLeft() const {
+    std::size_t count = 0;
+    if (pending_.kind == Pending::Kind::Key) count = 1;
+    if (pending_.kind == Pending::Kind::Text) count = textKeyCount(textOf(pending_));
+    forEachForm(file_, filePosition_, tokens_, tokenIndex_, [&](const TokenForm& form) {
+        if (form.kind == TokenForm::Kind::Key) ++count;
+        if (form.kind == TokenForm::Kind::Text) count += textKeyCount(form.text);
+    });
+    return count;
+}
+
+std::size_t ScriptInput::pointerActionsLeft() const {
+    std::size_t count = 0;
+    if (pending_.kind == Pending::Kind::Press || pending_.kind == Pending::Kind::Wheel) count = 1;
+    forEachForm(file_, filePosition_, tokens_, tokenIndex_, [&](const TokenForm& form) {
+        const bool wheelTurn = form.kind == TokenForm::Kind::Wheel && form.numbers[0] != 0;
+        if (form.kind == TokenForm::Kind::Click || form.kind == TokenForm::Kind::Drag || wheelTurn)
+            ++count;
+    });
+    return count;
 }
 
 } // namespace fonted

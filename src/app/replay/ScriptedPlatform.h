@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/replay/KeyScript.h"
 #include "console/Platform.h"
 #include "shell/PointerInput.h"
 
@@ -22,29 +23,36 @@ class ScriptedPlatform : public Platform {
         for (const KeyText key : keys) items_.emplace_back(key);
     }
     explicit ScriptedPlatform(std::vector<InputItem> items) : items_(std::move(items)) {}
+    // The items of a script, read from it one at a time as the editor takes
+    // them.
+    explicit ScriptedPlatform(ScriptInput script) : script_(std::move(script)) {}
 
     // The editor whose state the pointer events act on.
     void attach(const Editor& editor) { pointer_.attach(&editor); }
 
     KeyText pollKey() override {
         return pointer_.nextKey([this]() -> std::optional<InputItem> {
+            if (script_) return script_->next();
             if (next_ >= items_.size()) return std::nullopt;
             return items_[next_++];
         });
     }
     void waitForEvent(const Screen&) override {
-        if (next_ >= items_.size() && !pointer_.keysWaiting()) throw KeysExhausted{};
+        const bool itemsLeft = script_ ? !script_->empty() : next_ < items_.size();
+        if (!itemsLeft && !pointer_.keysWaiting()) throw KeysExhausted{};
     }
     std::uint32_t lastKeyAction() const override { return pointer_.lastKeyAction(); }
 
     // Keys of the script not read yet.
     std::size_t keysLeft() const {
+        if (script_) return script_->keysLeft();
         return countLeft(
             [](const InputItem& item) { return std::holds_alternative<KeyText>(item); });
     }
     // Pointer actions of the script (presses and turns of the wheel) not
     // taken yet.
     std::size_t pointerActionsLeft() const {
+        if (script_) return script_->pointerActionsLeft();
         return countLeft([](const InputItem& item) {
             const PointerEvent* event = std::get_if<PointerEvent>(&item);
             return event != nullptr && (event->kind == PointerEvent::Kind::Press ||
@@ -62,6 +70,7 @@ class ScriptedPlatform : public Platform {
 
     std::vector<InputItem> items_;
     std::size_t next_ = 0;
+    std::optional<ScriptInput> script_;
     PointerInput pointer_;
 };
 

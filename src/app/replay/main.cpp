@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -77,6 +78,7 @@ bool readKeyFile(const std::string& path, std::string& contents, std::string& re
         close(descriptor);
         return refuse("not a regular file");
     }
+    contents.reserve(static_cast<std::size_t>(status.st_size));
     char chunk[1 << 16];
     for (;;) {
         const ssize_t got = read(descriptor, chunk, sizeof chunk);
@@ -97,26 +99,25 @@ bool readKeyFile(const std::string& path, std::string& contents, std::string& re
     return true;
 }
 
-// Reads the keys file and the key arguments (keys and pointer tokens), in that
-// order. Returns false (after a message) when the file cannot be read or a
-// token is none of the runner's.
-bool collectKeys(const Options& options, std::vector<InputItem>& items) {
+// Reads the keys file and takes the key arguments (keys and pointer tokens),
+// in that order. Returns nothing (after a message) when the file cannot be
+// read or a token is none of the runner's.
+std::optional<ScriptInput> collectKeys(const Options& options) {
     try {
+        std::string script;
         if (!options.keysFile.empty()) {
-            std::string script, reason;
+            std::string reason;
             if (!readKeyFile(options.keysFile, script, reason)) {
                 std::cerr << Name << ": cannot read keys file " << options.keysFile << ": "
                           << reason << "\n";
-                return false;
+                return std::nullopt;
             }
-            parseScript(script, items);
         }
-        for (const std::string& token : options.tokens) parseToken(token, items);
+        return ScriptInput(std::move(script), options.tokens);
     } catch (const KeyScriptError& error) {
         std::cerr << Name << ": " << error.what() << "\n";
-        return false;
+        return std::nullopt;
     }
-    return true;
 }
 
 // "3 keys not read", "1 key and 2 pointer actions not read".
@@ -166,7 +167,8 @@ int main(int argc, char** argv) {
     app.add_option("--keys", options.keysFile,
                    "Key script file, read before the KEY arguments ('#' starts a comment)")
         ->type_name("FILE");
-    app.add_option("--screen", options.screenPng, "Write the screen as a 320x200 RGB PNG")
+    app.add_option("--screen", options.screenPng,
+                   "Write the screen as a 320x200 PNG of its 16 colours (indexed)")
         ->type_name("OUT.png");
     app.add_option("--indices", options.indices,
                    "Write the 64,000 palette indices of the screen, rows top to bottom")
@@ -197,13 +199,13 @@ int main(int argc, char** argv) {
         return ExitUsage;
     }
 
-    std::vector<InputItem> items;
-    if (!collectKeys(options, items)) return ExitUsage;
+    std::optional<ScriptInput> script = collectKeys(options);
+    if (!script) return ExitUsage;
 
     // Past a file-size limit a write fails (and is reported) rather than
     // ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
-    ScriptedPlatform platform(std::move(items));
+    ScriptedPlatform platform(std::move(*script));
     auto editor = std::make_unique<Editor>();
     editor->files.workingDirectory = options.directory;
     const ReplayOutcome outcome = runReplay(*editor, platform);
