@@ -62,12 +62,11 @@ struct ByteCellTexts {
     }
 };
 
-// A cell, followed by a space unless it ends its row, in the cell's colour.
+// A cell, followed by a space unless it ends its row, in the colour in force.
 // Cell and space are one item when together they stay left of the last
 // column: then the fit test and the cursor come out as for two items.
 void printCell(Console& console, const ListingCell& cell, bool lastOfRow) {
     static const ByteCellTexts byteTexts;
-    setColour(console, cellColour(cell.role));
     FixedText<CellText::Capacity + 1> other;
     std::string_view spaced;
     if (cell.value >= 0 && cell.value < 256) {
@@ -108,11 +107,16 @@ void printListing(Console& console, const GlyphDecoding& decoding) {
     for (int row = firstRow; row < rows; ++row) {
         if (row > firstRow) newLine(console);
         const int end = std::min(cells, (row + 1) * BytesPerListingRow);
-        for (int i = row * BytesPerListingRow; i < end; ++i)
-            printCell(console, decoding.cells[static_cast<std::size_t>(i)],
-                      (i + 1) % BytesPerListingRow == 0);
+        for (int i = row * BytesPerListingRow; i < end; ++i) {
+            const ListingCell& cell = decoding.cells[static_cast<std::size_t>(i)];
+            // Each cell is printed in the colour of its role, set only when
+            // another is in force.
+            const int colour = cellColour(cell.role);
+            if (console.textColour != colour) setColour(console, colour);
+            printCell(console, cell, (i + 1) % BytesPerListingRow == 0);
+        }
     }
-    // Each cell sets its own colour; the coordinate colour is left after them.
+    // The coordinate colour is left after the cells.
     if (cells > 0) setColour(console, CoordinateCellColour);
 }
 

@@ -18,15 +18,12 @@ inline constexpr std::uint8_t CoordinateCellColour = 1; // coordinate bytes
 
 // The colour the listing prints a cell of that role in.
 constexpr std::uint8_t cellColour(CellRole role) {
-    switch (role) {
-    case CellRole::Marker:
-        return HighlightCellColour;
-    case CellRole::Command:
-        return CommandCellColour;
-    case CellRole::Coordinate:
-        break;
-    }
-    return CoordinateCellColour;
+    constexpr std::uint8_t Colours[] = {HighlightCellColour, CommandCellColour,
+                                        CoordinateCellColour};
+    static_assert(static_cast<int>(CellRole::Marker) == 0 &&
+                  static_cast<int>(CellRole::Command) == 1 &&
+                  static_cast<int>(CellRole::Coordinate) == 2);
+    return Colours[static_cast<std::uint8_t>(role)];
 }
 
 // Text of a listing cell: the value in upper-case hexadecimal, two digits

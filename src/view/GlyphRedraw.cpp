@@ -6,29 +6,6 @@
 
 namespace fonted {
 
-namespace {
-
-// The renderer's status, written on the console: "n= l=" at its place, then
-// a new line.
-class ConsoleStatus final : public RenderStatus {
-  public:
-    explicit ConsoleStatus(Console& console) : console_(console) {}
-    void status(int points, int byteCount) override {
-        moveCursor(console_, StatusRow, StatusColumn);
-        printText(console_, "n=");
-        printNumber(console_, static_cast<float>(points));
-        printText(console_, " l=");
-        printNumber(console_, static_cast<float>(byteCount));
-        printText(console_, "    ");
-        newLine(console_);
-    }
-
-  private:
-    Console& console_;
-};
-
-} // namespace
-
 void listGlyph(Console& console, GlyphView& view, GlyphRecord& record,
                PendingTransform& transform) {
     clearListingArea(console);
@@ -43,9 +20,8 @@ void drawDecodedGlyph(Console& console, GlyphView& view) {
         view.pointMarked.fill(false);
         return;
     }
-    ConsoleStatus status(console);
     renderGlyph(view.decoding, view.grid, console.screen,
-                RenderScratch{view.subdivisionStack, view.pointMarked}, &status);
+                RenderScratch{view.subdivisionStack, view.pointMarked}, &console);
 }
 
 void redrawGlyph(Console& console, GlyphView& view, GlyphRecord& record,

@@ -9,6 +9,7 @@
 #include "base/Rounding.h"
 #include "glyph/CurveFlatteningBatch.h"
 #include "glyph/GlyphCode.h"
+#include "view/ScreenLayout.h"
 
 namespace fonted {
 
@@ -32,7 +33,9 @@ GlyphPoint pointAt(const PointList& points, int i) {
 // pen is point p - 1.
 struct Walk {
     const PointList& points;
-    const GridMapping& grid;
+    // A copy, so that the pixel of a point needs no further pointer after
+    // each call that draws.
+    const GridMapping grid;
     Screen& screen;
     RenderScratch scratch;
     int p = 0;
@@ -153,6 +156,16 @@ void drawCurves(Walk& walk, int m) {
     drawMarker(walk, walk.p - 1);
 }
 
+void writeStatus(Console& console, int p, int byteCount) {
+    moveCursor(console, StatusRow, StatusColumn);
+    printText(console, "n=");
+    printNumber(console, static_cast<float>(p));
+    printText(console, " l=");
+    printNumber(console, static_cast<float>(byteCount));
+    printText(console, "    ");
+    newLine(console);
+}
+
 // Draws each chord as a line; final, so that the subdivision calls it
 // directly.
 class LineSink final {
@@ -177,7 +190,7 @@ void drawCurve(Screen& screen, const GridMapping& grid, SubdivisionStack& stack,
 }
 
 void renderGlyph(const GlyphDecoding& decoding, const GridMapping& grid, Screen& screen,
-                 RenderScratch scratch, RenderStatus* status) {
+                 RenderScratch scratch, Console* status) {
     scratch.pointMarked.fill(false);
     // A glyph the decoding pass found empty or broken is not drawn.
     if (!decoding.drawable) return;
@@ -193,7 +206,7 @@ void renderGlyph(const GlyphDecoding& decoding, const GridMapping& grid, Screen&
             ++walk.p;
             continue;
         }
-        if (status != nullptr) status->status(walk.p, byteCount);
+        if (status != nullptr) writeStatus(*status, walk.p, byteCount);
         if (byteCount < walk.p) return;
         if (commandKind(b) == CommandKind::Curve) {
             drawCurves(walk, curveSegments(b));

@@ -1,7 +1,7 @@
 #pragma once
 // Draws a decoded glyph onto a screen: its lines, curves and point markers,
-// through a grid mapping. A listener, when given, hears the "n= l=" status
-// before each drawing command, so that a console can write it between the
+// through a grid mapping. The "n= l=" status, when a console is given for it,
+// is written on that console before each drawing command, between the
 // strokes as they are drawn.
 #include <array>
 
@@ -26,21 +26,13 @@ struct RenderScratch {
     PointMarks& pointMarked;
 };
 
-// Hears the status of the drawing before each drawing command: the points
-// used so far and the glyph's byte count.
-class RenderStatus {
-  public:
-    virtual void status(int points, int byteCount) = 0;
-
-  protected:
-    ~RenderStatus() = default;
-};
-
 // Draws the decoding's commands (nothing when the pass found the glyph empty
 // or broken) onto `screen`; every mark is cleared first, then set for each
-// marker drawn.
+// marker drawn. Before each drawing command the status, the points used so
+// far and the glyph's byte count, is written on `status` when given: "n="
+// and " l=" with the numbers at row 21, column 26, then a new line.
 void renderGlyph(const GlyphDecoding& decoding, const GridMapping& grid, Screen& screen,
-                 RenderScratch scratch, RenderStatus* status = nullptr);
+                 RenderScratch scratch, Console* status = nullptr);
 
 // One cubic segment drawn as its chords in LineColour, on `stack`.
 void drawCurve(Screen& screen, const GridMapping& grid, SubdivisionStack& stack,

@@ -14,6 +14,7 @@
 #include "support/GlyphBench.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
+#include "view/ScreenLayout.h"
 
 namespace fonted::testing {
 namespace {
@@ -77,6 +78,31 @@ TEST_F(GlyphRenderer, StrokeIsOneSegmentBetweenItsMarkers) {
     EXPECT_EQ(console.screen.at(198, 13), 14);
     EXPECT_EQ(console.screen.at(200, 108), 14);
     EXPECT_EQ(console.screen.at(199, 108), 6);
+}
+
+TEST_F(GlyphRenderer, DrawsOnAPlainScreenWithoutTheStatus) {
+    // A line and a curve inside the grid: on a screen of its own the drawing
+    // is the console's, without the status line.
+    setGlyph({20, 96, 10, 10, 33, 10, 200, 65, 40, 40, 90, 20, 120, 120, 224});
+    decode();
+    render();
+    auto plain = std::make_unique<Screen>();
+    SubdivisionStack stack;
+    PointMarks marks;
+    marks.fill(true);
+    renderGlyph(view.decoding, view.grid, *plain, RenderScratch{stack, marks});
+
+    EXPECT_EQ(marks, view.pointMarked);
+    // Left of the grid the console shows the listing; the drawing lies in
+    // the grid, above the status row.
+    int lineColour = 0;
+    for (int y = 0; y < ScreenHeight; ++y)
+        for (int x = 0; x < ScreenWidth; ++x) {
+            const bool drawing = x >= static_cast<int>(GridOriginX) && y / CellSize + 1 < StatusRow;
+            ASSERT_EQ(plain->at(x, y), drawing ? console.screen.at(x, y) : 0) << x << ", " << y;
+            lineColour += plain->at(x, y) == LineColour ? 1 : 0;
+        }
+    EXPECT_GT(lineColour, 100);
 }
 
 TEST_F(GlyphRenderer, LongStatusPutsItsSpacesOnTheNextRow) {
