@@ -1,6 +1,7 @@
 #include "shell/CommandLoop.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "console/ProgramEnd.h"
 #include "console/RecordFile.h"
@@ -214,12 +215,12 @@ bool hasUnsavedChanges(const Editor& editor) {
     return hasUnsavedSteps(editor.history) || openStepChanges(editor.history, editor.document);
 }
 
-GlyphRecord& currentRecord(Editor& editor) {
+const GlyphRecord& currentRecord(const Editor& editor) {
     return editor.document.glyphTable[static_cast<std::size_t>(editor.session.currentGlyph)];
 }
 
-const GlyphRecord& currentRecord(const Editor& editor) {
-    return editor.document.glyphTable[static_cast<std::size_t>(editor.session.currentGlyph)];
+GlyphRecord& currentRecord(Editor& editor) {
+    return const_cast<GlyphRecord&>(currentRecord(std::as_const(editor)));
 }
 
 void redrawGlyph(Editor& editor) {

@@ -121,7 +121,7 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
     editor->session.currentGlyph = 0;
     listGlyph(editor->console, editor->view, editor->document.glyphTable[0],
               editor->session.pendingTransform);
-    const GlyphDecoding& glyphs = editor->view.decoding;
+    const GlyphDecoding& decoding = editor->view.decoding;
     const GlyphRecord& after = editor->document.glyphTable[0];
     GlyphCheck check;
     const int length = record[0];
@@ -133,11 +133,11 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
         if (after[static_cast<std::size_t>(s)] != EmptySlot) check.endFilled = false;
 
     int needed = 0;
-    const int last = glyphs.commandCount - 1;
-    if (last < 1 || glyphs.commandList[static_cast<std::size_t>(last)] != EndCommand)
+    const int last = decoding.commandCount - 1;
+    if (last < 1 || decoding.commandList[static_cast<std::size_t>(last)] != EndCommand)
         check.drawnInFull = false;
     for (int c = 1; c < last; ++c) {
-        const int b = glyphs.commandList[static_cast<std::size_t>(c)];
+        const int b = decoding.commandList[static_cast<std::size_t>(c)];
         if (b == MoveCommand) {
             needed += 1;
         } else if (b >= 33 && b <= 64) {
@@ -151,20 +151,21 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
         }
     }
     int read = 0;
-    while (read < PointListSize && glyphs.pointList.X[static_cast<std::size_t>(read)] >= 0) ++read;
+    while (read < PointListSize && decoding.pointList.X[static_cast<std::size_t>(read)] >= 0)
+        ++read;
     // The largest stroke: the points from one move to the next.
     {
         int point = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
         for (int c = 1; c < last && point < read; ++c) {
-            const int b = glyphs.commandList[static_cast<std::size_t>(c)];
+            const int b = decoding.commandList[static_cast<std::size_t>(c)];
             const CommandKind kind = commandKind(b);
             if (kind != CommandKind::Move && kind != CommandKind::Polyline &&
                 kind != CommandKind::Curve)
                 break;
             const int count = pointsOf(b);
             for (int i = point; i < std::min(point + count, read); ++i) {
-                const int x = glyphs.pointList.X[static_cast<std::size_t>(i)];
-                const int y = glyphs.pointList.Y[static_cast<std::size_t>(i)];
+                const int x = decoding.pointList.X[static_cast<std::size_t>(i)];
+                const int y = decoding.pointList.Y[static_cast<std::size_t>(i)];
                 if (b == MoveCommand) {
                     minX = maxX = x;
                     minY = maxY = y;
