@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "glyph/CurveFlattening.h"
+#include "support/ChordRecorder.h"
 #include "support/EditorHarness.h"
 #include "support/GlyphBench.h"
 #include "view/GlyphRedraw.h"
@@ -330,6 +332,59 @@ TEST_F(GlyphRenderer, ManySegmentsDrawAndLeaveTheStackAsFlattenedOneByOne) {
     EXPECT_EQ(glyphs.subdivisionStack.y, flattened->subdivisionStack.y);
 }
 
+TEST_F(GlyphRenderer, FarOffSegmentsDrawnAgainAreDrawnAsTheFirstTime) {
+    // Four segments far off: under the start-up grid one sets no pixel, one
+    // along a row crosses the grid in a few dozen of its thousands of chords
+    // and two cross it in more; a small grid shows them all. Drawn under one
+    // grid, the other, and the first again, each drawing is its segments
+    // flattened one by one, with the stack they leave.
+    constexpr int Points = 13;
+    const int points[Points][2] = {{-32768, 100},  {0, 100},       {0, 100},        {32767, 100},
+                                   {32767, 30000}, {30000, 32767}, {31000, 31000},  {-32768, 100},
+                                   {0, -32768},    {100, 20000},   {30000, -30000}, {32767, 32767},
+                                   {30000, 30000}};
+    std::vector<int> bytes = {20, 96, points[0][0], points[0][1], 64 + (Points - 1) / 3};
+    for (int i = 1; i < Points; ++i) bytes.insert(bytes.end(), {points[i][0], points[i][1]});
+    bytes.push_back(224);
+    std::vector<CurvePiece> segments;
+    for (int i = 0; i + 3 < Points; i += 3) {
+        auto x = [&](int k) { return static_cast<float>(points[i + k][0]); };
+        auto y = [&](int k) { return static_cast<float>(points[i + k][1]); };
+        segments.push_back({x(0), x(1), x(2), x(3), y(0), y(1), y(2), y(3)});
+    }
+    setGlyph(bytes, static_cast<int>(bytes.size()), 77);
+    decode();
+    const Console decoded = reference;
+    const GridMapping startUp{194, 8, 0.5f, 0.5f};
+    const GridMapping small{160, 100, 0.004f, 0.003f};
+    for (const GridMapping& grid : {startUp, small, startUp, small}) {
+        glyphs.grid = grid;
+        glyphs.subdivisionStack.x.fill(999);
+        glyphs.subdivisionStack.y.fill(999);
+        auto flattened = std::make_unique<GlyphState>(glyphs);
+        console = decoded;
+        reference = decoded;
+        renderGlyph(glyphs, console);
+
+        auto px = [&grid](float gx) { return grid.gridOriginX + grid.gridScaleX * gx; };
+        auto py = [&grid](float gy) { return grid.gridOriginY + grid.gridScaleY * gy; };
+        // The status line comes before the curve, which may cross it.
+        status("n= 1  l= 30 ");
+        printText(reference, "    ");
+        for (const CurvePiece& c : segments) {
+            marker(px(c.x0), py(c.y0));
+            drawCurve(*flattened, reference, c);
+            marker(px(c.x1), py(c.y1));
+            marker(px(c.x2), py(c.y2));
+            marker(px(c.x3), py(c.y3));
+        }
+        marker(px(segments.back().x3), py(segments.back().y3));
+        expectReference(grid.gridScaleX == startUp.gridScaleX ? "start-up grid" : "small grid");
+        EXPECT_EQ(glyphs.subdivisionStack.x, flattened->subdivisionStack.x);
+        EXPECT_EQ(glyphs.subdivisionStack.y, flattened->subdivisionStack.y);
+    }
+}
+
 TEST_F(GlyphRenderer, FarOffCoordinatesAreClippedAndTheStackHolds) {
     // Coordinates at the ends of the 16-bit range: a curve that would need
     // more pending pieces than the stack holds, and lines far off the screen.
@@ -341,6 +396,58 @@ TEST_F(GlyphRenderer, FarOffCoordinatesAreClippedAndTheStackHolds) {
     for (int i = 48; i < SubdivisionStackSize; ++i) EXPECT_EQ(glyphs.subdivisionStack.x[i], 999);
     EXPECT_EQ(row(21).substr(25, 13), "n= 4  l= 15  ");
     EXPECT_EQ(console.screen.at(195, 8), 14);
+}
+
+TEST(DrawCurve, FarOffSegmentsSetThePixelsOfEveryChordDrawnOneByOne) {
+    // Segments of thousands of chords, most of them off the screen, under the
+    // start-up grid, a mirrored one and one so large that pixels saturate:
+    // the pixels and the stack are those of every chord drawn with drawLine.
+    const GridMapping grids[] = {{194, 8, 0.5f, 0.5f}, {314, 136, -0.5f, -0.5f}, {194, 8, 40, 40}};
+    std::vector<CurvePiece> segments = {
+        {-30000, 30000, -30000, 30000, -30000, 30000, 30000, -30000},
+        {20000, 32767, 25000, 32000, 0, 32767, -32768, 100},
+        {0, 32767, -32768, 255, 0, 255, 0, 32767},
+        {100, 32000, -32000, 150, 100, -32000, 32000, 120},
+        {-32768, -32768, -32768, -32768, 0, 0, 0, 0},
+    };
+    std::mt19937 random(26);
+    std::uniform_int_distribution<int> coordinate(-32768, 32767);
+    for (int i = 0; i < 20; ++i) {
+        float v[8];
+        for (float& value : v) value = static_cast<float>(coordinate(random));
+        segments.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
+    }
+    int inked = 0;
+    for (const GridMapping& grid : grids) {
+        for (const CurvePiece& segment : segments) {
+            GlyphState glyphs;
+            glyphs.grid = grid;
+            glyphs.subdivisionStack = markedStack();
+            Console drawn;
+            setScreenMode(drawn);
+            drawCurve(glyphs, drawn, segment);
+
+            SubdivisionStack stack = markedStack();
+            ChordRecorder recorder;
+            flattenCurve(stack, segment, recorder);
+            Console reference;
+            setScreenMode(reference);
+            for (const Chord& c : recorder.chords)
+                drawLine(reference, grid.gridScaleX * c.x0 + grid.gridOriginX,
+                         grid.gridScaleY * c.y0 + grid.gridOriginY,
+                         grid.gridScaleX * c.x3 + grid.gridOriginX,
+                         grid.gridScaleY * c.y3 + grid.gridOriginY, LineColour);
+            EXPECT_TRUE(drawn.screen.pixels == reference.screen.pixels)
+                << "segment from (" << segment.x0 << ", " << segment.y0 << "), grid scale "
+                << grid.gridScaleX << ": first difference at "
+                << firstDifference(drawn.screen, reference.screen);
+            EXPECT_EQ(glyphs.subdivisionStack.x, stack.x);
+            EXPECT_EQ(glyphs.subdivisionStack.y, stack.y);
+            inked += drawn.screen.pixels != Console{}.screen.pixels ? 1 : 0;
+        }
+    }
+    // Some of them cross the screen.
+    EXPECT_GT(inked, 5);
 }
 
 TEST(GlyphScreen, PlusListsAndDrawsTheFirstGlyph) {
