@@ -1,11 +1,9 @@
 #include "view/GlyphRenderer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 #include "base/Rounding.h"
@@ -103,145 +101,12 @@ bool gridStaysSmall(const GridMapping& grid) {
            std::fabs(grid.gridScaleY) * Reach + std::fabs(grid.gridOriginY) <= Bound;
 }
 
-// Draws each chord as a line, BatchChords lines at a time; final, so that the
-// subdivision calls it directly. A segment far larger than the grid (large
-// offsets) has thousands of chords, nearly all off the screen: a chord whose
-// ends are both beyond one edge of the screen sets no pixel, since every pixel
-// of a line lies between its ends on both axes, and is left out before it
-// costs a call.
-class LineSink final {
-  public:
-    LineSink(Console& console, const GridMapping& grid)
-        : console_(console), grid_(grid), small_(gridStaysSmall(grid)) {}
-    void chord(float x0, float y0, float x3, float y3) {
-        const PixelLine line =
-            small_ ? PixelLine{smallPixel(pixelX(grid_, x0)), smallPixel(pixelY(grid_, y0)),
-                               smallPixel(pixelX(grid_, x3)), smallPixel(pixelY(grid_, y3))}
-                   : PixelLine{pixelOf(pixelX(grid_, x0)), pixelOf(pixelY(grid_, y0)),
-                               pixelOf(pixelX(grid_, x3)), pixelOf(pixelY(grid_, y3))};
-        if (beyondOneEdge(line)) return;
-        if (count_ == BatchChords) drawHeld();
-        lines_[count_++] = line;
-        ++total_;
-    }
-    // Whether every line of the segment is still held, none drawn yet.
-    bool holdsAll() const { return total_ == count_; }
-    std::span<const PixelLine> held() const { return {lines_, count_}; }
-    // Draws the lines held; called once the segment is flattened.
-    void flush() { drawHeld(); }
-
-  private:
-    static std::int32_t smallPixel(float value) {
-        return static_cast<std::int32_t>(batch::wholeNumber(value));
-    }
-    static bool beyondOneEdge(const PixelLine& line) {
-        return (line.x1 < 0 && line.x2 < 0) || (line.y1 < 0 && line.y2 < 0) ||
-               (line.x1 >= ScreenWidth && line.x2 >= ScreenWidth) ||
-               (line.y1 >= ScreenHeight && line.y2 >= ScreenHeight);
-    }
-
-    Console& console_;
-    const GridMapping& grid_;
-    const bool small_;
-    std::size_t count_ = 0;
-    std::size_t total_ = 0;
-    PixelLine lines_[BatchChords];
-
-    void drawHeld() {
-        drawPixelLines(console_, {lines_, count_}, LineColour);
-        count_ = 0;
-    }
-};
-
-// A glyph moved far off by a large offset has segments of thousands of chords
-// each, of which a few reach the screen, and every key of the editor that
-// redraws it flattens them again. The segments flattened alone that drew at
-// most BatchChords lines are kept, for the thread, with those lines and the
-// stack entries they wrote: the same segment under the same grid draws the
-// same lines again and leaves the same entries (the flattening reads no entry
-// it did not write itself), so drawing it again is drawing those lines and
-// storing those entries.
-class FlattenedSegments {
-  public:
-    // Draws what `segment` under `grid` drew and stores what it left in the
-    // stack, and gives true; or gives false when it is not kept.
-    bool repeat(const CurvePiece& segment, const GridMapping& grid, Console& console,
-                SubdivisionStack& stack) const {
-        for (int i = 0; i < count_; ++i) {
-            const Entry& entry = entries_[i];
-            if (!sameBits(entry.segment, segment) || !sameBits(entry.grid, grid)) continue;
-            drawPixelLines(console, {entry.lines, entry.lineCount}, LineColour);
-            const auto written = static_cast<std::size_t>(4 * entry.depth);
-            std::copy_n(entry.x.begin(), written, stack.x.begin());
-            std::copy_n(entry.y.begin(), written, stack.y.begin());
-            return true;
-        }
-        return false;
-    }
-    // Keeps `segment`, which under `grid` drew `lines` (at most BatchChords)
-    // and wrote stack entries 0 .. 4 depth - 1, in place of the oldest kept.
-    void keep(const CurvePiece& segment, const GridMapping& grid, std::span<const PixelLine> lines,
-              int depth, const SubdivisionStack& stack) {
-        Entry& entry = entries_[next_];
-        entry.segment = segment;
-        entry.grid = grid;
-        entry.lineCount = lines.size();
-        std::copy(lines.begin(), lines.end(), entry.lines);
-        entry.depth = depth;
-        const auto written = static_cast<std::size_t>(4 * depth);
-        std::copy_n(stack.x.begin(), written, entry.x.begin());
-        std::copy_n(stack.y.begin(), written, entry.y.begin());
-        next_ = (next_ + 1) % Size;
-        count_ = std::max(count_, next_ == 0 ? Size : next_);
-    }
-
-  private:
-    // Bits, not values: the same bits give the same flattening, NaN included.
-    template <typename T> static bool sameBits(const T& a, const T& b) {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
-    }
-
-    struct Entry {
-        CurvePiece segment;
-        GridMapping grid;
-        std::size_t lineCount;
-        PixelLine lines[BatchChords];
-        int depth;
-        std::array<std::int16_t, 4 * MaxPendingPieces> x, y;
-    };
-    // Room for every segment of a glyph: a redraw has at most 35 segments
-    // that differ, three new points of the 101 each and one more to the
-    // points past the list, which are all (-1, -1).
-    static constexpr int Size = 40;
-    Entry entries_[Size];
-    int count_ = 0;
-    int next_ = 0;
-};
-
-FlattenedSegments& flattenedSegments() {
-    thread_local FlattenedSegments flattened;
-    return flattened;
-}
-
-// A segment with more chords than the batch holds: flattened alone, unless it
-// is kept from before.
-void drawLongSegment(Walk& walk, const CurvePiece& segment) {
-    GlyphState& glyphs = walk.glyphs;
-    FlattenedSegments& flattened = flattenedSegments();
-    if (flattened.repeat(segment, glyphs.grid, walk.console, glyphs.subdivisionStack)) return;
-    LineSink sink(walk.console, glyphs.grid);
-    const int depth = flattenCurveInto(glyphs.subdivisionStack, segment, sink);
-    if (sink.holdsAll())
-        flattened.keep(segment, glyphs.grid, sink.held(), depth, glyphs.subdivisionStack);
-    sink.flush();
-}
-
 // The chords of one segment drawn in LineColour, in their order, from the
 // batch; the stack left as flattenCurve leaves it. A segment with more chords
 // than the batch holds is flattened alone.
 void drawSegmentChords(Walk& walk, const SegmentBatch& batch, int j, const CurvePiece& segment) {
     if (!batch.complete(j)) {
-        drawLongSegment(walk, segment);
+        drawCurve(walk.glyphs, walk.console, segment);
         return;
     }
     const std::span<const Chord> chords = batch.chords(j);
@@ -305,6 +170,49 @@ void writeStatus(Console& console, int p, int byteCount) {
     printText(console, "    ");
     newLine(console);
 }
+
+// Draws each chord as a line, BatchChords lines at a time; final, so that the
+// subdivision calls it directly. A segment far larger than the grid (large
+// offsets) has thousands of chords, nearly all off the screen: a chord whose
+// ends are both beyond one edge of the screen sets no pixel, since every pixel
+// of a line lies between its ends on both axes, and is left out before it
+// costs a call.
+class LineSink final {
+  public:
+    LineSink(Console& console, const GridMapping& grid)
+        : console_(console), grid_(grid), small_(gridStaysSmall(grid)) {}
+    void chord(float x0, float y0, float x3, float y3) {
+        const PixelLine line =
+            small_ ? PixelLine{smallPixel(pixelX(grid_, x0)), smallPixel(pixelY(grid_, y0)),
+                               smallPixel(pixelX(grid_, x3)), smallPixel(pixelY(grid_, y3))}
+                   : PixelLine{pixelOf(pixelX(grid_, x0)), pixelOf(pixelY(grid_, y0)),
+                               pixelOf(pixelX(grid_, x3)), pixelOf(pixelY(grid_, y3))};
+        if (beyondOneEdge(line)) return;
+        lines_[count_++] = line;
+        if (count_ == BatchChords) flush();
+    }
+    // Draws the lines held; called once the segment is flattened.
+    void flush() {
+        drawPixelLines(console_, {lines_, count_}, LineColour);
+        count_ = 0;
+    }
+
+  private:
+    static std::int32_t smallPixel(float value) {
+        return static_cast<std::int32_t>(batch::wholeNumber(value));
+    }
+    static bool beyondOneEdge(const PixelLine& line) {
+        return (line.x1 < 0 && line.x2 < 0) || (line.y1 < 0 && line.y2 < 0) ||
+               (line.x1 >= ScreenWidth && line.x2 >= ScreenWidth) ||
+               (line.y1 >= ScreenHeight && line.y2 >= ScreenHeight);
+    }
+
+    Console& console_;
+    const GridMapping& grid_;
+    const bool small_;
+    std::size_t count_ = 0;
+    PixelLine lines_[BatchChords];
+};
 
 } // namespace
 
