@@ -1,6 +1,7 @@
 #include "shell/CommandLoop.h"
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 #include "console/ProgramEnd.h"
@@ -231,6 +232,13 @@ void redrawGlyph(Editor& editor) {
 void fullRedraw(Editor& editor) {
     fullRedraw(editor.console, editor.view, currentRecord(editor), editor.session.pendingTransform,
                editor.session.otherGlyph);
+}
+
+void resetEditor(Editor& editor) {
+    // Ending the old value and making a new one in its place gives every
+    // member, now and later, its fresh value, with no list of them to keep.
+    std::destroy_at(&editor);
+    std::construct_at(&editor);
 }
 
 void runEditor(Editor& editor) {
