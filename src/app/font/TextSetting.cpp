@@ -131,10 +131,14 @@ std::string setTextSvg(const GlyphTable& table, std::string_view text, const Tex
     out += svgNumber(height * perUnit);
     out += layout.unit;
     out += "\" viewBox=\"";
-    for (double value : {left, top, width, height}) {
-        out += svgNumber(value);
-        out += value == height ? "\">\n" : " ";
-    }
+    out += svgNumber(left);
+    out += ' ';
+    out += svgNumber(top);
+    out += ' ';
+    out += svgNumber(width);
+    out += ' ';
+    out += svgNumber(height);
+    out += "\">\n";
     out += "<g fill=\"none\" stroke=\"black\" stroke-width=\"";
     out += svgNumber(TextStrokeWidth);
     out += "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
