@@ -115,7 +115,15 @@ class LffReader {
             if (code == ExcludedCode) continue;
             const char32_t character = characterForCode(code);
             const auto source = glyphs_.find(character);
-            if (source == glyphs_.end()) continue;
+            if (source == glyphs_.end()) {
+                // A font without a space takes it from the word spacing: a
+                // blank glyph of that advance, as a space of its own would be.
+                if (character != SpaceCharacter) continue;
+                OutlineGlyph& space = font.glyphs[static_cast<std::size_t>(code - FirstCode)];
+                space.present = true;
+                space.advance = wordGrid / GridPerUnit;
+                continue;
+            }
             resolve(character);
             const Resolved& glyph = resolved_[character];
             // A glyph with lines none of which could be used is left out.
@@ -143,6 +151,7 @@ class LffReader {
 
   private:
     static constexpr int ExcludedCode = 127;
+    static constexpr char32_t SpaceCharacter = U' ';
 
     std::string_view text_;
     const std::string& fileName_;
