@@ -71,13 +71,11 @@ std::string exportHersheyFont(const GlyphTable& table, std::vector<std::string>&
         for (const Polyline& polyline : toPolylines(drawing.pieces, FlatteningTolerance)) {
             std::vector<HersheyPoint> points;
             for (const OutlinePoint& point : polyline) {
-                // Rounded to the nearest unit that lands back on the grid.
-                const int x =
-                    left + std::clamp(unitsOf(point.x - OriginColumn), -OriginColumn / GridPerUnit,
-                                      (GridLast - OriginColumn) / GridPerUnit);
-                const int y = HersheyBaseline + std::clamp(unitsOf(point.y - BaselineRow),
-                                                           -BaselineRow / GridPerUnit,
-                                                           (GridLast - BaselineRow) / GridPerUnit);
+                // Rounded to the nearest unit: at the grid's last row or
+                // column that is the unit just beyond it, which the import
+                // cuts back at the edge.
+                const int x = left + unitsOf(point.x - OriginColumn);
+                const int y = HersheyBaseline + unitsOf(point.y - BaselineRow);
                 outside = outside || x < MinCoordinate || x > MaxCoordinate || y < MinCoordinate ||
                           y > MaxCoordinate;
                 const HersheyPoint next{std::clamp(x, MinCoordinate, MaxCoordinate),
