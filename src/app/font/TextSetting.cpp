@@ -95,7 +95,9 @@ std::string setTextSvg(const GlyphTable& table, std::string_view text, const Tex
         placement.dx = penX - OriginColumn;
         placement.dy = baseline - BaselineRow;
         if (drawsStrokes(drawing)) {
-            paths += "<path d=\"" + pathData(drawing.pieces, placement) + "\"/>\n";
+            paths += "<path d=\"";
+            appendPathData(paths, drawing.pieces, placement);
+            paths += "\"/>\n";
             // A curve lies within its control points: the box holds them all.
             for (const OutlinePiece& piece : drawing.pieces) {
                 if (piece.kind == PieceKind::Move) continue;
