@@ -5,30 +5,17 @@
 #
 #   bench/font-conversion.sh [--runs N] [--instructions] TOOL [TOOL...]
 #
-# For each tool (a fonted-font binary) it prints the processor time (user and
-# system) of the whole set, the quickest of N runs (default 5), the runs of
-# the tools taking turns; the start-up, as many runs of `--version` as the
-# set has commands, timed the same way; and the conversion time, the first
-# less the second. With --instructions it also counts the instructions of
-# every command under valgrind's callgrind, and of the same number of
-# start-ups. The test fonts: /usr/share/hershey-fonts, and FONTED_SVG_FONTS
-# and FONTED_LFF_FONTS (build/svg-fonts and build/lff-fonts by default).
+# For each tool (a fonted-font binary) it prints the processor time of the
+# whole set, the quickest of N runs (default 5), the tools taking turns; the
+# start-up, as many runs of `--version` as the set has commands, timed the
+# same way; and the conversion, the first less the second. Processor time is
+# perf's task-clock where perf runs, else the user and system time the
+# kernel gives the children (in clock ticks, coarser). With --instructions
+# it also counts the instructions of every command under valgrind's
+# callgrind, and of as many start-ups. The test fonts:
+# /usr/share/hershey-fonts, and FONTED_SVG_FONTS and FONTED_LFF_FONTS
+# (build/svg-fonts and build/lff-fonts by default).
 set -euo pipefail
-
-runs=5
-instructions=0
-tools=()
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --runs) runs=$2; shift 2 ;;
-    --instructions) instructions=1; shift ;;
-    *) tools+=("$(realpath "$1")"); shift ;;
-    esac
-done
-if [ ${#tools[@]} -eq 0 ]; then
-    echo "usage: $0 [--runs N] [--instructions] TOOL [TOOL...]" >&2
-    exit 2
-fi
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 hershey=/usr/share/hershey-fonts
@@ -46,50 +33,78 @@ for f in "$hershey"/*.jhf "$svg"/*.svg "$lff"/*.lff; do
     esac
 done
 commands=$((2 * ${#fonts[@]}))
+
+# The steps timed, run by this script itself: the whole set with a tool,
+# its outputs in a folder; and the start-ups.
+if [ "${1:-}" = "--convert" ]; then
+    for ((i = 0; i < ${#fonts[@]}; ++i)); do
+        "$2" "${importers[i]}" "${fonts[i]}" "$3/F.FNT" >/dev/null 2>&1
+        "$2" export-svgfont "$3/F.FNT" "$3/F.svg" >/dev/null 2>&1
+    done
+    exit 0
+fi
+if [ "${1:-}" = "--startups" ]; then
+    for ((i = 0; i < commands; ++i)); do "$2" --version >/dev/null; done
+    exit 0
+fi
+
+runs=5
+instructions=0
+tools=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --runs) runs=$2; shift 2 ;;
+    --instructions) instructions=1; shift ;;
+    *) tools+=("$(realpath "$1")"); shift ;;
+    esac
+done
+if [ ${#tools[@]} -eq 0 ]; then
+    echo "usage: $0 [--runs N] [--instructions] TOOL [TOOL...]" >&2
+    exit 2
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+self=$(realpath "$0")
 
-# The whole set with one tool ($1), every output in $work.
-convert() {
-    local i
-    for ((i = 0; i < ${#fonts[@]}; ++i)); do
-        "$1" "${importers[i]}" "${fonts[i]}" "$work/F.FNT" >/dev/null 2>&1
-        "$1" export-svgfont "$work/F.FNT" "$work/F.svg" >/dev/null 2>&1
-    done
-}
+use_perf=0
+if command -v perf >/dev/null && perf stat -e task-clock -x, true >/dev/null 2>&1; then
+    use_perf=1
+fi
 
-startups() {
-    local i
-    for ((i = 0; i < commands; ++i)); do "$1" --version >/dev/null; done
-}
-
-# Processor time of the children of one call of $@, in milliseconds.
+# Processor time of one step (this script with the arguments), in
+# milliseconds.
 cpu() {
-    local self=$BASHPID before after
-    before=$(awk '{print $16 + $17}' /proc/$self/stat)
-    "$@"
-    after=$(awk '{print $16 + $17}' /proc/$self/stat)
-    echo $(((after - before) * 1000 / $(getconf CLK_TCK)))
+    if [ $use_perf -eq 1 ]; then
+        perf stat -e task-clock -x, -o "$work/perf" bash "$self" "$@"
+        awk -F, '/task-clock/ {printf "%d\n", $1}' "$work/perf"
+    else
+        local before after
+        before=$(awk '{print $16 + $17}' /proc/$BASHPID/stat)
+        bash "$self" "$@"
+        after=$(awk '{print $16 + $17}' /proc/$BASHPID/stat)
+        echo $(((after - before) * 1000 / $(getconf CLK_TCK)))
+    fi
 }
 
-declare -A best_convert best_start
+declare -A convert_ms start_ms
 for tool in "${tools[@]}"; do
-    best_convert[$tool]=999999
-    best_start[$tool]=999999
+    convert_ms[$tool]=999999
+    start_ms[$tool]=999999
 done
 for ((run = 0; run < runs; ++run)); do
     for tool in "${tools[@]}"; do
-        t=$(cpu convert "$tool")
-        [ "$t" -lt "${best_convert[$tool]}" ] && best_convert[$tool]=$t
-        t=$(cpu startups "$tool")
-        [ "$t" -lt "${best_start[$tool]}" ] && best_start[$tool]=$t
+        t=$(cpu --convert "$tool" "$work")
+        [ "$t" -lt "${convert_ms[$tool]}" ] && convert_ms[$tool]=$t
+        t=$(cpu --startups "$tool")
+        [ "$t" -lt "${start_ms[$tool]}" ] && start_ms[$tool]=$t
     done
 done
 
-echo "${#fonts[@]} fonts, $commands commands; processor time, the quickest of $runs runs:"
+clock=$([ $use_perf -eq 1 ] && echo "perf task-clock" || echo "user and system time")
+echo "${#fonts[@]} fonts, $commands commands; processor time ($clock), the quickest of $runs runs:"
 for tool in "${tools[@]}"; do
-    whole=${best_convert[$tool]}
-    start=${best_start[$tool]}
+    whole=${convert_ms[$tool]}
+    start=${start_ms[$tool]}
     echo "  $tool: whole $whole ms, start-up $start ms, conversion $((whole - start)) ms"
 done
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/font/CharacterCodes.h"
 #include "app/font/GlyphDrawing.h"
@@ -78,7 +79,7 @@ void encodeFont(const OutlineFont& font, GlyphTable& table, std::vector<std::str
         // A font exported from the grid has nothing stray: its strokes are
         // the grid's own, wherever they lie.
         const ClippedGlyph fitted =
-            fitToGrid(pieces, emBox, font.commandForCommand ? HUGE_VAL : GridUnitsPerEm);
+            fitToGrid(std::move(pieces), emBox, font.commandForCommand ? HUGE_VAL : GridUnitsPerEm);
         const EncodedGlyph encoded = encodeGlyph(fitted.pieces, advance, font.commandForCommand);
         GlyphRecord& record = table[static_cast<std::size_t>(k)];
         record[0] = static_cast<std::int16_t>(encoded.bytes.size());
