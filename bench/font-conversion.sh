@@ -3,17 +3,18 @@
 # builds in the same run: every Hershey, SVG and .lff font imported into a
 # font file and that file exported as an SVG font, two commands a font.
 #
-#   bench/font-conversion.sh [--runs N] [--instructions] TOOL [TOOL...]
+#   bench/font-conversion.sh [--runs N] [--cpu C] [--instructions] TOOL [TOOL...]
 #
 # For each tool (a fonted-font binary) it prints the processor time of the
-# whole set, the quickest of N runs (default 5), the tools taking turns; the
-# start-up, as many runs of `--version` as the set has commands, timed the
-# same way; and the conversion, the first less the second. Processor time is
-# perf's task-clock where perf runs, else the user and system time the
-# kernel gives the children (in clock ticks, coarser). With --instructions
-# it also counts the instructions of every command under valgrind's
-# callgrind, and of as many start-ups. The test fonts:
-# /usr/share/hershey-fonts, and FONTED_SVG_FONTS and FONTED_LFF_FONTS
+# whole set and of the start-up (as many runs of `--version` as the set has
+# commands), and the conversion, the first less the second: medians of N
+# runs (default 5), the tools taking turns. With --cpu every step runs on
+# processor C alone (taskset), which steadies the figures on a shared
+# machine. Processor time is perf's task-clock where perf runs, else the
+# user and system time the kernel gives the children (in clock ticks,
+# coarser). With --instructions it also counts the instructions of every
+# command under valgrind's callgrind, and of as many start-ups. The test
+# fonts: /usr/share/hershey-fonts, and FONTED_SVG_FONTS and FONTED_LFF_FONTS
 # (build/svg-fonts and build/lff-fonts by default).
 set -euo pipefail
 
@@ -49,17 +50,19 @@ if [ "${1:-}" = "--startups" ]; then
 fi
 
 runs=5
+pin=()
 instructions=0
 tools=()
 while [ $# -gt 0 ]; do
     case "$1" in
     --runs) runs=$2; shift 2 ;;
     --instructions) instructions=1; shift ;;
+    --cpu) pin=(taskset -c "$2"); shift 2 ;;
     *) tools+=("$(realpath "$1")"); shift ;;
     esac
 done
 if [ ${#tools[@]} -eq 0 ]; then
-    echo "usage: $0 [--runs N] [--instructions] TOOL [TOOL...]" >&2
+    echo "usage: $0 [--runs N] [--cpu C] [--instructions] TOOL [TOOL...]" >&2
     exit 2
 fi
 work=$(mktemp -d)
@@ -75,37 +78,39 @@ fi
 # milliseconds.
 cpu() {
     if [ $use_perf -eq 1 ]; then
-        perf stat -e task-clock -x, -o "$work/perf" bash "$self" "$@"
+        perf stat -e task-clock -x, -o "$work/perf" "${pin[@]}" bash "$self" "$@"
         awk -F, '/task-clock/ {printf "%d\n", $1}' "$work/perf"
     else
         local before after
         before=$(awk '{print $16 + $17}' /proc/$BASHPID/stat)
-        bash "$self" "$@"
+        "${pin[@]}" bash "$self" "$@"
         after=$(awk '{print $16 + $17}' /proc/$BASHPID/stat)
         echo $(((after - before) * 1000 / $(getconf CLK_TCK)))
     fi
 }
 
-declare -A convert_ms start_ms
-for tool in "${tools[@]}"; do
-    convert_ms[$tool]=999999
-    start_ms[$tool]=999999
-done
+# Each run times the set and the start-ups back to back, the tools taking
+# turns; each tool's conversion is the median over the runs of the one less
+# the other (the machine's load moves both).
+declare -A wholes starts conversions
 for ((run = 0; run < runs; ++run)); do
     for tool in "${tools[@]}"; do
-        t=$(cpu --convert "$tool" "$work")
-        [ "$t" -lt "${convert_ms[$tool]}" ] && convert_ms[$tool]=$t
-        t=$(cpu --startups "$tool")
-        [ "$t" -lt "${start_ms[$tool]}" ] && start_ms[$tool]=$t
+        whole=$(cpu --convert "$tool" "$work")
+        start=$(cpu --startups "$tool")
+        wholes[$tool]+="$whole "
+        starts[$tool]+="$start "
+        conversions[$tool]+="$((whole - start)) "
     done
 done
+median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
 clock=$([ $use_perf -eq 1 ] && echo "perf task-clock" || echo "user and system time")
-echo "${#fonts[@]} fonts, $commands commands; processor time ($clock), the quickest of $runs runs:"
+echo "${#fonts[@]} fonts, $commands commands; processor time ($clock), medians of $runs runs:"
 for tool in "${tools[@]}"; do
-    whole=${convert_ms[$tool]}
-    start=${start_ms[$tool]}
-    echo "  $tool: whole $whole ms, start-up $start ms, conversion $((whole - start)) ms"
+    echo "  $tool: whole $(echo "${wholes[$tool]}" | median) ms," \
+        "start-up $(echo "${starts[$tool]}" | median) ms," \
+        "conversion $(echo "${conversions[$tool]}" | median) ms" \
+        "(each run: ${conversions[$tool]% })"
 done
 
 if [ "$instructions" -eq 1 ]; then
