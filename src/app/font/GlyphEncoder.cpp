@@ -520,9 +520,9 @@ bool fitByThinning(const std::vector<Stroke>& strokes, int width, Bytes& out, do
         for (int n = std::max(excess / 4, 1); n > 0 && !exhausted; --n)
             exhausted = !thinning.dropOne();
         const int length = thinning.bytes();
-        // Longer than any glyph the decoding pass leaves as it is: no need
-        // to write it out.
-        if (length <= MaxGlyphBytes) {
+        // Longer than any glyph the decoding pass draws in full (its last
+        // point would lie past slot 200): no need to write it out.
+        if (length <= MaxDrawnGlyphBytes) {
             thinning.writeInto(trial);
             Bytes bytes = encodeStrokes(trial, width);
             if (decodesUnchanged(bytes)) {
