@@ -383,8 +383,9 @@ void appendSvgNumber(std::string& out, double value) {
     char text[TextForFixedNumbers];
     if (value == std::nearbyint(value) && std::fabs(value) < 1e15) {
         // A whole number; -0 is written as 0.
-        out.append(text,
-                   std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr);
+        const char* end =
+            std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr;
+        out.append(text, static_cast<std::size_t>(end - text));
         return;
     }
     const char* end =
