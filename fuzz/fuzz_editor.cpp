@@ -22,7 +22,7 @@
 #include "FuzzSupport.h"
 #include "app/replay/Replay.h"
 #include "console/RecordFile.h"
-#include "editor/UndoHistory.h"
+#include "document/UndoHistory.h"
 
 using namespace fonted;
 using namespace fonted::fuzz;
