@@ -11,7 +11,7 @@
 #include "app/font/GridEm.h"
 #include "app/font/LffImport.h"
 #include "app/font/Polylines.h"
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 namespace fonted::font {
 
