@@ -59,9 +59,12 @@
     const page = {
         // The editor waits: the screen is complete and nothing is queued.
         idle: false,
-        // "exit" once the editor has ended (only the exit question ends it: after
-        // a file error it goes on); null while it runs.
+        // "exit" once the editor has ended at the exit question (after a file
+        // error it goes on), "stopped" once it has stopped on a failure (an
+        // abort, such as running out of memory); null while it runs.
         endedAs: null,
+        // Why the editor stopped, as the runtime or the editor told it.
+        stopReason: null,
         // The screen that waits for a key: one of screenNames.
         screenInUse: null,
         // Whole device pixels per screen pixel.
@@ -103,10 +106,21 @@
             editorEnded();
         },
 
-        // Gives the editor keys by their bar names, all at once.
+        stopped(reason) {
+            editorStopped(reason);
+        },
+
+        // Gives the editor keys all at once: each a key bar name, Ctrl+Z,
+        // Ctrl+Y or one character.
         give(names) {
-            for (const name of names) pushKey(barKeys[name]);
+            for (const name of names) pushKey(givenKey(name));
             wakeEditor();
+        },
+
+        // The keys and pointer events the editor has taken since the page
+        // opened.
+        itemsTaken() {
+            return Module._fonted_items_taken();
         },
     };
 
@@ -124,6 +138,12 @@
                 if (figures.keyToFrame.length > 200) figures.keyToFrame.shift();
             });
         }
+    }
+
+    function givenKey(name) {
+        if (Object.hasOwn(barKeys, name)) return barKeys[name];
+        if (name === "Ctrl+Z" || name === "Ctrl+Y") return character(controlKeys[name.slice(-1).toLowerCase()]);
+        return character(Module._fonted_code_for_unicode(name.codePointAt(0)));
     }
 
     function pushKey([first, second, length]) {
@@ -276,23 +296,55 @@
     showKeysOf("main");
 
     // The end of the editor is shown in one place, over the screen.
-    function editorEnded() {
+    function showEnd(how, text, title) {
         running = false;
-        page.endedAs = "exit";
-        element("ended-text").textContent = "The editor has ended.";
+        keyWaiter = null;
+        page.endedAs = how;
+        element("ended-text").textContent = text;
         element("ended").hidden = false;
         element("start-again").focus({ preventScroll: true });
         page.screenInUse = null;
-        element("reference-title").textContent = "The editor has ended";
+        element("reference-title").textContent = title;
         fillTable(element("reference-keys"), [["Enter", "start it again (the button over the screen)"]]);
     }
 
+    function editorEnded() {
+        showEnd("exit", "The editor has ended.", "The editor has ended");
+    }
+
+    // A failure ends the editor's instance for good: its runtime can run no
+    // more. The first report of it counts (an abort also throws).
+    function editorStopped(reason) {
+        if (page.endedAs !== null) return;
+        page.stopReason = reason;
+        // The runtime's word for a heap that could not grow.
+        const told = reason === "OOM" ? "it ran out of memory (OOM)" : reason;
+        stoppedInstance = window.Module;
+        showEnd("stopped", "The editor has stopped: " + told + ". Start again for a fresh editor; the fonts in the page stay.",
+                "The editor has stopped");
+    }
+
+    // A trap of the WebAssembly (an abort among them) that no one caught.
+    window.addEventListener("error", (event) => {
+        if (event.error instanceof WebAssembly.RuntimeError) editorStopped(event.error.message);
+    });
+    window.addEventListener("unhandledrejection", (event) => {
+        if (event.reason instanceof WebAssembly.RuntimeError) editorStopped(event.reason.message);
+    });
+
     element("start-again").addEventListener("click", () => {
+        const stopped = page.endedAs === "stopped";
         element("ended").hidden = true;
         page.endedAs = null;
+        page.stopReason = null;
         page.idle = false;
-        running = true;
         giveScreenTheKeys();
+        if (stopped) {
+            startEditor(stoppedInstance);
+            stoppedInstance = null;
+            return;
+        }
+        running = true;
         Module.ccall("fonted_start_again", null, [], [], { async: true });
     });
 
@@ -325,7 +377,7 @@
         // The page's own writes are not saves of the editor.
         puttingFont = true;
         try {
-            FS.writeFile(names.file, bytes);
+            Module.FS.writeFile(names.file, bytes);
         } finally {
             puttingFont = false;
         }
@@ -370,7 +422,7 @@
     const savedEntries = new Map(); // path -> { item, link, state, url, downloaded }
 
     function offerDownload(path) {
-        const bytes = FS.readFile(path);
+        const bytes = Module.FS.readFile(path);
         let entry = savedEntries.get(path);
         if (!entry) {
             const none = savedList.querySelector(".none");
@@ -486,25 +538,52 @@
         navigator.serviceWorker.register("sw.js").catch(() => {});
     }
 
+    // The files of the page's file system (the fonts put in and saved) from
+    // one editor's instance into another's.
+    function copyFiles(from, to) {
+        const folder = from.cwd();
+        for (const name of from.readdir(folder)) {
+            const path = folder + "/" + name;
+            if (from.isFile(from.stat(path).mode)) to.writeFile(path, from.readFile(path));
+        }
+    }
+
+    // The instance that stopped, until Start again makes a fresh one.
+    let stoppedInstance = null;
+
+    // A fresh instance of the editor (window.Module while it runs), with the
+    // files of `previous` when it replaces one that stopped.
+    function startEditor(previous) {
+        const instance = {
+            fontedPage: page,
+            preRun: [function () {
+                const fs = instance.FS;
+                if (previous) copyFiles(previous.FS, fs);
+                // A font written by the editor is offered once its file is closed.
+                const writtenFiles = new Set();
+                fs.trackingDelegate.onWriteToFile = (path) => {
+                    if (!puttingFont) writtenFiles.add(path);
+                };
+                fs.trackingDelegate.onCloseFile = (path) => {
+                    if (writtenFiles.delete(path)) offerDownload(path);
+                };
+            }],
+            onRuntimeInitialized() {
+                running = true;
+                giveScreenTheKeys();
+            },
+            onAbort(what) {
+                editorStopped(String(what));
+            },
+            print: (text) => console.log(text),
+            printErr: (text) => console.warn(text),
+        };
+        window.Module = instance;
+        createFonted(instance);
+    }
+
     window.fontedPage = page;
     window.fontedPutFont = putFont;
-    window.Module = {
-        fontedPage: page,
-        preRun: [function () {
-            // A font written by the editor is offered once its file is closed.
-            const writtenFiles = new Set();
-            FS.trackingDelegate.onWriteToFile = (path) => {
-                if (!puttingFont) writtenFiles.add(path);
-            };
-            FS.trackingDelegate.onCloseFile = (path) => {
-                if (writtenFiles.delete(path)) offerDownload(path);
-            };
-        }],
-        onRuntimeInitialized() {
-            running = true;
-            giveScreenTheKeys();
-        },
-        print: (text) => console.log(text),
-        printErr: (text) => console.warn(text),
-    };
+    // fonted.js, which defines createFonted, comes after this file.
+    document.addEventListener("DOMContentLoaded", () => startEditor(null));
 })();

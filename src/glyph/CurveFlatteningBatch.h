@@ -112,17 +112,30 @@ template <int Capacity> class CurveBatch {
         float x0, x1, x2, x3, y0, y1, y2, y3;
     };
 
+    // Pieces and chords of every lane, one array per value, so that the
+    // vector loop reads and writes each value of four lanes as one vector.
+    struct PieceLanes {
+        float x0[Lanes], x1[Lanes], x2[Lanes], x3[Lanes];
+        float y0[Lanes], y1[Lanes], y2[Lanes], y3[Lanes];
+    };
+    struct ChordLanes {
+        float x0[Lanes], y0[Lanes], x3[Lanes], y3[Lanes];
+    };
+
+    // One step of every lane; false when no lane was live. The top of the
+    // stack it takes is top_[Parity].
+    template <int Parity> bool step(int lanes);
+
     // The half a step goes on with, where it goes on with one (keep_).
-    float nextX0_[Lanes], nextX1_[Lanes], nextX2_[Lanes], nextX3_[Lanes];
-    float nextY0_[Lanes], nextY1_[Lanes], nextY2_[Lanes], nextY3_[Lanes];
+    PieceLanes next_;
     std::uint32_t keep_[Lanes];
     // The top of each stack as it stood before the last step, and before the
     // one before (see flatten).
-    Piece top_[2][Lanes];
+    PieceLanes top_[2];
     // What the last step pushes and draws.
-    Piece firstHalf_[Lanes];
+    PieceLanes firstHalf_;
     int pushSlot_[Lanes];
-    Chord drawn_[2][Lanes];
+    ChordLanes drawn_[2];
     int countBefore_[Lanes];
     // Pieces pending (-1 once the segment is done), chords so far, and how
     // many entries the segment has written.
@@ -151,105 +164,138 @@ template <int Capacity> class CurveBatch {
 // which the scalar loop of the step before fetched. The vector loop thus never
 // waits on the scalar one.
 template <int Capacity> void CurveBatch<Capacity>::flatten(const CurvePiece* segments, int count) {
-    using batch::flatness;
-    using batch::maskOf;
-    using batch::pick;
-    using batch::wholeNumber;
     // Whole groups of four lanes; the lanes past `count` are done from the
     // start.
     const int lanes = std::min(Lanes, (count + 3) / 4 * 4);
     for (int i = 0; i < lanes; ++i) {
         const CurvePiece& s = segments[std::min(i, count - 1)];
-        nextX0_[i] = s.x0;
-        nextX1_[i] = s.x1;
-        nextX2_[i] = s.x2;
-        nextX3_[i] = s.x3;
-        nextY0_[i] = s.y0;
-        nextY1_[i] = s.y1;
-        nextY2_[i] = s.y2;
-        nextY3_[i] = s.y3;
+        next_.x0[i] = s.x0;
+        next_.x1[i] = s.x1;
+        next_.x2[i] = s.x2;
+        next_.x3[i] = s.x3;
+        next_.y0[i] = s.y0;
+        next_.y1[i] = s.y1;
+        next_.y2[i] = s.y2;
+        next_.y3[i] = s.y3;
         keep_[i] = ~0u;
-        top_[0][i] = top_[1][i] = stack_[i][0] = Piece{};
+        for (PieceLanes& top : top_) {
+            top.x0[i] = top.x1[i] = top.x2[i] = top.x3[i] = 0.0f;
+            top.y0[i] = top.y1[i] = top.y2[i] = top.y3[i] = 0.0f;
+        }
+        stack_[i][0] = Piece{};
         pending_[i] = i < count ? 0 : -1;
         count_[i] = 0;
         depth_[i] = 0;
     }
-    for (int step = 0;; ++step) {
-        const int parity = step % 2;
-        std::uint32_t anyLive = 0;
-        for (int i = 0; i < lanes; ++i) {
-            const std::uint32_t keep = keep_[i];
-            const Piece& top = top_[parity][i];
-            const float x0 = pick(keep, nextX0_[i], top.x0), x1 = pick(keep, nextX1_[i], top.x1);
-            const float x2 = pick(keep, nextX2_[i], top.x2), x3 = pick(keep, nextX3_[i], top.x3);
-            const float y0 = pick(keep, nextY0_[i], top.y0), y1 = pick(keep, nextY1_[i], top.y1);
-            const float y2 = pick(keep, nextY2_[i], top.y2), y3 = pick(keep, nextY3_[i], top.y3);
-
-            // flattenCurve's split: the first half from its rounded points,
-            // the second half from the rounded start of the first.
-            const float fx1 = wholeNumber((x1 + x0) / 2), fy1 = wholeNumber((y1 + y0) / 2);
-            const float mx = (x2 + x1) / 2, my = (y2 + y1) / 2;
-            const float fx2 = wholeNumber((mx + fx1) / 2), fy2 = wholeNumber((my + fy1) / 2);
-            const float sx2 = (x3 + x2) / 2, sy2 = (y3 + y2) / 2;
-            const float sx1 = (sx2 + mx) / 2, sy1 = (sy2 + my) / 2;
-            const float sx0 = (sx1 + fx2) / 2, sy0 = (sy1 + fy2) / 2;
-            const float fx0 = wholeNumber(x0), fy0 = wholeNumber(y0);
-            const float fx3 = wholeNumber(sx0), fy3 = wholeNumber(sy0);
-
-            const int p = pending_[i];
-            const int drawnSoFar = count_[i];
-            const std::uint32_t live = maskOf(p >= 0) & maskOf(drawnSoFar + 2 <= Capacity);
-            const std::uint32_t splits =
-                live & maskOf(p < MaxPendingPieces) &
-                maskOf(flatness(x0, x1, x2, x3, y0, y1, y2, y3) > CurveFlatEnough);
-            // The second half is pushed upon (pending p + 1), the first half
-            // is popped back at pending p.
-            const std::uint32_t secondRough =
-                maskOf(p + 1 < MaxPendingPieces) &
-                maskOf(flatness(sx0, sx1, sx2, x3, sy0, sy1, sy2, y3) > CurveFlatEnough);
-            const std::uint32_t firstRough =
-                maskOf(flatness(fx0, fx1, fx2, fx3, fy0, fy1, fy2, fy3) > CurveFlatEnough);
-            const std::uint32_t goesOnWithSecond = splits & secondRough;
-            const std::uint32_t goesOnWithFirst = splits & ~secondRough & firstRough;
-            const std::uint32_t drawsBothHalves = splits & ~secondRough & ~firstRough;
-            const std::uint32_t drawsPiece = live & ~splits;
-
-            const std::uint32_t second = goesOnWithSecond;
-            nextX0_[i] = pick(second, sx0, fx0);
-            nextX1_[i] = pick(second, sx1, fx1);
-            nextX2_[i] = pick(second, sx2, fx2);
-            nextX3_[i] = pick(second, x3, fx3);
-            nextY0_[i] = pick(second, sy0, fy0);
-            nextY1_[i] = pick(second, sy1, fy1);
-            nextY2_[i] = pick(second, sy2, fy2);
-            nextY3_[i] = pick(second, y3, fy3);
-            keep_[i] = goesOnWithSecond | goesOnWithFirst | ~live;
-
-            firstHalf_[i] = Piece{fx0, fx1, fx2, fx3, fy0, fy1, fy2, fy3};
-            pushSlot_[i] = (splits & 1u) != 0 ? p : NoPush;
-            // The piece itself, or the second half; then the first half.
-            drawn_[0][i] = Chord{pick(drawsPiece, x0, sx0), pick(drawsPiece, y0, sy0), x3, y3};
-            drawn_[1][i] = Chord{fx0, fy0, fx3, fy3};
-            countBefore_[i] = drawnSoFar;
-            count_[i] = drawnSoFar + static_cast<int>((drawsPiece | goesOnWithFirst) & 1u) +
-                        static_cast<int>(drawsBothHalves & 2u);
-            pending_[i] = p + static_cast<int>(goesOnWithSecond & 1u) -
-                          static_cast<int>((drawsPiece | drawsBothHalves) & 1u);
-            depth_[i] = std::max(depth_[i], p + static_cast<int>(splits & 1u));
-            anyLive |= live;
-        }
-        if (anyLive == 0) return;
-
-        // The stack and the chords, lane by lane; then the top of the stack as
-        // it stands now, for the step after next.
-        for (int i = 0; i < lanes; ++i) {
-            stack_[i][pushSlot_[i]] = firstHalf_[i];
-            Chord* const out = &chords_[i][countBefore_[i]];
-            out[0] = drawn_[0][i];
-            out[1] = drawn_[1][i];
-            top_[parity][i] = stack_[i][std::max(pending_[i] - 1, 0)];
-        }
+    // Steps two at a time, so that each step's top of the stack is a fixed
+    // array.
+    while (step<0>(lanes) && step<1>(lanes)) {
     }
+}
+
+template <int Capacity> template <int Parity> bool CurveBatch<Capacity>::step(int lanes) {
+    using batch::flatness;
+    using batch::maskOf;
+    using batch::pick;
+    using batch::wholeNumber;
+    PieceLanes& next = next_;
+    const PieceLanes& top = top_[Parity];
+    std::uint32_t anyLive = 0;
+    for (int i = 0; i < lanes; ++i) {
+        const std::uint32_t keep = keep_[i];
+        const float x0 = pick(keep, next.x0[i], top.x0[i]), x1 = pick(keep, next.x1[i], top.x1[i]);
+        const float x2 = pick(keep, next.x2[i], top.x2[i]), x3 = pick(keep, next.x3[i], top.x3[i]);
+        const float y0 = pick(keep, next.y0[i], top.y0[i]), y1 = pick(keep, next.y1[i], top.y1[i]);
+        const float y2 = pick(keep, next.y2[i], top.y2[i]), y3 = pick(keep, next.y3[i], top.y3[i]);
+        // flattenCurve's split: the first half from its rounded points,
+        // the second half from the rounded start of the first.
+        const float fx1 = wholeNumber((x1 + x0) / 2), fy1 = wholeNumber((y1 + y0) / 2);
+        const float mx = (x2 + x1) / 2, my = (y2 + y1) / 2;
+        const float fx2 = wholeNumber((mx + fx1) / 2), fy2 = wholeNumber((my + fy1) / 2);
+        const float sx2 = (x3 + x2) / 2, sy2 = (y3 + y2) / 2;
+        const float sx1 = (sx2 + mx) / 2, sy1 = (sy2 + my) / 2;
+        const float sx0 = (sx1 + fx2) / 2, sy0 = (sy1 + fy2) / 2;
+        const float fx0 = wholeNumber(x0), fy0 = wholeNumber(y0);
+        const float fx3 = wholeNumber(sx0), fy3 = wholeNumber(sy0);
+
+        const int p = pending_[i];
+        const int drawnSoFar = count_[i];
+        const std::uint32_t live = maskOf(p >= 0) & maskOf(drawnSoFar + 2 <= Capacity);
+        const std::uint32_t splits =
+            live & maskOf(p < MaxPendingPieces) &
+            maskOf(flatness(x0, x1, x2, x3, y0, y1, y2, y3) > CurveFlatEnough);
+        // The second half is pushed upon (pending p + 1), the first half
+        // is popped back at pending p.
+        const std::uint32_t secondRough =
+            maskOf(p + 1 < MaxPendingPieces) &
+            maskOf(flatness(sx0, sx1, sx2, x3, sy0, sy1, sy2, y3) > CurveFlatEnough);
+        const std::uint32_t firstRough =
+            maskOf(flatness(fx0, fx1, fx2, fx3, fy0, fy1, fy2, fy3) > CurveFlatEnough);
+        const std::uint32_t goesOnWithSecond = splits & secondRough;
+        const std::uint32_t goesOnWithFirst = splits & ~secondRough & firstRough;
+        const std::uint32_t drawsBothHalves = splits & ~secondRough & ~firstRough;
+        const std::uint32_t drawsPiece = live & ~splits;
+
+        const std::uint32_t second = goesOnWithSecond;
+        next.x0[i] = pick(second, sx0, fx0);
+        next.x1[i] = pick(second, sx1, fx1);
+        next.x2[i] = pick(second, sx2, fx2);
+        next.x3[i] = pick(second, x3, fx3);
+        next.y0[i] = pick(second, sy0, fy0);
+        next.y1[i] = pick(second, sy1, fy1);
+        next.y2[i] = pick(second, sy2, fy2);
+        next.y3[i] = pick(second, y3, fy3);
+        keep_[i] = goesOnWithSecond | goesOnWithFirst | ~live;
+
+        firstHalf_.x0[i] = fx0;
+        firstHalf_.x1[i] = fx1;
+        firstHalf_.x2[i] = fx2;
+        firstHalf_.x3[i] = fx3;
+        firstHalf_.y0[i] = fy0;
+        firstHalf_.y1[i] = fy1;
+        firstHalf_.y2[i] = fy2;
+        firstHalf_.y3[i] = fy3;
+        pushSlot_[i] = (splits & 1u) != 0 ? p : NoPush;
+        // The piece itself, or the second half; then the first half.
+        drawn_[0].x0[i] = pick(drawsPiece, x0, sx0);
+        drawn_[0].y0[i] = pick(drawsPiece, y0, sy0);
+        drawn_[0].x3[i] = x3;
+        drawn_[0].y3[i] = y3;
+        drawn_[1].x0[i] = fx0;
+        drawn_[1].y0[i] = fy0;
+        drawn_[1].x3[i] = fx3;
+        drawn_[1].y3[i] = fy3;
+        countBefore_[i] = drawnSoFar;
+        count_[i] = drawnSoFar + static_cast<int>((drawsPiece | goesOnWithFirst) & 1u) +
+                    static_cast<int>(drawsBothHalves & 2u);
+        pending_[i] = p + static_cast<int>(goesOnWithSecond & 1u) -
+                      static_cast<int>((drawsPiece | drawsBothHalves) & 1u);
+        depth_[i] = std::max(depth_[i], p + static_cast<int>(splits & 1u));
+        anyLive |= live;
+    }
+    if (anyLive == 0) return false;
+
+    // The stack and the chords, lane by lane; then the top of the stack as it
+    // stands now, for the step after next.
+    PieceLanes& nextTop = top_[Parity];
+    for (int i = 0; i < lanes; ++i) {
+        stack_[i][pushSlot_[i]] =
+            Piece{firstHalf_.x0[i], firstHalf_.x1[i], firstHalf_.x2[i], firstHalf_.x3[i],
+                  firstHalf_.y0[i], firstHalf_.y1[i], firstHalf_.y2[i], firstHalf_.y3[i]};
+        Chord* const out = &chords_[i][countBefore_[i]];
+        out[0] = Chord{drawn_[0].x0[i], drawn_[0].y0[i], drawn_[0].x3[i], drawn_[0].y3[i]};
+        out[1] = Chord{drawn_[1].x0[i], drawn_[1].y0[i], drawn_[1].x3[i], drawn_[1].y3[i]};
+        const Piece& below = stack_[i][std::max(pending_[i] - 1, 0)];
+        nextTop.x0[i] = below.x0;
+        nextTop.x1[i] = below.x1;
+        nextTop.x2[i] = below.x2;
+        nextTop.x3[i] = below.x3;
+        nextTop.y0[i] = below.y0;
+        nextTop.y1[i] = below.y1;
+        nextTop.y2[i] = below.y2;
+        nextTop.y3[i] = below.y3;
+    }
+    return true;
 }
 
 template <int Capacity>

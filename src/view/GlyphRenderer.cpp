@@ -72,15 +72,10 @@ void drawPolyline(Walk& walk, int n) {
 }
 
 // The segments of a curve command are flattened together, up to
-// CurveBatchLanes at a time, into a batch kept for the thread from redraw to
-// redraw: drawing allocates nothing.
+// CurveBatchLanes at a time, into a batch on the stack (left uninitialised:
+// flatten sets what it reads): drawing allocates nothing.
 constexpr int BatchChords = 96;
 using SegmentBatch = CurveBatch<BatchChords>;
-
-SegmentBatch& segmentBatch() {
-    thread_local SegmentBatch batch;
-    return batch;
-}
 
 // roundToPixel, in the portable form of Rounding.h with its choices made by
 // bit masks, so that the compiler converts four values at once.
@@ -139,7 +134,7 @@ void drawSegmentChords(Walk& walk, const SegmentBatch& batch, int j, const Curve
 // m cubic segments from the pen: the pen's marker before each curve, the
 // markers of its three points after it, and the final pen once more.
 void drawCurves(Walk& walk, int m) {
-    SegmentBatch& batch = segmentBatch();
+    SegmentBatch batch;
     for (int done = 0; done < m; done += CurveBatchLanes) {
         const int count = std::min(CurveBatchLanes, m - done);
         CurvePiece segments[CurveBatchLanes];

@@ -6,8 +6,10 @@
 // keys of the screen in use; a font put into the page, edited and saved must
 // come back byte for byte as the runner writes it; leaving the page asks first
 // while the font has unsaved changes, and only then; the page must open again
-// offline. It also measures the page's figures and prints them (they are not
-// checked).
+// offline. Keys given at once are all run; the undo history holds 1,000 loads
+// as in the runner; an editor that stops (out of memory) is shown as stopped,
+// with its reason, and starts again fresh with the page's fonts. It also
+// measures the page's figures and prints them (they are not checked).
 //
 // Usage: node browser_test.mjs REPLAY_BINARY DIST_DIR
 import { spawnSync } from "node:child_process";
@@ -664,13 +666,112 @@ function heaviestGlyph() {
     return bytes;
 }
 
-// A font file holding only that glyph, at code 65.
-function heavyFont() {
-    const name = Buffer.from("HEAVY");
-    const glyph = heaviestGlyph();
+// A font file named `name` holding only `glyph`, at code 65.
+function fontOf(name, glyph) {
+    const nameBytes = Buffer.from(name);
     const offsets = Buffer.alloc(250);
     for (let j = 0; j < 125; ++j) offsets.writeUInt16BE(j > 33 ? glyph.length : 0, 2 * j);
-    return Buffer.concat([Buffer.alloc(4), Buffer.from([name.length]), name, offsets, Buffer.from(glyph)]);
+    return Buffer.concat([Buffer.alloc(4), Buffer.from([nameBytes.length]), nameBytes, offsets, Buffer.from(glyph)]);
+}
+
+function heavyFont() {
+    return fontOf("HEAVY", heaviestGlyph());
+}
+
+// Fonts P, Q, S and T, each a different line at code 65, in the page and in
+// the runner's folder.
+const lineFonts = { P: [20, 20, 230, 40], Q: [20, 230, 230, 20], S: [128, 10, 128, 240], T: [10, 128, 240, 140] };
+async function putLineFonts(page, work) {
+    for (const [name, [x0, y0, x1, y1]] of Object.entries(lineFonts)) {
+        const font = fontOf(name, [200, 96, x0, y0, 33, x1, y1, 224]);
+        fs.writeFileSync(path.join(work, name + ".FNT"), font);
+        await page.evaluate(([file, bytes]) => window.fontedPutFont(file, new Uint8Array(bytes)),
+                            [name + ".FNT", [...font]]);
+    }
+}
+
+// Gives the keys all at once (window.fontedPage.give) and waits until the
+// editor has taken them or has ended.
+async function giveAtOnce(page, names) {
+    await page.evaluate((keys) => window.fontedPage.give(keys), names);
+    await editorWaits(page);
+}
+
+// The keys of loading the fonts one after another: F5, the name, Enter (the
+// page's and the runner's names for them alike).
+function loadKeys(names) {
+    return names.flatMap((name) => ["F5", name, "Enter"]);
+}
+
+// The undo history holds what the README promises in the page too: 1,100
+// loads of fonts that differ, then 1,000 undos, lead back to the font of the
+// 100th load (the first 100 alternate P and Q, the rest S and T, so that a
+// history that kept fewer lands on S or T). Every key is given at once.
+async function historyOfLoads(browser, url) {
+    const page = await openPage(await browser.newContext(), url);
+    const work = scratchDir();
+    await putLineFonts(page, work);
+    const names = [];
+    for (let i = 0; i < 1100; ++i) names.push(i < 100 ? (i % 2 === 0 ? "P" : "Q") : (i % 2 === 0 ? "S" : "T"));
+    const loads = loadKeys(names);
+    const undos = new Array(1000).fill("Ctrl+Z");
+    const show = ["F1", "6", "5", "Enter"];
+    const before = await page.evaluate(() => window.fontedPage.itemsTaken());
+    await giveAtOnce(page, [...loads, ...undos, ...show]);
+    const taken = (await page.evaluate(() => window.fontedPage.itemsTaken())) - before;
+    const given = loads.length + undos.length + show.length;
+    check("the editor takes all " + given + " keys given at once", taken === given, taken + " taken");
+    check("after 1,100 loads and 1,000 undos the editor goes on", await goesOn(page),
+          JSON.stringify(await page.evaluate(() => [window.fontedPage.endedAs, window.fontedPage.stopReason])));
+    const expected = runnerRgb([...loads, ...undos, "F1", '"65"', "Enter"], work);
+    const difference = firstDifference(await canvasRgb(page), expected);
+    check("1,000 undos of 1,100 loads lead back to the 100th load's font, as in the runner", difference === "",
+          difference);
+    fs.rmSync(work, { recursive: true, force: true });
+    await page.context().close();
+}
+
+// An editor that aborts (here: the browser refuses the page more memory while
+// fonts are loaded) is shown as stopped, with the reason, over the screen;
+// the keys no longer seem to go to it; Start again gives a fresh editor that
+// has the page's fonts.
+async function stopsAndStartsAgain(browser, url) {
+    const context = await browser.newContext();
+    await context.addInitScript(() => {
+        const grow = WebAssembly.Memory.prototype.grow;
+        WebAssembly.Memory.prototype.grow = function (...pages) {
+            if (window.refuseMemory) throw new RangeError("no more memory for this page");
+            return grow.apply(this, pages);
+        };
+    });
+    const page = await openPage(context, url);
+    const work = scratchDir();
+    await putLineFonts(page, work);
+    await page.evaluate(() => { window.refuseMemory = true; });
+    const names = [];
+    for (let i = 0; i < 1000; ++i) names.push(i % 2 === 0 ? "P" : "Q");
+    await giveAtOnce(page, loadKeys(names));
+    const state = await page.evaluate(() => ({
+        how: window.fontedPage.endedAs, reason: window.fontedPage.stopReason,
+        shown: !document.getElementById("ended").hidden, text: document.getElementById("ended-text").textContent,
+        sign: document.getElementById("keys-sign-text").textContent,
+        lit: document.getElementById("frame").classList.contains("has-keys"),
+    }));
+    check("an editor out of memory is shown as stopped over the screen, with the reason",
+          state.how === "stopped" && state.shown && state.text.includes("stopped") && state.text.includes("memory"),
+          JSON.stringify(state));
+    check("and the page no longer says that typing goes to the editor",
+          !state.lit && !state.sign.includes("goes to the editor"), JSON.stringify(state));
+    await page.evaluate(() => { window.refuseMemory = false; });
+    await page.click("#start-again");
+    await page.waitForFunction(() => window.fontedPage.idle);
+    check("Start again after a stop hides the notice", await goesOn(page));
+    await checkSamePixels(page, [], "started again after a stop, the editor is fresh: ");
+    await typeKeys(page, ["F5", '"Q"', "Enter", "F1", '"65"', "Enter"]);
+    const difference = firstDifference(await canvasRgb(page), runnerRgb(["F5", '"Q"', "Enter", "F1", '"65"', "Enter"], work));
+    check("the fresh editor loads a font that was put into the page before the stop", difference === "", difference);
+    fs.rmSync(work, { recursive: true, force: true });
+    await context.close();
 }
 
 // The page's figures, printed: navigation to the first frame, a key to the
@@ -700,6 +801,7 @@ async function figures(browser, url) {
     const start = ["F5", '"heavy"', "Enter", "F1", '"65"', "Enter", "F4"];
     await typeKeys(page, start);
     const redraws = 2000;
+    const takenBefore = await page.evaluate(() => window.fontedPage.itemsTaken());
     const pageTimes = [];
     for (let round = 0; round < 3; ++round) {
         pageTimes.push(await page.evaluate(async (count) => {
@@ -712,6 +814,8 @@ async function figures(browser, url) {
             return performance.now() - began;
         }, redraws));
     }
+    const taken = (await page.evaluate(() => window.fontedPage.itemsTaken())) - takenBefore;
+    check("every one of the " + redraws * 3 + " R keys given at once is run", taken === redraws * 3, taken + " run");
     const redrawn = [...start, ...new Array(redraws * 3).fill("R")];
     const difference = firstDifference(await canvasRgb(page), runnerRgb(redrawn, work));
     check("same pixels for the heaviest glyph redrawn " + redraws * 3 + " times", difference === "", difference);
@@ -734,9 +838,9 @@ async function figures(browser, url) {
                 Math.max(...firstFrames).toFixed(0) + " ms)");
     console.log("figure: a key to the frame that shows it: median " + median(keyToFrame).toFixed(1) + " ms of " +
                 keyToFrame.length + " keys, at most " + Math.max(...keyToFrame).toFixed(1) + " ms");
-    console.log("figure: redraw of the heaviest glyph (R in edit mode): " + (inPage * 1000).toFixed(0) +
-                " µs in the page (WebAssembly), " + (native * 1000).toFixed(0) + " µs native, " +
-                (inPage / native).toFixed(1) + " x");
+    console.log("figure: redraw of the heaviest glyph (R in edit mode), every key run: " + (inPage * 1000).toFixed(1) +
+                " µs in the page (WebAssembly), " + (native * 1000).toFixed(1) + " µs native, " +
+                (inPage / native).toFixed(2) + " x");
 }
 
 async function main() {
@@ -767,6 +871,8 @@ async function main() {
         await fontsInAndOut(browser, url);
         await unsavedChanges(browser, url);
         await endAndStartAgain(browser, url);
+        await historyOfLoads(browser, url);
+        await stopsAndStartsAgain(browser, url);
         await offline(browser, launchProfile);
         await figures(browser, url);
     } finally {

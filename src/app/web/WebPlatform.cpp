@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <optional>
+#include <utility>
 
 #include "app/web/ScreenInUse.h"
 #include "console/Screen.h"
@@ -25,8 +26,9 @@ KeyText WebPlatform::pollKey() {
     return pointer_.nextKey([this]() -> std::optional<InputItem> {
         if (count_ == 0) return std::nullopt;
         const InputItem item = items_[head_];
-        head_ = (head_ + 1) % Capacity;
+        head_ = (head_ + 1) % items_.size();
         --count_;
+        ++taken_;
         return item;
     });
 }
@@ -50,9 +52,16 @@ void WebPlatform::pushPointer(const PointerEvent& event) {
 }
 
 void WebPlatform::push(const InputItem& item) {
-    if (count_ == Capacity) return;
-    items_[(head_ + count_) % Capacity] = item;
+    if (count_ == items_.size()) grow();
+    items_[(head_ + count_) % items_.size()] = item;
     ++count_;
+}
+
+void WebPlatform::grow() {
+    std::vector<InputItem> larger(2 * items_.size());
+    for (std::size_t i = 0; i < count_; ++i) larger[i] = items_[(head_ + i) % items_.size()];
+    items_ = std::move(larger);
+    head_ = 0;
 }
 
 } // namespace fonted

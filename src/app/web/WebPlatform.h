@@ -3,8 +3,9 @@
 // events from its pointer handler (web/pointer.js); waiting for a key shows
 // the screen on the canvas and yields to the page until a key or a pointer
 // event comes.
-#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "console/Platform.h"
 #include "shell/PointerInput.h"
@@ -26,24 +27,28 @@ class WebPlatform : public Platform {
         editor_ = editor;
         pointer_.attach(editor);
     }
-    // Called from the page for every key and pointer event; those beyond the
-    // buffer's room are dropped (the buffer holds far more than anyone can
-    // type ahead).
+    // Called from the page for every key and pointer event. None is ever
+    // dropped: the queue grows when it is full, and keeps its room after.
     void pushKey(KeyText key);
     void pushPointer(const PointerEvent& event);
     // True when a press at the screen pixel would take a point of the glyph.
     bool overDraggableMarker(int x, int y) const { return pointer_.overDraggableMarker(x, y); }
     // Shows the screen on the canvas without waiting.
     void present(const Screen& screen);
+    // Keys and pointer events handed to the editor since the page opened.
+    std::uint64_t itemsTaken() const { return taken_; }
 
   private:
     void push(const InputItem& item);
+    // Twice the room, the items kept in order from the start.
+    void grow();
 
-    static constexpr std::size_t Capacity = 1024;
-    // Keys and pointer events in the order they came.
-    std::array<InputItem, Capacity> items_{};
+    static constexpr std::size_t FirstCapacity = 1024;
+    // Keys and pointer events in the order they came: a ring of items_.size().
+    std::vector<InputItem> items_ = std::vector<InputItem>(FirstCapacity);
     std::size_t head_ = 0; // next item to hand out
     std::size_t count_ = 0;
+    std::uint64_t taken_ = 0;
     PointerInput pointer_;
     const Editor* editor_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // fonted in a web page: the same editor over the browser host.
 #include <emscripten.h>
 
+#include <exception>
 #include <memory>
 
 #include "app/common/ReportingPlatform.h"
@@ -20,6 +21,11 @@ const fonted::Editor* runningEditor = nullptr;
 // error does not end it: the report stays on the canvas until the next key,
 // as in the window, and goes to the console.
 EM_JS(void, fontedEnded, (), { Module.fontedPage.ended(); });
+
+// Tells the page that the editor has stopped on a failure, with its reason:
+// the page says so over the screen and starts a fresh editor on request.
+EM_JS(void, fontedStopped, (const char* reason),
+      { Module.fontedPage.stopped(UTF8ToString(reason)); });
 
 // A save writes a temporary file beside the font and renames it over the
 // font. The page offers a font for download when the editor has written and
@@ -66,6 +72,14 @@ void runOnce() {
         // The last screen stays on the canvas.
         platform.present(editor->console.screen);
         fontedEnded();
+    } catch (const std::exception& failure) {
+        runningEditor = nullptr;
+        platform.show(nullptr);
+        fontedStopped(failure.what());
+    } catch (...) {
+        runningEditor = nullptr;
+        platform.show(nullptr);
+        fontedStopped("an unknown exception");
     }
 }
 
@@ -121,6 +135,12 @@ EMSCRIPTEN_KEEPALIVE int fonted_code_for_unicode(int codePoint) {
 // 0: the page warns before it is closed.
 EMSCRIPTEN_KEEPALIVE int fonted_has_unsaved_changes() {
     return runningEditor != nullptr && fonted::hasUnsavedChanges(*runningEditor) ? 1 : 0;
+}
+
+// The keys and pointer events the editor has taken since the page opened
+// (the page's figures count them).
+EMSCRIPTEN_KEEPALIVE double fonted_items_taken() {
+    return static_cast<double>(platform.itemsTaken());
 }
 
 // Starts the editor again once it has ended (the page calls it
