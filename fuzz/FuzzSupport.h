@@ -63,6 +63,17 @@ struct ScratchDir {
     ScratchDir& operator=(const ScratchDir&) = delete;
 };
 
+// Every pixel of the screen is a palette index 0..15. The loop reads the
+// screen's own array from end to end, where the sanitizers have nothing to
+// find; left out of them, it is a few vector instructions instead of a check
+// for every byte.
+__attribute__((no_sanitize("address", "undefined"))) inline bool
+palettePixelsOnly(const Screen& screen) {
+    std::uint8_t all = 0;
+    for (const std::uint8_t pixel : screen.pixels) all |= pixel;
+    return all <= 15;
+}
+
 // Empties a directory (files and sub-directories), keeping the directory.
 inline void emptyDir(const std::string& dir) {
     std::error_code ignored;

@@ -93,7 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directory(work);
     writeFile(work + "/A.FNT", sample.data(), sample.size());
 
-    auto editor = std::make_unique<Editor>();
+    // One editor's storage for every input: made fresh again at the end of
+    // each, which also frees within the input what it allocated (the
+    // fuzzer's leak check counts the allocations of each input).
+    static const auto editor = std::make_unique<Editor>();
     editor->files.workingDirectory = work;
     CheckingPlatform platform(decodeKeys(data, size), *editor);
     runReplay(*editor, platform);
@@ -105,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     FUZZ_CHECK(editor->files.descriptor < 0);
-    for (std::uint8_t pixel : editor->console.screen.pixels) FUZZ_CHECK(pixel <= 15);
+    FUZZ_CHECK(palettePixelsOnly(editor->console.screen));
     checkFiles(root, work);
+    resetEditor(*editor);
     return 0;
 }

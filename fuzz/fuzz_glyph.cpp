@@ -17,9 +17,9 @@
 
 #include "FuzzSupport.h"
 #include "GlyphInput.h"
+#include "shell/CommandLoop.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
-#include "shell/CommandLoop.h"
 
 using namespace fonted;
 using namespace fonted::fuzz;
@@ -27,19 +27,23 @@ using namespace fonted::fuzz;
 namespace {
 
 // Every other record holds a fixed pattern of values in and out of 0..255,
-// with a byte count of 0..250.
-void fillOtherRecords(GlyphTable& table, int except) {
-    // Through plain pointers: the checked indexing of the library is what
-    // the editor is tested with, and costs the harness too much here.
-    for (int r = 0; r < GlyphCount; ++r) {
-        if (r == except) continue;
-        std::int16_t* slots = table.data()[r].data();
-        for (int s = 0; s < SlotCount; ++s) {
-            const std::uint32_t mix = static_cast<std::uint32_t>((r + 1) * (s + 3)) * 2654435761u;
-            slots[s] = static_cast<std::int16_t>(mix >> 16);
+// with a byte count of 0..250. The pattern is made once; each input starts
+// from a copy of it.
+const GlyphTable& otherRecords() {
+    static const auto table = [] {
+        auto made = std::make_unique<GlyphTable>();
+        for (int r = 0; r < GlyphCount; ++r) {
+            GlyphRecord& slots = (*made)[r];
+            for (int s = 0; s < SlotCount; ++s) {
+                const std::uint32_t mix =
+                    static_cast<std::uint32_t>((r + 1) * (s + 3)) * 2654435761u;
+                slots[s] = static_cast<std::int16_t>(mix >> 16);
+            }
+            slots[0] = static_cast<std::int16_t>((r * 37) % SlotCount);
         }
-        slots[0] = static_cast<std::int16_t>((r * 37) % SlotCount);
-    }
+        return made;
+    }();
+    return *table;
 }
 
 bool identityTransform(const PendingTransform& t) {
@@ -65,12 +69,6 @@ void checkOtherRecords(const GlyphTable& before, const GlyphTable& after, int ex
         if (r != except) FUZZ_CHECK(after[r] == before[r]);
 }
 
-void checkPixels(const Screen& screen) {
-    std::uint8_t all = 0;
-    for (std::uint8_t pixel : screen.pixels) all |= pixel;
-    FUZZ_CHECK(all <= 15);
-}
-
 void checkCleared(const GlyphState& glyphs) {
     const PendingTransform& t = glyphs.pendingTransform;
     FUZZ_CHECK(t.xOffset == 0.0f && t.yOffset == 0.0f && t.mirrorX == 0.0f && t.mirrorY == 0.0f);
@@ -81,12 +79,15 @@ void checkCleared(const GlyphState& glyphs) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const GlyphInput input = readGlyphInput(data, size);
-    auto editor = std::make_unique<Editor>();
+    // One editor's storage for every input, made fresh again at the end of
+    // each: a new editor of 1.3 MB per input would cost more than the pass
+    // and the checks.
+    static const auto editor = std::make_unique<Editor>();
     startUp(*editor);
     GlyphState& glyphs = editor->glyphs;
     Console& console = editor->console;
 
-    fillOtherRecords(glyphs.glyphTable, input.record);
+    glyphs.glyphTable = otherRecords();
     glyphs.glyphTable[input.record] = input.slots;
     glyphs.currentGlyph = input.record;
     glyphs.otherGlyph = input.record;
@@ -102,12 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const GlyphTable decoded = glyphs.glyphTable;
     renderGlyph(glyphs, console);
     FUZZ_CHECK(glyphs.glyphTable == decoded);
-    checkPixels(console.screen);
+    FUZZ_CHECK(palettePixelsOnly(console.screen));
 
     // Once normalised, a glyph stays as it is.
     redrawGlyph(glyphs, console);
     checkCleared(glyphs);
     FUZZ_CHECK(glyphs.glyphTable == decoded);
-    checkPixels(console.screen);
+    FUZZ_CHECK(palettePixelsOnly(console.screen));
+    resetEditor(*editor);
     return 0;
 }

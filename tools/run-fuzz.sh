@@ -36,6 +36,17 @@ extra_args() {
     esac
 }
 
+# The editor target saves fonts, each flushed to the disk, thousands of times
+# a second: its scratch directories go to a file system in memory where the
+# machine has one (FUZZ_SCRATCH chooses another place).
+if [ -n "${FUZZ_SCRATCH:-}" ]; then
+    scratch_root=$FUZZ_SCRATCH
+elif [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    scratch_root=/dev/shm/fonted-fuzz-$(id -u)-$(echo "$build" | cksum | cut -d' ' -f1)
+else
+    scratch_root=$build/scratch
+fi
+
 mkdir -p "$build/logs" "$build/findings"
 status=0
 for target in "$@"; do
@@ -53,17 +64,18 @@ for target in "$@"; do
     rm -f "$run"/fuzz-*.log
     # Scratch directories of the targets go here; a process that libFuzzer
     # ends may leave its own behind, and the next run clears them.
-    rm -rf "$run/tmp"
-    mkdir -p "$run/tmp"
+    tmp=$scratch_root/$target
+    rm -rf "$run/tmp" "$tmp"
+    mkdir -p "$tmp"
     before=$(ls "$build/findings" | grep -c "^$target-")
-    (cd "$run" && TMPDIR="$run/tmp" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    (cd "$run" && TMPDIR="$tmp" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         "$build/$target" "${args[@]}" "$corpus") >"$log" 2>&1
     rc=$?
     if [ "$jobs" -gt 1 ]; then cat "$run"/fuzz-*.log >>"$log" 2>/dev/null; fi
     after=$(ls "$build/findings" | grep -c "^$target-")
     runs=$(grep -E 'stat::number_of_executed_units' "$log" | awk '{s += $2} END {print s + 0}')
     # Coverage of the whole working corpus, measured once more on its own.
-    figures=$(cd "$run" && TMPDIR="$run/tmp" "$build/$target" -runs=0 -max_len="$(max_len "$target")" "$corpus" 2>&1 |
+    figures=$(cd "$run" && TMPDIR="$tmp" "$build/$target" -runs=0 -max_len="$(max_len "$target")" "$corpus" 2>&1 |
         grep -E 'INITED' | sed -E 's/.*(cov: [0-9]+ ft: [0-9]+ corp: [^ ]+).*/\1/')
     echo "$target: ${seconds} s, $runs runs, corpus $figures, exit $rc"
     if [ $rc -ne 0 ] || [ "$after" -gt "$before" ]; then
@@ -72,4 +84,6 @@ for target in "$@"; do
         grep -E 'ERROR|SUMMARY|fuzz check failed|artifact' "$log" | head -n 20 >&2
     fi
 done
+rm -rf "${scratch_root:?}"/fuzz_*
+rmdir "$scratch_root" 2>/dev/null || true
 exit $status

@@ -2,6 +2,7 @@
 // One cubic Bezier segment as a chain of chords, split adaptively at its
 // parameter midpoint on an explicit stack (no recursion). Chords come out from
 // P3 back towards P0, each handed to a sink as end points in glyph units.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -65,10 +66,14 @@ inline int integerFlatness(const std::int16_t* x, const std::int16_t* y) {
 
 // The subdivision itself, for any sink with a `chord` member: with a final
 // sink class the chord call is direct and inlined, which is how the renderer
-// draws; flattenCurve above goes through ChordSink's virtual call.
-template <class Sink> void flattenCurveInto(SubdivisionStack& stack, const CurvePiece& curve, Sink& sink) {
+// draws; flattenCurve above goes through ChordSink's virtual call. Gives the
+// most pieces that were pending at once: the stack entries written are
+// 0 .. 4 x that - 1, and the rest keep what they held.
+template <class Sink>
+int flattenCurveInto(SubdivisionStack& stack, const CurvePiece& curve, Sink& sink) {
     CurvePiece c = curve;
     int pending = 0;
+    int deepest = 0;
     bool rough = flatnessSum(c) > CurveFlatEnough;
     for (;;) {
         // Split until the piece is flat enough, pushing the first half and
@@ -101,9 +106,10 @@ template <class Sink> void flattenCurveInto(SubdivisionStack& stack, const Curve
             ++pending;
             rough = flatnessSum(c) > CurveFlatEnough;
         }
+        deepest = std::max(deepest, pending);
         sink.chord(c.x0, c.y0, c.x3, c.y3);
         --pending;
-        if (pending < 0) return;
+        if (pending < 0) return deepest;
         const int k = 4 * pending;
         const std::int16_t* const px = &stack.x[static_cast<std::size_t>(k)];
         const std::int16_t* const py = &stack.y[static_cast<std::size_t>(k)];
@@ -117,6 +123,5 @@ template <class Sink> void flattenCurveInto(SubdivisionStack& stack, const Curve
         rough = detail::integerFlatness(px, py) > static_cast<int>(CurveFlatEnough);
     }
 }
-
 
 } // namespace fonted

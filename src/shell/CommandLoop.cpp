@@ -1,5 +1,6 @@
 #include "shell/CommandLoop.h"
 
+#include <memory>
 #include <span>
 
 #include "console/ProgramEnd.h"
@@ -210,6 +211,13 @@ void askExit(Console& console) {
 bool hasUnsavedChanges(const Editor& editor) {
     return hasUnsavedSteps(editor.history) ||
            openStepChanges(editor.history, editor.glyphs.glyphTable);
+}
+
+void resetEditor(Editor& editor) {
+    // Ending the old value and making a new one in its place gives every
+    // member, now and later, its fresh value, with no list of them to keep.
+    std::destroy_at(&editor);
+    std::construct_at(&editor);
 }
 
 void runEditor(Editor& editor) {

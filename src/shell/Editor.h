@@ -40,6 +40,12 @@ struct Editor {
 // not end it: each is in fileErrors.
 void runEditor(Editor& editor);
 
+// Makes `editor` exactly what a newly made Editor is, in the storage it
+// already has: a caller that runs many editors one after another (the fuzz
+// targets) keeps one instead of allocating and zeroing a new one each time.
+// References to it stay valid.
+void resetEditor(Editor& editor);
+
 // The font has changes that were not saved: since the last save that
 // completed, or since start-up when none has.
 bool hasUnsavedChanges(const Editor& editor);

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/Rounding.h"
+#include "console/Screen.h"
 #include "glyph/CurveFlatteningBatch.h"
 #include "glyph/GlyphCode.h"
 #include "view/ScreenLayout.h"
@@ -170,19 +171,47 @@ void writeStatus(Console& console, int p, int byteCount) {
     newLine(console);
 }
 
-// Draws each chord as a line; final, so that the subdivision calls it
-// directly.
+// Draws each chord as a line, BatchChords lines at a time; final, so that the
+// subdivision calls it directly. A segment far larger than the grid (large
+// offsets) has thousands of chords, nearly all off the screen: a chord whose
+// ends are both beyond one edge of the screen sets no pixel, since every pixel
+// of a line lies between its ends on both axes, and is left out before it
+// costs a call.
 class LineSink final {
   public:
-    LineSink(Console& console, const GridMapping& grid) : console_(console), grid_(grid) {}
+    LineSink(Console& console, const GridMapping& grid)
+        : console_(console), grid_(grid), small_(gridStaysSmall(grid)) {}
     void chord(float x0, float y0, float x3, float y3) {
-        drawLine(console_, pixelX(grid_, x0), pixelY(grid_, y0), pixelX(grid_, x3),
-                 pixelY(grid_, y3), LineColour);
+        const PixelLine line =
+            small_ ? PixelLine{smallPixel(pixelX(grid_, x0)), smallPixel(pixelY(grid_, y0)),
+                               smallPixel(pixelX(grid_, x3)), smallPixel(pixelY(grid_, y3))}
+                   : PixelLine{pixelOf(pixelX(grid_, x0)), pixelOf(pixelY(grid_, y0)),
+                               pixelOf(pixelX(grid_, x3)), pixelOf(pixelY(grid_, y3))};
+        if (beyondOneEdge(line)) return;
+        lines_[count_++] = line;
+        if (count_ == BatchChords) flush();
+    }
+    // Draws the lines held; called once the segment is flattened.
+    void flush() {
+        drawPixelLines(console_, {lines_, count_}, LineColour);
+        count_ = 0;
     }
 
   private:
+    static std::int32_t smallPixel(float value) {
+        return static_cast<std::int32_t>(batch::wholeNumber(value));
+    }
+    static bool beyondOneEdge(const PixelLine& line) {
+        return (line.x1 < 0 && line.x2 < 0) || (line.y1 < 0 && line.y2 < 0) ||
+               (line.x1 >= ScreenWidth && line.x2 >= ScreenWidth) ||
+               (line.y1 >= ScreenHeight && line.y2 >= ScreenHeight);
+    }
+
     Console& console_;
     const GridMapping& grid_;
+    const bool small_;
+    std::size_t count_ = 0;
+    PixelLine lines_[BatchChords];
 };
 
 } // namespace
@@ -190,6 +219,7 @@ class LineSink final {
 void drawCurve(GlyphState& glyphs, Console& console, const CurvePiece& curve) {
     LineSink sink(console, glyphs.grid);
     flattenCurveInto(glyphs.subdivisionStack, curve, sink);
+    sink.flush();
 }
 
 PixelPoint glyphToPixel(const GridMapping& grid, float x, float y) {

@@ -162,5 +162,29 @@ TEST(FlattenCurve, HugeAndUndefinedCoordinatesEndWithoutLeavingTheStack) {
     }
 }
 
+TEST(FlattenCurveInto, GivesTheMostPiecesPendingAtOnceWhichTellTheEntriesWritten) {
+    const float huge = 1e30f;
+    struct Case {
+        CurvePiece piece;
+        int depth;
+    };
+    const Case cases[] = {
+        {{0, 4, 8, 12, 0, 0, 0, 0}, 0},
+        {{0, 8, 16, 24, 0, 0, 0, 0}, 1},
+        {Arch, 3},
+        {{0, 0, 0, 64, 0, 0, 0, 255}, 7},
+        {{0, 32767, -32768, 0, 0, 32767, 32767, 0}, 12},
+        {{-huge, huge, -huge, huge, huge, -huge, huge, -huge}, 12},
+        {{NAN, 0, 0, 0, 0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SubdivisionStack stack = markedStack();
+        ChordRecorder recorder;
+        const int depth = flattenCurveInto(stack, c.piece, recorder);
+        EXPECT_EQ(depth, c.depth) << c.piece.x1;
+        EXPECT_EQ(depth, deepestPending(stack)) << c.piece.x1;
+    }
+}
+
 } // namespace
 } // namespace fonted::testing

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "glyph/CurveFlattening.h"
+#include "support/ChordRecorder.h"
 #include "support/EditorHarness.h"
 #include "support/GlyphBench.h"
 #include "view/GlyphRedraw.h"
@@ -341,6 +343,58 @@ TEST_F(GlyphRenderer, FarOffCoordinatesAreClippedAndTheStackHolds) {
     for (int i = 48; i < SubdivisionStackSize; ++i) EXPECT_EQ(glyphs.subdivisionStack.x[i], 999);
     EXPECT_EQ(row(21).substr(25, 13), "n= 4  l= 15  ");
     EXPECT_EQ(console.screen.at(195, 8), 14);
+}
+
+TEST(DrawCurve, FarOffSegmentsSetThePixelsOfEveryChordDrawnOneByOne) {
+    // Segments of thousands of chords, most of them off the screen, under the
+    // start-up grid, a mirrored one and one so large that pixels saturate:
+    // the pixels and the stack are those of every chord drawn with drawLine.
+    const GridMapping grids[] = {{194, 8, 0.5f, 0.5f}, {314, 136, -0.5f, -0.5f}, {194, 8, 40, 40}};
+    std::vector<CurvePiece> segments = {
+        {-30000, 30000, -30000, 30000, -30000, 30000, 30000, -30000},
+        {20000, 32767, 25000, 32000, 0, 32767, -32768, 100},
+        {0, 32767, -32768, 255, 0, 255, 0, 32767},
+        {100, 32000, -32000, 150, 100, -32000, 32000, 120},
+        {-32768, -32768, -32768, -32768, 0, 0, 0, 0},
+    };
+    std::mt19937 random(26);
+    std::uniform_int_distribution<int> coordinate(-32768, 32767);
+    for (int i = 0; i < 20; ++i) {
+        float v[8];
+        for (float& value : v) value = static_cast<float>(coordinate(random));
+        segments.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
+    }
+    int inked = 0;
+    for (const GridMapping& grid : grids) {
+        for (const CurvePiece& segment : segments) {
+            GlyphState glyphs;
+            glyphs.grid = grid;
+            glyphs.subdivisionStack = markedStack();
+            Console drawn;
+            setScreenMode(drawn);
+            drawCurve(glyphs, drawn, segment);
+
+            SubdivisionStack stack = markedStack();
+            ChordRecorder recorder;
+            flattenCurve(stack, segment, recorder);
+            Console reference;
+            setScreenMode(reference);
+            for (const Chord& c : recorder.chords)
+                drawLine(reference, grid.gridScaleX * c.x0 + grid.gridOriginX,
+                         grid.gridScaleY * c.y0 + grid.gridOriginY,
+                         grid.gridScaleX * c.x3 + grid.gridOriginX,
+                         grid.gridScaleY * c.y3 + grid.gridOriginY, LineColour);
+            EXPECT_TRUE(drawn.screen.pixels == reference.screen.pixels)
+                << "segment from (" << segment.x0 << ", " << segment.y0 << "), grid scale "
+                << grid.gridScaleX << ": first difference at "
+                << firstDifference(drawn.screen, reference.screen);
+            EXPECT_EQ(glyphs.subdivisionStack.x, stack.x);
+            EXPECT_EQ(glyphs.subdivisionStack.y, stack.y);
+            inked += drawn.screen.pixels != Console{}.screen.pixels ? 1 : 0;
+        }
+    }
+    // Some of them cross the screen.
+    EXPECT_GT(inked, 5);
 }
 
 TEST(GlyphScreen, PlusListsAndDrawsTheFirstGlyph) {
