@@ -3,6 +3,7 @@
 // a fresh temporary directory per test, and the editor's own view of the
 // fonts the tool writes (loaded with F5, decoded and drawn as the editor does).
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -37,6 +38,25 @@ struct ToolRun {
     std::string err;
 };
 
+// The XML document of the file, or why it is not well-formed: it must parse,
+// and no text may stand between its elements (the tool writes everything as
+// elements and attributes).
+inline std::string xmlFault(const std::string& path) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_file(path.c_str());
+    if (!parsed) return parsed.description();
+    if (!document.document_element()) return "no root element";
+    std::vector<pugi::xml_node> nodes{document.document_element()};
+    while (!nodes.empty()) {
+        const pugi::xml_node node = nodes.back();
+        nodes.pop_back();
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            return std::string("text between the elements: ") + node.value();
+        for (pugi::xml_node child : node.children()) nodes.push_back(child);
+    }
+    return "";
+}
+
 inline ToolRun runTool(const std::vector<std::string>& args) {
     std::vector<const char*> argv{"fonted-font"};
     for (const std::string& arg : args) argv.push_back(arg.c_str());
@@ -45,6 +65,10 @@ inline ToolRun runTool(const std::vector<std::string>& args) {
     run.status = runFontTool(static_cast<int>(argv.size()), argv.data(), out, err);
     run.out = out.str();
     run.err = err.str();
+    // Every picture and SVG font the tool writes is well-formed XML.
+    if (run.status == 0 && args.size() >= 3 && (args[0] == "svg" || args[0] == "export-svgfont")) {
+        EXPECT_EQ(xmlFault(args[2]), "") << args[0] << " " << args[2];
+    }
     return run;
 }
 

@@ -149,6 +149,59 @@ TEST(LongGlyphs, AreThinnedUntilTheyFitAndStayWithinTheErrorTheyReport) {
         EXPECT_LE(distanceToDrawing(p, glyph.bytes), glyph.error + 0.71);
 }
 
+// Glyphs of as many points as a glyph may have, most of them rounding onto
+// their neighbours' grid points or lying close to the line of the rest.
+struct HugeGlyph {
+    const char* what;
+    std::vector<OutlinePiece> pieces;
+};
+
+class HugeGlyphs : public ::testing::TestWithParam<HugeGlyph> {};
+
+TEST_P(HugeGlyphs, AreThinnedUntilTheyFitWithinTheErrorTheyReport) {
+    const EncodedGlyph glyph = encodeGlyph(GetParam().pieces, 255, false);
+    EXPECT_TRUE(glyph.simplified);
+    EXPECT_LE(glyph.bytes.size(), 202u);
+    EXPECT_TRUE(decodesUnchanged(glyph.bytes));
+    EXPECT_FALSE(glyph.curvesFlattened);
+    EXPECT_EQ(glyph.strokesDropped, 0);
+    double farthest = 0;
+    for (const OutlinePiece& piece : GetParam().pieces)
+        if (piece.kind == PieceKind::Lines)
+            for (const OutlinePoint& p : piece.points)
+                farthest = std::max(farthest, distanceToDrawing(p, glyph.bytes));
+    EXPECT_LE(farthest, glyph.error + 0.71);
+}
+
+std::vector<OutlinePoint> dense(int count, double x0, double y0, double x1, double y1,
+                                double wave) {
+    std::vector<OutlinePoint> points;
+    for (int i = 1; i <= count; ++i) {
+        const double t = static_cast<double>(i) / count;
+        points.push_back({x0 + (x1 - x0) * t, y0 + (y1 - y0) * t + wave * std::sin(t * 40)});
+    }
+    return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, HugeGlyphs,
+    ::testing::Values(HugeGlyph{"20,000 points on one row, 200 grid points",
+                                {move(20, 100), lines(dense(19999, 20, 100, 220, 100, 0))}},
+                      HugeGlyph{"two waves of 9,000 points",
+                                {move(0, 50), lines(dense(9000, 0, 50, 250, 50, 30)),
+                                 move(150, 150), lines(dense(9000, 150, 150, 0, 250, 4))}},
+                      HugeGlyph{"twenty strokes of a thousand points",
+                                [] {
+                                    std::vector<OutlinePiece> pieces;
+                                    for (int s = 0; s < 20; ++s) {
+                                        pieces.push_back(move(s * 12.5, 0));
+                                        pieces.push_back(
+                                            lines(dense(1000, s * 12.5, 0, s * 12.5 + 8, 250, 1)));
+                                    }
+                                    return pieces;
+                                }()}),
+    FONTED_CASE_NAMES(what));
+
 TEST(LongGlyphs, FlattenCurvesWhenThinningLinesIsNotEnough) {
     // 40 curve segments (240 bytes) and nothing straight to thin.
     std::vector<OutlinePoint> controls;

@@ -48,6 +48,27 @@ TEST_F(FontToolTest, HersheyRecordsComeOutOneALineInCodeOrder) {
     EXPECT_EQ(glyphBytes(back.record(0)), (GlyphBytes{64, 96, 96, 92, 33, 96, 148, 224}));
 }
 
+// Points that an import cut at the grid's last row or column lie 19.75 and
+// 47.75 units from the baseline and the origin: written as the nearest
+// units, 20 and 48, just beyond the grid, they come back cut at its edge.
+TEST_F(FontToolTest, PointsAtTheGridsEdgeRoundToTheNearestUnit) {
+    const GlyphBytes edges = glyph(64, {{96, 64, 176},
+                                        {33, 64, 255},
+                                        {96, 128, 100},
+                                        {33, 255, 100},
+                                        {96, 200, 200},
+                                        {33, 255, 255}});
+    writeFont(at("IN.FNT"), {{65, edges}});
+    ASSERT_EQ(runTool({"export-hershey", at("IN.FNT"), at("out.jhf")}).status, 0);
+    const std::vector<std::string> lines = linesOf(readFile(at("out.jhf")));
+    ASSERT_EQ(lines.size(), 95u);
+    // Bounds -8 and 8 (J, Z); the strokes from (64, 176) to (64, 255), from
+    // (128, 100) to (255, 100) and from (200, 200) to (255, 255).
+    EXPECT_EQ(lines[33], "   65  9JZJ[Jo RZHzH Rlazo");
+    ASSERT_EQ(runTool({"import-hershey", at("out.jhf"), at("BACK.FNT")}).status, 0);
+    EXPECT_EQ(readGlyphs(dir, "BACK").at(65), edges);
+}
+
 // The largest distance of a point of `a` from the polylines of `b`.
 double farthest(const std::vector<Polyline>& a, const std::vector<Polyline>& b) {
     double worst = 0;
@@ -72,8 +93,10 @@ double farthest(const std::vector<Polyline>& a, const std::vector<Polyline>& b) 
 TEST_F(FontToolTest, EveryHersheyFontComesBackWithinHalfAUnitAndTheRounding) {
     const std::vector<fs::path> fonts = filesIn(HersheyFonts, ".jhf");
     if (fonts.empty()) GTEST_SKIP() << "no Hershey fonts in " << HersheyFonts;
-    // Half a unit of flattening and half a unit of rounding: 4 grid units.
-    const double tolerance = 4 + 1e-9;
+    // The imports hold straight lines only: nothing is flattened, and every
+    // point comes back within half a unit of rounding, 2 grid units, the
+    // points cut at the grid's edge too.
+    const double tolerance = 2 + 1e-9;
     for (const fs::path& font : fonts) {
         ASSERT_EQ(runTool({"import-hershey", font.string(), at("IN.FNT")}).status, 0) << font;
         ASSERT_EQ(runTool({"export-hershey", at("IN.FNT"), at("out.jhf")}).status, 0) << font;

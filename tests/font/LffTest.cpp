@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "[0044] D\nC0045\n"
                  "[0045] E\nC0044\n0,0;3,0\n"
                  "[0046] F\n0,0;nan,1\n",
-                 {{67, {64, 96, 80, 176, 33, 96, 80, 96, 64, 176, 33, 96, 176, 224}},
+                 {{32, {72, 96, 0, 0, 224}}, // no space in the file: the word spacing's
+                  {67, {64, 96, 80, 176, 33, 96, 80, 96, 64, 176, 33, 96, 176, 224}},
                   {68, {64, 96, 64, 176, 33, 96, 176, 224}},
                   {69, {64, 96, 64, 176, 33, 96, 176, 224}}},
                  {"line 3: a vertex that is not two numbers",
@@ -81,7 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 5: a reference to U+0099, which the font does not have",
                   "line 7: a vertex that is not two numbers within a million units",
                   "line 11: a reference to U+0044, which refers back to this glyph",
-                  "line 14: a vertex"}}),
+                  "line 14: a vertex"}},
+        SmallLff{"no space: a blank glyph as wide as the word spacing",
+                 "# WordSpacing: 9\n[0041] A\n0,0;4.5,9\n",
+                 {{32, {96, 96, 0, 0, 224}}, {65, {80, 96, 64, 176, 33, 112, 80, 224}}},
+                 {}},
+        SmallLff{
+            "a space of its own stays as it is",
+            "# WordSpacing: 9\n[0020]\n0,0;1,0\n[0041] A\n0,0;4.5,9\n",
+            {{32, {43, 96, 64, 176, 33, 75, 176, 224}}, {65, {80, 96, 64, 176, 33, 112, 80, 224}}},
+            {}}),
     FONTED_CASE_NAMES(what));
 
 // The circle of bulge 1 between (0, 0) and (6, 0): every point drawn within
@@ -201,15 +211,21 @@ LffRead readLff(const std::string& text) {
 TEST_F(FontToolTest, EveryLffFontOfTheTestSetImportsAndComesBack) {
     const std::vector<fs::path> fonts = filesIn(LffFonts, ".lff");
     if (fonts.empty())
-        GTEST_SKIP() << "no .lff fonts in " << LffFonts
-                     << " (make lff-fonts fetches them)";
+        GTEST_SKIP() << "no .lff fonts in " << LffFonts << " (make lff-fonts fetches them)";
     int polylineFonts = 0;
     for (const fs::path& font : fonts) {
         const std::vector<int> codes = importAndCheck(dir, "import-lff", font);
-        const std::set<int> expected = codesOf(readFile(font));
+        std::set<int> expected = codesOf(readFile(font));
+        expected.insert(32); // the space: the file's own or the word spacing's
         EXPECT_EQ(std::set<int>(codes.begin(), codes.end()), expected) << font;
 
         const std::string name = upper(font.stem().string());
+        // Words are set apart.
+        const ToolRun text =
+            runTool({"svg", at(name + ".FNT"), at("text.svg"), "--text", "Hello World"});
+        EXPECT_EQ(text.status, 0) << font;
+        EXPECT_EQ(text.err.find("U+0020"), std::string::npos) << font << ": " << text.err;
+
         ASSERT_EQ(runTool({"export-lff", at(name + ".FNT"), at("out.lff")}).status, 0) << font;
         const Glyphs imported = readGlyphs(dir, name);
         const LffRead read = readLff(readFile(at("out.lff")));

@@ -1,10 +1,13 @@
 // The tool's outputs: never over the input, through a link to the file it
 // names, with the permission bits of the file replaced, and nothing left
 // behind when the write fails.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "FontToolSupport.h"
 #include "support/Processes.h"
@@ -153,6 +156,35 @@ TEST_F(FontToolTest, AWriteThatFailsLeavesTheOlderFileAndNothingElse) {
     });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(readFile(at("OUT.FNT")), "older");
+    EXPECT_EQ(listing(dir), before);
+}
+
+// The program itself past a file-size limit: the signal that limit sends
+// does not end it, so the write fails, is reported, and leaves nothing.
+TEST_F(FontToolTest, TheProgramPastAFileSizeLimitReportsTheFailedWrite) {
+    Glyphs glyphs;
+    for (int code = 33; code <= 126; ++code)
+        glyphs[code] = glyph(
+            100, {{96, 10, 10},
+                  {40, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170}});
+    writeFont(at("IN.FNT"), glyphs);
+    writeFile(at("out.svg"), "older");
+    const std::vector<std::string> before = listing(dir);
+    const std::string binary = FONTED_FONT_BINARY, in = at("IN.FNT"), out = at("out.svg");
+    const int status = inChild([&] {
+        const int err = open(at("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || dup2(err, STDERR_FILENO) < 0) return 100;
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{8192, 8192};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+        execl(binary.c_str(), binary.c_str(), "export-svgfont", in.c_str(), out.c_str(), nullptr);
+        return 100;
+    });
+    EXPECT_EQ(status, 1) << "-1: killed";
+    EXPECT_EQ(readFile(at("err.txt")),
+              "fonted-font: cannot write " + out + ": " + std::strerror(EFBIG) + "\n");
+    EXPECT_EQ(readFile(at("out.svg")), "older");
+    fs::remove(at("err.txt"));
     EXPECT_EQ(listing(dir), before);
 }
 

@@ -123,6 +123,41 @@ INSTANTIATE_TEST_SUITE_P(Options, TextLayouts,
                                  options.empty() ? "defaults" : options, info.index);
                          });
 
+// The box's four values are written in their order, whichever of them are
+// equal: a line of blanks 129 units wide is as wide as the em's ascent and
+// descent are high (from row -103 to 26).
+struct SquareCase {
+    const char* what;
+    Glyphs glyphs;
+    std::string text;
+    std::string viewBox;
+};
+
+class PictureBoxes : public FontToolTest, public ::testing::WithParamInterface<SquareCase> {};
+
+TEST_P(PictureBoxes, HoldFourValues) {
+    writeFont(at("IN.FNT"), GetParam().glyphs);
+    const ToolRun run = runTool({"svg", at("IN.FNT"), at("text.svg"), "--text", GetParam().text});
+    ASSERT_EQ(run.status, 0) << run.err;
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(at("text.svg").c_str()));
+    EXPECT_STREQ(document.child("svg").attribute("viewBox").value(), GetParam().viewBox.c_str());
+    EXPECT_EQ(xmlFault(at("text.svg")), "") << readFile(at("text.svg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PictureBoxes,
+    ::testing::Values(
+        SquareCase{"as wide as high", {{32, glyph(43, {{96, 0, 0}})}}, "   ", "0 -103 129 129"},
+        SquareCase{"one unit narrower", {{32, glyph(64, {{96, 0, 0}})}}, "  ", "0 -103 128 129"},
+        // Three strokes within the em from its origin, the first one's round
+        // end 3 units left of it, three advances of 42 units.
+        SquareCase{"as wide as high, drawn",
+                   {{73, glyph(42, {{96, 64, 80}, {33, 64, 176}})}},
+                   "III",
+                   "-3 -103 129 129"}),
+    [](const auto& info) { return ::fonted::testing::caseName(info.param.what, info.index); });
+
 TEST_F(FontToolTest, TextOptionsOutOfRangeAreUsageErrors) {
     writeFont(at("IN.FNT"), ThreeGlyphs);
     for (const std::vector<std::string>& options : {std::vector<std::string>{"--size", "10"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/font/CharacterCodes.h"
 #include "app/font/GlyphDrawing.h"
@@ -43,11 +44,11 @@ int widthFromDrawing(const GlyphRecord& record, double spacing, double blank) {
     const GlyphDrawing drawing = glyphDrawing(record);
     double rightmost = -1;
     bool draws = false;
-    for (const Polyline& line : toPolylines(drawing.pieces, CurveTolerance))
-        for (const OutlinePoint& point : line) {
-            rightmost = draws ? std::max(rightmost, point.x) : point.x;
-            draws = true;
-        }
+    auto visit = [&](const OutlinePoint& point) {
+        rightmost = draws ? std::max(rightmost, point.x) : point.x;
+        draws = true;
+    };
+    walkPolylines(drawing.pieces, CurveTolerance, visit, visit);
     const double width = draws ? std::nearbyint(rightmost - OriginColumn) + spacing : blank;
     return static_cast<int>(std::clamp(width, 0.0, double{GridLast}));
 }
@@ -61,15 +62,15 @@ FontPlacement placeFont(const OutlineFont& font) {
     return placement;
 }
 
-void encodeFont(const OutlineFont& font, GlyphTable& table, std::vector<std::string>& notes) {
+void encodeFont(OutlineFont font, GlyphTable& table, std::vector<std::string>& notes) {
     for (GlyphRecord& record : table) record.fill(0);
     const FontPlacement placement = placeFont(font);
     const double emTop = onGrid(placement, {0, font.emTop}).y;
     const double emBottom = onGrid(placement, {0, font.emBottom}).y;
     for (int k = 0; k < FileGlyphCount; ++k) {
-        const OutlineGlyph& glyph = font.glyphs[static_cast<std::size_t>(k)];
+        OutlineGlyph& glyph = font.glyphs[static_cast<std::size_t>(k)];
         if (!glyph.present) continue;
-        std::vector<OutlinePiece> pieces = glyph.pieces;
+        std::vector<OutlinePiece> pieces = std::move(glyph.pieces);
         for (OutlinePiece& piece : pieces)
             for (OutlinePoint& point : piece.points) point = onGrid(placement, point);
         const double advance = glyph.advance * placement.scale;
@@ -78,7 +79,7 @@ void encodeFont(const OutlineFont& font, GlyphTable& table, std::vector<std::str
         // A font exported from the grid has nothing stray: its strokes are
         // the grid's own, wherever they lie.
         const ClippedGlyph fitted =
-            fitToGrid(pieces, emBox, font.commandForCommand ? HUGE_VAL : GridUnitsPerEm);
+            fitToGrid(std::move(pieces), emBox, font.commandForCommand ? HUGE_VAL : GridUnitsPerEm);
         const EncodedGlyph encoded = encodeGlyph(fitted.pieces, advance, font.commandForCommand);
         GlyphRecord& record = table[static_cast<std::size_t>(k)];
         record[0] = static_cast<std::int16_t>(encoded.bytes.size());

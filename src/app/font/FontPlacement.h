@@ -35,6 +35,6 @@ inline OutlinePoint onGrid(const FontPlacement& placement, OutlinePoint point) {
 // Fills glyphs 0..123 of the table (glyph 124 and the codes the font has no
 // glyph for are left empty) and adds one line to the notes for every glyph
 // that lost or had cut strokes or was simplified to fit.
-void encodeFont(const OutlineFont& font, GlyphTable& table, std::vector<std::string>& notes);
+void encodeFont(OutlineFont font, GlyphTable& table, std::vector<std::string>& notes);
 
 } // namespace fonted::font

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -61,9 +62,9 @@ class Session {
   public:
     Session(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
-    void importFont(const OutlineFont& outline, const Arguments& arguments) {
+    void importFont(OutlineFont outline, const Arguments& arguments) {
         Font font;
-        encodeFont(outline, *font.table, notes_);
+        encodeFont(std::move(outline), *font.table, notes_);
         const std::string name =
             arguments.nameGiven ? arguments.name : fontFileName(baseName(arguments.input));
         writeFontAt(arguments.output, *font.table, name, notes_);

@@ -30,6 +30,7 @@ GlyphDrawing glyphDrawing(const GlyphRecord& record) {
                                : commandKind(b) == CommandKind::Curve ? PieceKind::Curves
                                                                       : PieceKind::Lines,
                                {}};
+            piece.points.reserve(static_cast<std::size_t>(needed));
             for (int i = p; i < p + needed; ++i)
                 piece.points.push_back(OutlinePoint{
                     static_cast<double>(pass.pointList.X[static_cast<std::size_t>(i)]),

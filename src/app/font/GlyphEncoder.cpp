@@ -124,36 +124,43 @@ std::vector<Stroke> toStrokes(const std::vector<OutlinePiece>& pieces) {
     return strokes;
 }
 
+// Appends one run's commands to `body`, points that land on the pen left out
+// (a curve segment when all three do); the pen follows the points written.
+// `points` is scratch space.
+void encodeRun(const Run& run, GridPoint& pen, Bytes& body, std::vector<GridPoint>& points) {
+    points.clear();
+    if (!run.curve) {
+        for (const OutlinePoint& point : run.points) {
+            const GridPoint next = toGrid(point);
+            if (next == pen) continue;
+            points.push_back(next);
+            pen = next;
+        }
+        putChunked(body, points, 1, MaxPolylinePoints, PolylineBase);
+        return;
+    }
+    for (std::size_t i = 0; i + 2 < run.points.size(); i += 3) {
+        const GridPoint c1 = toGrid(run.points[i]);
+        const GridPoint c2 = toGrid(run.points[i + 1]);
+        const GridPoint end = toGrid(run.points[i + 2]);
+        if (c1 == pen && c2 == pen && end == pen) continue;
+        points.insert(points.end(), {c1, c2, end});
+        pen = end;
+    }
+    putChunked(body, points, PointsPerSegment, MaxCurveSegments, CurveBase);
+}
+
 // Rounds the strokes to the grid and writes them out: repeated points and
 // curve segments that stay on the pen are dropped, and strokes that draw
 // nothing are left out (but the glyph always starts with a move).
 Bytes encodeStrokes(const std::vector<Stroke>& strokes, int width) {
     Bytes out(1, static_cast<std::int16_t>(width));
+    Bytes body;
+    std::vector<GridPoint> points;
     for (const Stroke& stroke : strokes) {
-        Bytes body;
+        body.clear();
         GridPoint pen = toGrid(stroke.start);
-        for (const Run& run : stroke.runs) {
-            std::vector<GridPoint> points;
-            if (!run.curve) {
-                for (const OutlinePoint& point : run.points) {
-                    const GridPoint next = toGrid(point);
-                    if (next == pen) continue;
-                    points.push_back(next);
-                    pen = next;
-                }
-                putChunked(body, points, 1, MaxPolylinePoints, PolylineBase);
-            } else {
-                for (std::size_t i = 0; i + 2 < run.points.size(); i += 3) {
-                    const GridPoint c1 = toGrid(run.points[i]);
-                    const GridPoint c2 = toGrid(run.points[i + 1]);
-                    const GridPoint end = toGrid(run.points[i + 2]);
-                    if (c1 == pen && c2 == pen && end == pen) continue;
-                    points.insert(points.end(), {c1, c2, end});
-                    pen = end;
-                }
-                putChunked(body, points, PointsPerSegment, MaxCurveSegments, CurveBase);
-            }
-        }
+        for (const Run& run : stroke.runs) encodeRun(run, pen, body, points);
         if (body.empty()) continue;
         out.push_back(MoveCommand);
         put(out, toGrid(stroke.start));
@@ -165,6 +172,12 @@ Bytes encodeStrokes(const std::vector<Stroke>& strokes, int width) {
     }
     out.push_back(EndCommand);
     return out;
+}
+
+// The bytes of a polyline run of `points` points written: two a point and a
+// command byte for every 32.
+int polylineBytes(int points) {
+    return 2 * points + (points + MaxPolylinePoints - 1) / MaxPolylinePoints;
 }
 
 // ---- Simplification -----------------------------------------------------
@@ -184,32 +197,37 @@ double distanceToSegment(const OutlinePoint& p, const OutlinePoint& a, const Out
 // line that replaces it), so the tolerance grows only as far as the glyph
 // needs and no more points are dropped than it takes to fit. The ends of
 // every stretch (the pen where it starts, the joints with curves) stay.
+//
+// The glyph's length in bytes is kept up to date as points go, so that a
+// round of drops costs what the drops cost and not a new encoding of every
+// point: a kept point is written unless it lands on the grid point of the
+// kept point before it, and a stretch keeps a list of the points written,
+// which is all an encoding of it needs.
 class Thinning {
   public:
-    explicit Thinning(const std::vector<Stroke>& strokes) {
+    explicit Thinning(const std::vector<Stroke>& strokes) : strokeBodies_(strokes.size(), 0) {
+        Bytes body;
+        std::vector<GridPoint> scratch;
         for (std::size_t s = 0; s < strokes.size(); ++s) {
             OutlinePoint pen = strokes[s].start;
+            GridPoint gridPen = toGrid(pen);
             for (std::size_t r = 0; r < strokes[s].runs.size(); ++r) {
                 const Run& run = strokes[s].runs[r];
                 if (run.points.empty()) continue;
                 if (!run.curve) {
-                    Stretch stretch{s, r, {pen}, {}, {}, {}, {}};
-                    stretch.points.insert(stretch.points.end(), run.points.begin(),
-                                          run.points.end());
-                    const std::size_t n = stretch.points.size();
-                    stretch.alive.assign(n, 1);
-                    stretch.version.assign(n, 0);
-                    stretch.previous.resize(n);
-                    stretch.next.resize(n);
-                    for (std::size_t i = 0; i < n; ++i) {
-                        stretch.previous[i] = i == 0 ? 0 : i - 1;
-                        stretch.next[i] = i + 1 < n ? i + 1 : i;
-                    }
-                    stretches_.push_back(std::move(stretch));
+                    stretches_.push_back(makeStretch(s, r, pen, run));
+                    strokeBodies_[s] += polylineBytes(stretches_.back().written);
+                    gridPen = stretches_.back().grid.back();
+                } else {
+                    // Curves stay as they are: their bytes do not change.
+                    body.clear();
+                    encodeRun(run, gridPen, body, scratch);
+                    strokeBodies_[s] += static_cast<int>(body.size());
                 }
                 pen = run.points.back();
             }
         }
+        for (int body : strokeBodies_) addStroke(body, 1);
         for (std::size_t k = 0; k < stretches_.size(); ++k)
             for (std::size_t i = 1; i + 1 < stretches_[k].points.size(); ++i) schedule(k, i);
     }
@@ -222,10 +240,12 @@ class Thinning {
             Stretch& stretch = stretches_[best.stretch];
             if (!stretch.alive[best.point] || stretch.version[best.point] != best.version) continue;
             stretch.alive[best.point] = 0;
-            const std::size_t before = stretch.previous[best.point];
-            const std::size_t after = stretch.next[best.point];
+            const std::size_t dropped = best.point;
+            const std::size_t before = stretch.previous[dropped];
+            const std::size_t after = stretch.next[dropped];
             stretch.next[before] = after;
             stretch.previous[after] = before;
+            unwrite(best.stretch, dropped, after, before);
             if (before > 0) schedule(best.stretch, before);
             if (after + 1 < stretch.points.size()) schedule(best.stretch, after);
             return true;
@@ -233,28 +253,50 @@ class Thinning {
         return false;
     }
 
-    // Writes the kept points into the strokes it was made from; returns the
-    // largest distance of a source point from the drawing that replaces it.
-    double apply(std::vector<Stroke>& strokes) const {
-        double error = 0;
+    // The length of the glyph's encoding with the points kept so far.
+    int bytes() const { return 1 + strokeBytes_ + (writtenStrokes_ == 0 ? 3 : 0) + 1; }
+
+    // Puts the points written of every stretch into `strokes` (a copy of the
+    // strokes it was made from), in place of their runs' points: encoded,
+    // they give the glyph with the points kept so far.
+    void writeInto(std::vector<Stroke>& strokes) const {
         for (const Stretch& stretch : stretches_) {
-            std::vector<OutlinePoint> kept;
-            for (std::size_t i = 0; i + 1 < stretch.points.size(); i = stretch.next[i]) {
-                error = std::max(error, spanError(stretch, i, stretch.next[i]));
-                kept.push_back(stretch.points[stretch.next[i]]);
-            }
-            strokes[stretch.stroke].runs[stretch.run].points = std::move(kept);
+            std::vector<OutlinePoint>& points = strokes[stretch.stroke].runs[stretch.run].points;
+            points.clear();
+            for (std::size_t i = stretch.nextWritten[0]; i < stretch.points.size();
+                 i = stretch.nextWritten[i])
+                points.push_back(stretch.points[i]);
         }
+    }
+
+    // The largest distance of a source point from the drawing that replaces
+    // it.
+    double error() const {
+        double error = 0;
+        for (const Stretch& stretch : stretches_)
+            for (std::size_t i = 0; i + 1 < stretch.points.size(); i = stretch.next[i])
+                error = std::max(error, spanError(stretch, i, stretch.next[i]));
         return error;
     }
 
   private:
+    struct BlockBox {
+        double left, top, right, bottom;
+    };
     struct Stretch {
         std::size_t stroke, run;
         std::vector<OutlinePoint> points; // the pen, then the run's points
+        std::vector<GridPoint> grid;      // each point on the grid
         std::vector<char> alive;
         std::vector<int> version;
         std::vector<std::size_t> previous, next;
+        // The points written (every kept one but the pen whose grid point
+        // differs from the kept point's before it), as a list from the pen
+        // (0) to the end (the number of points).
+        std::vector<char> isWritten;
+        std::vector<std::size_t> previousWritten, nextWritten;
+        int written = 0;
+        std::vector<BlockBox> blocks; // the box of every whole block of points
     };
     struct Candidate {
         double cost;
@@ -263,14 +305,142 @@ class Thinning {
         bool operator<(const Candidate& other) const { return cost > other.cost; }
     };
 
+    static constexpr std::size_t BlockPoints = 16;
+
     std::vector<Stretch> stretches_;
     std::priority_queue<Candidate> queue_;
+    mutable std::vector<double> bounds_; // scratch space of spanError
+    std::vector<int> strokeBodies_;      // bytes after each stroke's move
+    int strokeBytes_ = 0;                // the moves and bodies of the strokes that write something
+    int writtenStrokes_ = 0;             // how many do
 
-    static double spanError(const Stretch& stretch, std::size_t from, std::size_t to) {
-        double error = 0;
-        for (std::size_t j = from + 1; j < to; ++j)
-            error = std::max(error, distanceToSegment(stretch.points[j], stretch.points[from],
-                                                      stretch.points[to]));
+    static Stretch makeStretch(std::size_t stroke, std::size_t run, const OutlinePoint& pen,
+                               const Run& source) {
+        Stretch stretch{stroke, run, {pen}, {}, {}, {}, {}, {}, {}, {}, {}, 0, {}};
+        stretch.points.insert(stretch.points.end(), source.points.begin(), source.points.end());
+        const std::size_t n = stretch.points.size();
+        stretch.grid.resize(n);
+        for (std::size_t i = 0; i < n; ++i) stretch.grid[i] = toGrid(stretch.points[i]);
+        stretch.alive.assign(n, 1);
+        stretch.version.assign(n, 0);
+        stretch.previous.resize(n);
+        stretch.next.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            stretch.previous[i] = i == 0 ? 0 : i - 1;
+            stretch.next[i] = i + 1 < n ? i + 1 : i;
+        }
+        stretch.isWritten.assign(n, 0);
+        stretch.previousWritten.assign(n + 1, 0);
+        stretch.nextWritten.assign(n + 1, n);
+        std::size_t last = 0;
+        for (std::size_t i = 1; i < n; ++i) {
+            if (stretch.grid[i] == stretch.grid[i - 1]) continue;
+            stretch.isWritten[i] = 1;
+            stretch.nextWritten[last] = i;
+            stretch.previousWritten[i] = last;
+            last = i;
+            ++stretch.written;
+        }
+        stretch.nextWritten[last] = n;
+        stretch.previousWritten[n] = last;
+        for (std::size_t first = 0; first + BlockPoints <= n; first += BlockPoints) {
+            BlockBox box{stretch.points[first].x, stretch.points[first].y, stretch.points[first].x,
+                         stretch.points[first].y};
+            for (std::size_t j = first + 1; j < first + BlockPoints; ++j) {
+                box.left = std::min(box.left, stretch.points[j].x);
+                box.right = std::max(box.right, stretch.points[j].x);
+                box.top = std::min(box.top, stretch.points[j].y);
+                box.bottom = std::max(box.bottom, stretch.points[j].y);
+            }
+            stretch.blocks.push_back(box);
+        }
+        return stretch;
+    }
+
+    // Counts a stroke's body in (sign 1) or out (-1) of the glyph's length.
+    void addStroke(int body, int sign) {
+        if (body == 0) return;
+        strokeBytes_ += sign * (3 + body);
+        writtenStrokes_ += sign;
+    }
+
+    // The point `dropped`, between `before` and `after`, is no longer kept:
+    // it is no longer written, and the point after it is written when its
+    // grid point differs from the one before. (When the dropped point was
+    // not written it lay on the grid point before it, and nothing changes
+    // for the point after.)
+    void unwrite(std::size_t k, std::size_t dropped, std::size_t after, std::size_t before) {
+        Stretch& stretch = stretches_[k];
+        if (!stretch.isWritten[dropped]) return;
+        const int oldWritten = stretch.written;
+        const std::size_t left = stretch.previousWritten[dropped];
+        const std::size_t right = stretch.nextWritten[dropped];
+        stretch.isWritten[dropped] = 0;
+        --stretch.written;
+        stretch.nextWritten[left] = right;
+        stretch.previousWritten[right] = left;
+        const bool writeAfter = !(stretch.grid[after] == stretch.grid[before]);
+        if (writeAfter && !stretch.isWritten[after]) {
+            // It lay on the dropped point's grid point; now it follows `left`.
+            stretch.isWritten[after] = 1;
+            ++stretch.written;
+            stretch.nextWritten[left] = after;
+            stretch.previousWritten[after] = left;
+            stretch.nextWritten[after] = right;
+            stretch.previousWritten[right] = after;
+        } else if (!writeAfter && stretch.isWritten[after]) {
+            stretch.isWritten[after] = 0;
+            --stretch.written;
+            const std::size_t afterNext = stretch.nextWritten[after];
+            stretch.nextWritten[left] = afterNext;
+            stretch.previousWritten[afterNext] = left;
+        }
+        if (stretch.written == oldWritten) return;
+        int& body = strokeBodies_[stretch.stroke];
+        addStroke(body, -1);
+        body += polylineBytes(stretch.written) - polylineBytes(oldWritten);
+        addStroke(body, 1);
+    }
+
+    // The largest distance of the points between `from` and `to` (dropped
+    // or not) from the line from one to the other. Long spans are taken a
+    // block of points at a time: a block whose box lies nearer the line than
+    // the largest distance found so far holds no larger one (the distance
+    // from a segment is convex, so a box has its largest at a corner), and
+    // its points need not be measured. The value is the same as measuring
+    // every point.
+    double spanError(const Stretch& stretch, std::size_t from, std::size_t to) const {
+        const OutlinePoint& a = stretch.points[from];
+        const OutlinePoint& b = stretch.points[to];
+        auto measure = [&](std::size_t first, std::size_t last, double error) {
+            for (std::size_t j = first; j < last; ++j)
+                error = std::max(error, distanceToSegment(stretch.points[j], a, b));
+            return error;
+        };
+        const std::size_t firstBlock = (from + 1 + BlockPoints - 1) / BlockPoints;
+        const std::size_t endBlock = to / BlockPoints;
+        if (endBlock < firstBlock + 2) return measure(from + 1, to, 0);
+        double error = measure(from + 1, firstBlock * BlockPoints, 0);
+        error = measure(endBlock * BlockPoints, to, error);
+        // The bounds of the whole blocks, and the blocks measured from the
+        // most promising one on.
+        bounds_.clear();
+        std::size_t best = firstBlock;
+        for (std::size_t block = firstBlock; block < endBlock; ++block) {
+            const BlockBox& box = stretch.blocks[block];
+            double bound = 0;
+            for (const OutlinePoint corner :
+                 {OutlinePoint{box.left, box.top}, OutlinePoint{box.right, box.top},
+                  OutlinePoint{box.left, box.bottom}, OutlinePoint{box.right, box.bottom}})
+                bound = std::max(bound, distanceToSegment(corner, a, b));
+            // Room for the rounding of the distances measured.
+            bounds_.push_back(bound * (1 + 1e-9) + 1e-9);
+            if (bounds_.back() > bounds_[best - firstBlock]) best = block;
+        }
+        error = measure(best * BlockPoints, (best + 1) * BlockPoints, error);
+        for (std::size_t block = firstBlock; block < endBlock; ++block)
+            if (block != best && bounds_[block - firstBlock] > error)
+                error = measure(block * BlockPoints, (block + 1) * BlockPoints, error);
         return error;
     }
 
@@ -339,7 +509,8 @@ double strokeSize(const Stroke& stroke) {
 // introduced) when that is possible without touching curves and strokes.
 bool fitByThinning(const std::vector<Stroke>& strokes, int width, Bytes& out, double& error) {
     Thinning thinning(strokes);
-    int excess = static_cast<int>(encodeStrokes(strokes, width).size()) - MaxDrawnGlyphBytes;
+    std::vector<Stroke> trial = strokes;
+    int excess = thinning.bytes() - MaxDrawnGlyphBytes;
     while (true) {
         // A point costs at most three bytes (its two and a share of a
         // command byte), often fewer once rounding merges neighbours: drop a
@@ -348,16 +519,20 @@ bool fitByThinning(const std::vector<Stroke>& strokes, int width, Bytes& out, do
         bool exhausted = false;
         for (int n = std::max(excess / 4, 1); n > 0 && !exhausted; --n)
             exhausted = !thinning.dropOne();
-        std::vector<Stroke> trial = strokes;
-        const double introduced = thinning.apply(trial);
-        Bytes bytes = encodeStrokes(trial, width);
-        if (decodesUnchanged(bytes)) {
-            out = std::move(bytes);
-            error = introduced;
-            return true;
+        const int length = thinning.bytes();
+        // Longer than any glyph the decoding pass draws in full (its last
+        // point would lie past slot 200): no need to write it out.
+        if (length <= MaxDrawnGlyphBytes) {
+            thinning.writeInto(trial);
+            Bytes bytes = encodeStrokes(trial, width);
+            if (decodesUnchanged(bytes)) {
+                out = std::move(bytes);
+                error = thinning.error();
+                return true;
+            }
         }
         if (exhausted) return false;
-        excess = static_cast<int>(bytes.size()) - MaxDrawnGlyphBytes;
+        excess = length - MaxDrawnGlyphBytes;
     }
 }
 

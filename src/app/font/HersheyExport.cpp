@@ -1,8 +1,8 @@
 #include "app/font/HersheyExport.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "app/font/CharacterCodes.h"
 #include "app/font/GlyphDrawing.h"
@@ -37,10 +37,21 @@ struct HersheyPoint {
     friend bool operator==(const HersheyPoint&, const HersheyPoint&) = default;
 };
 
-std::string record(int number, const std::string& pairs) {
-    char head[16];
-    std::snprintf(head, sizeof head, "%5d%3d", number, static_cast<int>(pairs.size() / 2));
-    return head + pairs + "\n";
+// A whole number right-aligned in a field of `columns` (wider when it
+// needs more).
+void appendField(std::string& out, int value, std::size_t columns) {
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < columns) out.append(columns - length, ' ');
+    out.append(digits, length);
+}
+
+void appendRecord(std::string& out, int number, const std::string& pairs) {
+    appendField(out, number, 5);
+    appendField(out, static_cast<int>(pairs.size() / 2), 3);
+    out += pairs;
+    out += '\n';
 }
 
 } // namespace
@@ -55,7 +66,7 @@ std::string exportHersheyFont(const GlyphTable& table, std::vector<std::string>&
         const GlyphRecord& glyph = table[static_cast<std::size_t>(code - FirstCode)];
         if (glyph[0] <= 0) {
             list(missing, code);
-            out += record(code, std::string{HersheyOrigin, HersheyOrigin});
+            appendRecord(out, code, std::string{HersheyOrigin, HersheyOrigin});
             continue;
         }
         const GlyphDrawing drawing = glyphDrawing(glyph);
@@ -71,13 +82,11 @@ std::string exportHersheyFont(const GlyphTable& table, std::vector<std::string>&
         for (const Polyline& polyline : toPolylines(drawing.pieces, FlatteningTolerance)) {
             std::vector<HersheyPoint> points;
             for (const OutlinePoint& point : polyline) {
-                // Rounded to the nearest unit that lands back on the grid.
-                const int x =
-                    left + std::clamp(unitsOf(point.x - OriginColumn), -OriginColumn / GridPerUnit,
-                                      (GridLast - OriginColumn) / GridPerUnit);
-                const int y = HersheyBaseline + std::clamp(unitsOf(point.y - BaselineRow),
-                                                           -BaselineRow / GridPerUnit,
-                                                           (GridLast - BaselineRow) / GridPerUnit);
+                // Rounded to the nearest unit: at the grid's last row or
+                // column that is the unit just beyond it, which the import
+                // cuts back at the edge.
+                const int x = left + unitsOf(point.x - OriginColumn);
+                const int y = HersheyBaseline + unitsOf(point.y - BaselineRow);
                 outside = outside || x < MinCoordinate || x > MaxCoordinate || y < MinCoordinate ||
                           y > MaxCoordinate;
                 const HersheyPoint next{std::clamp(x, MinCoordinate, MaxCoordinate),
@@ -98,7 +107,7 @@ std::string exportHersheyFont(const GlyphTable& table, std::vector<std::string>&
             pairs += stroke;
         }
         if (outside) list(clamped, code);
-        out += record(code, pairs);
+        appendRecord(out, code, pairs);
     }
     if (!missing.empty())
         notes.push_back("codes without a glyph, written as empty records of no width: " + missing);

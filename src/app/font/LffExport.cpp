@@ -1,9 +1,8 @@
 #include "app/font/LffExport.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "app/font/CharacterCodes.h"
@@ -11,6 +10,7 @@
 #include "app/font/GridEm.h"
 #include "app/font/LffImport.h"
 #include "app/font/Polylines.h"
+#include "app/font/SvgPathData.h"
 #include "base/Utf8.h"
 
 namespace fonted::font {
@@ -23,14 +23,24 @@ constexpr int SkippedCode = 127;
 constexpr int SpaceCode = 32;
 constexpr int DefaultWordSpacing = 72; // grid units: 6.75 units
 
-// A number as the format writes it: at most six decimals, no trailing zeros.
+// A number as the format writes it: at most six decimals, no trailing zeros,
+// -0 as 0.
+void appendLffNumber(std::string& out, double value) {
+    char text[TextForFixedNumbers];
+    const char* end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+    while (end != text && end[-1] == '0') --end;
+    if (end != text && end[-1] == '.') --end;
+    if (end - text == 2 && text[0] == '-' && text[1] == '0') {
+        out += '0';
+        return;
+    }
+    out.append(text, static_cast<std::size_t>(end - text));
+}
+
 std::string lffNumber(double value) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    std::string out = text;
-    while (out.back() == '0') out.pop_back();
-    if (out.back() == '.') out.pop_back();
-    if (out == "-0") out = "0";
+    std::string out;
+    appendLffNumber(out, value);
     return out;
 }
 
@@ -54,11 +64,15 @@ ExportedGlyph exportGlyph(const GlyphRecord& record, int code, std::vector<std::
     for (const Polyline& polyline : toPolylines(drawing.pieces, FlatteningTolerance)) {
         std::string line;
         for (const OutlinePoint& point : polyline) {
-            const std::string x = lffNumber((point.x - OriginColumn) * UnitsPerGrid);
-            const std::string y = lffNumber((BaselineRow - point.y) * UnitsPerGrid);
             if (!line.empty()) line += ';';
-            line += x + ',' + y;
-            rightmost = std::max(rightmost, std::strtod(x.c_str(), nullptr));
+            const std::size_t xAt = line.size();
+            appendLffNumber(line, (point.x - OriginColumn) * UnitsPerGrid);
+            // The rightmost point as the importer reads it: x as written.
+            double x = 0;
+            std::from_chars(line.data() + xAt, line.data() + line.size(), x);
+            rightmost = std::max(rightmost, x);
+            line += ',';
+            appendLffNumber(line, (BaselineRow - point.y) * UnitsPerGrid);
         }
         glyph.lines.push_back(std::move(line));
     }
@@ -135,15 +149,24 @@ std::string exportLffFont(const GlyphTable& table, std::string_view fontName,
     out += "# LineSpacingFactor: 1\n";
     for (const ExportedGlyph& glyph : glyphs) {
         const char32_t character = characterForCode(glyph.code);
-        char header[32];
-        std::snprintf(header, sizeof header, "\n[%04X]", static_cast<unsigned>(character));
-        out += header;
+        // The header: the character's code in at least four hexadecimal digits.
+        char hex[8];
+        const char* end =
+            std::to_chars(hex, hex + sizeof hex, static_cast<unsigned>(character), 16).ptr;
+        out += "\n[";
+        out.append(4 - std::min<std::ptrdiff_t>(end - hex, 4), '0');
+        for (const char* c = hex; c != end; ++c)
+            out += static_cast<char>(*c >= 'a' ? *c - 'a' + 'A' : *c);
+        out += ']';
         if (glyph.code != SpaceCode) {
             out += ' ';
             appendUtf8(out, character);
         }
         out += '\n';
-        for (const std::string& line : glyph.lines) out += line + '\n';
+        for (const std::string& line : glyph.lines) {
+            out += line;
+            out += '\n';
+        }
     }
     return out;
 }

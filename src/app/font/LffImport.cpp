@@ -1,7 +1,9 @@
 #include "app/font/LffImport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <unordered_map>
@@ -29,6 +31,39 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
+// A plain decimal of at most 15 digits ("-12.375"), read as its digits, a
+// whole number exact in a double, over a power of ten, exact too: one
+// rounded division, so the nearest double, as from_chars reads it. False
+// for any other text.
+bool plainDecimal(std::string_view text, double& value) {
+    constexpr int MaxDigits = 15;
+    constexpr double Powers[MaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    std::int64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    const std::size_t first = i;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > MaxDigits) return false;
+            digits = digits * 10 + (c - '0');
+            if (point) ++decimals;
+        } else if (c == '.' && !point && i > first && i + 1 < text.size()) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0) return false;
+    const double magnitude = static_cast<double>(digits) / Powers[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // A decimal number, in exponent form too; nothing when it is not one or
 // not a finite number within the coordinate limit.
 std::optional<double> number(std::string_view text) {
@@ -36,8 +71,11 @@ std::optional<double> number(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.front() == '+') return std::nullopt;
     double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    if (!plainDecimal(text, value)) {
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+            return std::nullopt;
+    }
     if (!std::isfinite(value) || std::fabs(value) > LffCoordinateLimit) return std::nullopt;
     return value;
 }
@@ -66,9 +104,32 @@ struct Item {
     std::vector<Vertex> vertices;
 };
 
+// Where a glyph's lines are in the file: from just after its [XXXX] header
+// up to the next header or the end (the header lines among them are the
+// file's, not the glyph's).
 struct GlyphSource {
     int line = 0; // of its [XXXX] header
-    std::vector<std::pair<int, std::string_view>> lines;
+    std::size_t begin = 0, end = 0;
+    bool anyLine = false;
+};
+
+// The lines of a text one after the other, numbered from 1, without their
+// line ends.
+struct LineReader {
+    std::string_view text;
+    std::size_t next = 0;
+    int number = 0;
+
+    bool take(std::string_view& line) {
+        if (next >= text.size()) return false;
+        const std::size_t end = text.find('\n', next);
+        line =
+            text.substr(next, end == std::string_view::npos ? std::string_view::npos : end - next);
+        next = end == std::string_view::npos ? text.size() : end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+    }
 };
 
 enum class State { Unvisited, InProgress, Done };
@@ -115,7 +176,15 @@ class LffReader {
             if (code == ExcludedCode) continue;
             const char32_t character = characterForCode(code);
             const auto source = glyphs_.find(character);
-            if (source == glyphs_.end()) continue;
+            if (source == glyphs_.end()) {
+                // A font without a space takes it from the word spacing: a
+                // blank glyph of that advance, as a space of its own would be.
+                if (character != SpaceCharacter) continue;
+                OutlineGlyph& space = font.glyphs[static_cast<std::size_t>(code - FirstCode)];
+                space.present = true;
+                space.advance = wordGrid / GridPerUnit;
+                continue;
+            }
             resolve(character);
             const Resolved& glyph = resolved_[character];
             // A glyph with lines none of which could be used is left out.
@@ -143,6 +212,7 @@ class LffReader {
 
   private:
     static constexpr int ExcludedCode = 127;
+    static constexpr char32_t SpaceCharacter = U' ';
 
     std::string_view text_;
     const std::string& fileName_;
@@ -160,26 +230,23 @@ class LffReader {
                              "; skipped");
     }
 
-    // Splits the file into its header values and the lines of each glyph.
+    // Finds the header values and where the lines of each glyph are.
     void scan() {
-        std::size_t next = text_.starts_with("\xEF\xBB\xBF") ? 3 : 0; // a byte order mark
-        int number = 0;
+        LineReader lines{text_, text_.starts_with("\xEF\xBB\xBF") ? 3u : 0u}; // a byte order mark
         GlyphSource* current = nullptr;
         bool duplicate = false;
-        while (next < text_.size()) {
-            const std::size_t end = text_.find('\n', next);
-            std::string_view line = text_.substr(
-                next, end == std::string_view::npos ? std::string_view::npos : end - next);
-            next = end == std::string_view::npos ? text_.size() : end + 1;
-            ++number;
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::string_view line;
+        while (true) {
+            const std::size_t at = lines.next;
+            if (!lines.take(line)) break;
             const std::string_view content = trim(line);
             if (content.empty()) continue;
             if (content.front() == '#') {
-                header(content, number);
+                header(content, lines.number);
                 continue;
             }
             if (content.front() == '[') {
+                if (current != nullptr) current->end = at;
                 current = nullptr;
                 const std::size_t close = content.find(']');
                 std::string_view hex =
@@ -188,24 +255,26 @@ class LffReader {
                 const std::optional<char32_t> character =
                     close == std::string_view::npos ? std::nullopt : hexCharacter(hex);
                 if (!character) {
-                    skip(number, "not a glyph header of a Unicode value in hex");
+                    skip(lines.number, "not a glyph header of a Unicode value in hex");
                     duplicate = true; // its lines belong to no glyph
                     continue;
                 }
-                const auto [at, inserted] = glyphs_.try_emplace(*character);
+                const auto [found, inserted] = glyphs_.try_emplace(*character);
                 duplicate = !inserted; // the first definition of a character is used
                 if (inserted) {
-                    at->second.line = number;
-                    current = &at->second;
+                    found->second.line = lines.number;
+                    found->second.begin = lines.next;
+                    current = &found->second;
                 }
                 continue;
             }
             if (current != nullptr) {
-                current->lines.emplace_back(number, content);
+                current->anyLine = true;
             } else if (!duplicate) {
-                skip(number, "drawing before any glyph header");
+                skip(lines.number, "drawing before any glyph header");
             }
         }
+        if (current != nullptr) current->end = text_.size();
     }
 
     void header(std::string_view content, int line) {
@@ -239,6 +308,10 @@ class LffReader {
             item.target = *target;
             return item;
         }
+        // Room for the vertices the line has, up to the most a glyph may have.
+        item.vertices.reserve(std::min<std::size_t>(
+            static_cast<std::size_t>(std::count(content.begin(), content.end(), ';')) + 1,
+            GlyphPointLimit + 1));
         std::size_t start = 0;
         while (start <= content.size()) {
             std::size_t end = content.find(';', start);
@@ -324,10 +397,16 @@ class LffReader {
         glyph.state = State::InProgress;
         const auto source = glyphs_.find(code);
         if (source == glyphs_.end()) return;
-        glyph.anyLine = !source->second.lines.empty();
-        for (const auto& [line, content] : source->second.lines)
-            if (std::optional<Item> item = parseLine(line, content))
+        const GlyphSource& lines = source->second;
+        glyph.anyLine = lines.anyLine;
+        LineReader reader{text_.substr(0, lines.end), lines.begin, lines.line};
+        std::string_view line;
+        while (reader.take(line)) {
+            const std::string_view content = trim(line);
+            if (content.empty() || content.front() == '#') continue;
+            if (std::optional<Item> item = parseLine(reader.number, content))
                 glyph.items.push_back(std::move(*item));
+        }
     }
 
     // Adds one line to the glyph's parts, or skips the line.

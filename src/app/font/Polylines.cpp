@@ -15,42 +15,9 @@ int chordsFor(const OutlinePoint& p0, const OutlinePoint& p1, const OutlinePoint
 
 std::vector<Polyline> toPolylines(const std::vector<OutlinePiece>& pieces, double tolerance) {
     std::vector<Polyline> lines;
-    OutlinePoint pen;
-    bool open = false; // the last polyline goes on from the pen
-    auto extend = [&](const OutlinePoint& point) {
-        if (!open) {
-            lines.push_back({pen});
-            open = true;
-        }
-        lines.back().push_back(point);
-        pen = point;
-    };
-    for (const OutlinePiece& piece : pieces) {
-        switch (piece.kind) {
-        case PieceKind::Move:
-            if (piece.points.empty()) break;
-            pen = piece.points.front();
-            open = false;
-            break;
-        case PieceKind::Lines:
-            for (const OutlinePoint& point : piece.points) extend(point);
-            break;
-        case PieceKind::Curves:
-            for (std::size_t i = 0; i + 2 < piece.points.size(); i += 3) {
-                const OutlinePoint p0 = pen, &p1 = piece.points[i], &p2 = piece.points[i + 1],
-                                   &p3 = piece.points[i + 2];
-                const int n = chordsFor(p0, p1, p2, p3, tolerance);
-                for (int k = 1; k <= n; ++k) {
-                    const double t = static_cast<double>(k) / n, u = 1 - t;
-                    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-                    extend(k == n ? p3
-                                  : OutlinePoint{a * p0.x + b * p1.x + c * p2.x + d * p3.x,
-                                                 a * p0.y + b * p1.y + c * p2.y + d * p3.y});
-                }
-            }
-            break;
-        }
-    }
+    walkPolylines(
+        pieces, tolerance, [&](const OutlinePoint& start) { lines.push_back({start}); },
+        [&](const OutlinePoint& point) { lines.back().push_back(point); });
     return lines;
 }
 

@@ -38,14 +38,16 @@ bool onTheGrid(const OutlinePoint& p) {
     return outside(p, Grid).by <= RoundingSlack;
 }
 
-// A stroke: the pieces from one move up to the next.
-using Stroke = std::vector<const OutlinePiece*>;
+// A stroke: the pieces from one move up to the next, by their places.
+struct Stroke {
+    std::size_t first = 0, end = 0;
+};
 
 std::vector<Stroke> strokesOf(const std::vector<OutlinePiece>& pieces) {
     std::vector<Stroke> strokes;
-    for (const OutlinePiece& piece : pieces) {
-        if (strokes.empty() || piece.kind == PieceKind::Move) strokes.emplace_back();
-        strokes.back().push_back(&piece);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (strokes.empty() || pieces[i].kind == PieceKind::Move) strokes.push_back({i, i});
+        strokes.back().end = i + 1;
     }
     return strokes;
 }
@@ -148,18 +150,19 @@ class Cutter {
 
 } // namespace
 
-ClippedGlyph fitToGrid(const std::vector<OutlinePiece>& pieces, const GridBox& emBox, double em) {
+ClippedGlyph fitToGrid(std::vector<OutlinePiece> pieces, const GridBox& emBox, double em) {
     ClippedGlyph result;
     bool needsCutting = false;
-    std::vector<const Stroke*> kept;
+    std::vector<Stroke> kept;
     const std::vector<Stroke> strokes = strokesOf(pieces);
     for (const Stroke& stroke : strokes) {
         Outside furthest;
         bool reachesOut = false;
         bool draws = false;
-        for (const OutlinePiece* piece : stroke) {
-            draws = draws || (piece->kind != PieceKind::Move && !piece->points.empty());
-            for (const OutlinePoint& point : piece->points) {
+        for (std::size_t p = stroke.first; p < stroke.end; ++p) {
+            const OutlinePiece& piece = pieces[p];
+            draws = draws || (piece.kind != PieceKind::Move && !piece.points.empty());
+            for (const OutlinePoint& point : piece.points) {
                 const Outside o = outside(point, emBox);
                 if (o.by > furthest.by) furthest = o;
                 reachesOut = reachesOut || !onTheGrid(point);
@@ -168,7 +171,7 @@ ClippedGlyph fitToGrid(const std::vector<OutlinePiece>& pieces, const GridBox& e
         // A move that draws nothing stays when it is on the grid, and goes
         // without a word when it is not.
         if (!draws) {
-            if (!reachesOut) kept.push_back(&stroke);
+            if (!reachesOut) kept.push_back(stroke);
             continue;
         }
         if (furthest.by > em) {
@@ -179,21 +182,27 @@ ClippedGlyph fitToGrid(const std::vector<OutlinePiece>& pieces, const GridBox& e
             }
             continue;
         }
-        kept.push_back(&stroke);
+        kept.push_back(stroke);
         needsCutting = needsCutting || reachesOut;
     }
 
     if (!needsCutting) {
-        for (const Stroke* stroke : kept)
-            for (const OutlinePiece* piece : *stroke) result.pieces.push_back(*piece);
+        if (kept.size() == strokes.size()) {
+            result.pieces = std::move(pieces);
+            return result;
+        }
+        for (const Stroke& stroke : kept)
+            for (std::size_t p = stroke.first; p < stroke.end; ++p)
+                result.pieces.push_back(std::move(pieces[p]));
         return result;
     }
 
     Cutter cutter(result.pieces);
-    for (const Stroke* stroke : kept) {
+    for (const Stroke& stroke : kept) {
         bool cut = false;
-        for (const OutlinePiece* piece : *stroke) {
-            for (const OutlinePoint& point : piece->points) {
+        for (std::size_t p = stroke.first; p < stroke.end; ++p) {
+            const OutlinePiece& piece = pieces[p];
+            for (const OutlinePoint& point : piece.points) {
                 const Outside o = outside(point, Grid);
                 if (o.by <= RoundingSlack) continue;
                 cut = true;
@@ -202,16 +211,16 @@ ClippedGlyph fitToGrid(const std::vector<OutlinePiece>& pieces, const GridBox& e
                     result.cutSide = o.side;
                 }
             }
-            switch (piece->kind) {
+            switch (piece.kind) {
             case PieceKind::Move:
-                if (!piece->points.empty()) cutter.moveTo(piece->points.front());
+                if (!piece.points.empty()) cutter.moveTo(piece.points.front());
                 break;
             case PieceKind::Lines:
-                for (const OutlinePoint& point : piece->points) cutter.lineTo(point);
+                for (const OutlinePoint& point : piece.points) cutter.lineTo(point);
                 break;
             case PieceKind::Curves:
-                for (std::size_t i = 0; i + 2 < piece->points.size(); i += 3)
-                    cutter.curveTo(piece->points[i], piece->points[i + 1], piece->points[i + 2]);
+                for (std::size_t i = 0; i + 2 < piece.points.size(); i += 3)
+                    cutter.curveTo(piece.points[i], piece.points[i + 1], piece.points[i + 2]);
                 break;
             }
         }

@@ -33,6 +33,6 @@ struct ClippedGlyph {
 
 // The pieces (in grid units) fitted to the grid; `em` is the grid units of
 // an em, the distance beyond the em box at which a stroke is left out.
-ClippedGlyph fitToGrid(const std::vector<OutlinePiece>& pieces, const GridBox& emBox, double em);
+ClippedGlyph fitToGrid(std::vector<OutlinePiece> pieces, const GridBox& emBox, double em);
 
 } // namespace fonted::font

@@ -68,10 +68,17 @@ std::string exportSvgFont(const GlyphTable& table, std::string_view fontName,
         if (!drawing.complete)
             notes.push_back("code " + codeName(code) +
                             ": the editor does not draw it in full; exported as far as it draws");
-        out += "<glyph unicode=\"" + xmlCharacter(characterForCode(code)) + "\" horiz-adv-x=\"" +
-               std::to_string(std::clamp<int>(record[1], 0, 255)) + "\"";
+        out += "<glyph unicode=\"";
+        out += xmlCharacter(characterForCode(code));
+        out += "\" horiz-adv-x=\"";
+        appendSvgNumber(out, std::clamp<int>(record[1], 0, 255));
+        out += '"';
         // A glyph that draws nothing (the space) has only its advance.
-        if (drawsStrokes(drawing)) out += " d=\"" + pathData(drawing.pieces, placement) + "\"";
+        if (drawsStrokes(drawing)) {
+            out += " d=\"";
+            appendPathData(out, drawing.pieces, placement);
+            out += '"';
+        }
         out += "/>\n";
     }
     out += "</font>\n</defs>\n</svg>\n";

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 
@@ -379,33 +378,49 @@ std::vector<OutlinePiece> parsePathData(std::string_view data) {
     return PathParser(data).parse();
 }
 
-std::string svgNumber(double value) {
+void appendSvgNumber(std::string& out, double value) {
+    // Room for every finite double in fixed notation with three decimals.
+    char text[TextForFixedNumbers];
     if (value == std::nearbyint(value) && std::fabs(value) < 1e15) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.0f", value == 0 ? 0.0 : value);
-        return text;
+        // A whole number; -0 is written as 0.
+        const char* end =
+            std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr;
+        out.append(text, static_cast<std::size_t>(end - text));
+        return;
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    std::string out = text;
-    while (!out.empty() && out.back() == '0') out.pop_back();
-    if (!out.empty() && out.back() == '.') out.pop_back();
+    const char* end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3).ptr;
+    while (end != text && end[-1] == '0') --end;
+    if (end != text && end[-1] == '.') --end;
+    out.append(text, static_cast<std::size_t>(end - text));
+}
+
+std::string svgNumber(double value) {
+    std::string out;
+    appendSvgNumber(out, value);
     return out;
 }
 
-std::string pathData(const std::vector<OutlinePiece>& pieces, const PathPlacement& placement) {
-    std::string out;
+void appendPathData(std::string& out, const std::vector<OutlinePiece>& pieces,
+                    const PathPlacement& placement) {
+    bool first = true;
     for (const OutlinePiece& piece : pieces) {
-        if (!out.empty()) out += ' ';
+        if (!first) out += ' ';
+        first = false;
         out += piece.kind == PieceKind::Move ? 'M' : piece.kind == PieceKind::Lines ? 'L' : 'C';
         for (const OutlinePoint& point : piece.points) {
             const double y = placement.flip ? placement.flipAbout - point.y : point.y;
             out += ' ';
-            out += svgNumber(point.x + placement.dx);
+            appendSvgNumber(out, point.x + placement.dx);
             out += ' ';
-            out += svgNumber(y + placement.dy);
+            appendSvgNumber(out, y + placement.dy);
         }
     }
+}
+
+std::string pathData(const std::vector<OutlinePiece>& pieces, const PathPlacement& placement) {
+    std::string out;
+    appendPathData(out, pieces, placement);
     return out;
 }
 

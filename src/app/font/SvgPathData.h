@@ -29,7 +29,13 @@ struct PathDataError : std::runtime_error {
 // Throws PathDataError naming the position of the fault.
 std::vector<OutlinePiece> parsePathData(std::string_view data);
 
-// A whole number or a short decimal, as SVG writes it.
+// Characters enough for any finite double in fixed notation with up to six
+// decimals.
+inline constexpr std::size_t TextForFixedNumbers = 328;
+
+// A whole number or a short decimal (at most three decimals, no trailing
+// zeros), as SVG writes it; appended to `out`, or as a string of its own.
+void appendSvgNumber(std::string& out, double value);
 std::string svgNumber(double value);
 
 // Path data for the pieces: "M x y" for a move, "L" and its points for a
@@ -41,6 +47,8 @@ struct PathPlacement {
     bool flip = false;
     double flipAbout = 0;
 };
+void appendPathData(std::string& out, const std::vector<OutlinePiece>& pieces,
+                    const PathPlacement& placement);
 std::string pathData(const std::vector<OutlinePiece>& pieces, const PathPlacement& placement);
 
 } // namespace fonted::font

@@ -95,7 +95,9 @@ std::string setTextSvg(const GlyphTable& table, std::string_view text, const Tex
         placement.dx = penX - OriginColumn;
         placement.dy = baseline - BaselineRow;
         if (drawsStrokes(drawing)) {
-            paths += "<path d=\"" + pathData(drawing.pieces, placement) + "\"/>\n";
+            paths += "<path d=\"";
+            appendPathData(paths, drawing.pieces, placement);
+            paths += "\"/>\n";
             // A curve lies within its control points: the box holds them all.
             for (const OutlinePiece& piece : drawing.pieces) {
                 if (piece.kind == PieceKind::Move) continue;
@@ -131,10 +133,14 @@ std::string setTextSvg(const GlyphTable& table, std::string_view text, const Tex
     out += svgNumber(height * perUnit);
     out += layout.unit;
     out += "\" viewBox=\"";
-    for (double value : {left, top, width, height}) {
-        out += svgNumber(value);
-        out += value == height ? "\">\n" : " ";
-    }
+    out += svgNumber(left);
+    out += ' ';
+    out += svgNumber(top);
+    out += ' ';
+    out += svgNumber(width);
+    out += ' ';
+    out += svgNumber(height);
+    out += "\">\n";
     out += "<g fill=\"none\" stroke=\"black\" stroke-width=\"";
     out += svgNumber(TextStrokeWidth);
     out += "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";

@@ -56,6 +56,10 @@ std::string readStart(const std::string& path, std::size_t limit) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) throw ToolError("cannot read " + path + ": " + systemReason(errno));
     std::string contents;
+    // Room for the whole file at once (up to the limit): no copies as it grows.
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && status.st_size > 0)
+        contents.reserve(std::min(static_cast<std::size_t>(status.st_size), limit));
     char chunk[1 << 14];
     std::size_t got;
     while (contents.size() < limit &&
