@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "console/ProgramEnd.h"
-#include "console/RecordFile.h"
 #include "document/UndoHistory.h"
 #include "editor/EditMode.h"
+#include "files/RecordFile.h"
 #include "shell/FontCommands.h"
 #include "shell/GlyphSelection.h"
 #include "view/GlyphRedraw.h"

@@ -4,13 +4,14 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "console/Console.h"
-#include "console/RecordFile.h"
 #include "document/FontDocument.h"
 #include "document/UndoHistory.h"
 #include "editor/EditMode.h"
 #include "editor/EditorMode.h"
+#include "files/RecordFile.h"
 #include "shell/Session.h"
 #include "view/GlyphView.h"
 
@@ -22,6 +23,8 @@ struct Editor {
     Session session;
     GlyphView view;
     RecordFiles files;
+    // Every file error reported since start-up, the oldest first.
+    std::vector<FileFailure> fileErrors;
     EditState edit;
     UndoHistory history;
     // The screen that reads the next key.
@@ -34,7 +37,7 @@ struct Editor {
 // Start-up, then the command loop, until the program ends. Ends by throwing
 // ProgramEnd (the exit question, a close request while nothing is unsaved)
 // or whatever the platform throws when it has no more keys. File errors do
-// not end it: each is in files.reported.
+// not end it: each is in fileErrors.
 void runEditor(Editor& editor);
 
 // The current glyph's record (currentGlyph must be 0..124).
