@@ -16,7 +16,7 @@
 #include "BenchSupport.h"
 #include "Counters.h"
 #include "app/replay/ScriptedPlatform.h"
-#include "console/RecordFile.h"
+#include "files/RecordFile.h"
 #include "fontfile/FontFile.h"
 #include "shell/FontCommands.h"
 

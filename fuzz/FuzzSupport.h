@@ -16,7 +16,7 @@
 
 #include "app/replay/KeyScript.h"
 #include "app/replay/ScriptedPlatform.h"
-#include "console/RecordFile.h"
+#include "files/RecordFile.h"
 #include "shell/CommandLoop.h"
 #include "shell/Editor.h"
 #include "shell/FontCommands.h"

@@ -21,8 +21,8 @@
 #include "FuzzKeys.h"
 #include "FuzzSupport.h"
 #include "app/replay/Replay.h"
-#include "console/RecordFile.h"
 #include "editor/UndoHistory.h"
+#include "files/RecordFile.h"
 
 using namespace fonted;
 using namespace fonted::fuzz;
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckingPlatform platform(decodeKeys(data, size), *editor);
     runReplay(*editor, platform);
     checkState(*editor);
-    for (const FileFailure& failure : editor->files.reported) {
+    for (const FileFailure& failure : editor->fileErrors) {
         if (failure.errorNumber != FileError::BadFileMode) {
             std::fprintf(stderr, "file error %d at place %d\n", failure.errorNumber, failure.place);
             FUZZ_FAIL("a file error in the scratch directory");

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a file includes from a level above its own, or when the pure
-# model (glyph, fontfile) includes an operating-system header. Levels, lowest
-# first: base; console; glyph and fontfile; view; editor; shell; app. The font
-# tool (app/font) stands on the model and the drawing level alone.
+# model (glyph, fontfile) or base includes an operating-system header. Levels,
+# lowest first: base; console and files; glyph and fontfile; view; editor;
+# shell; app. The files level (record files, file replacement) stands on base
+# alone and is where the operating system's file calls are. The font tool
+# (app/font) stands on the model, the drawing level and the files level.
 set -uo pipefail
 src="${1:-$(dirname "$0")/../src}"
 cd "$src" || exit 2
@@ -11,13 +13,14 @@ allowed() {
     case "$1" in
     base) echo "base" ;;
     console) echo "base console" ;;
+    files) echo "base files" ;;
     glyph) echo "base glyph" ;;
     fontfile) echo "base glyph fontfile" ;;
     view) echo "base console glyph view" ;;
     editor) echo "base console glyph view editor" ;;
-    shell) echo "base console glyph fontfile view editor shell" ;;
-    app/font) echo "base console glyph fontfile view app" ;;
-    app) echo "base console glyph fontfile view editor shell app" ;;
+    shell) echo "base console files glyph fontfile view editor shell" ;;
+    app/font) echo "base console files glyph fontfile view app" ;;
+    app) echo "base console files glyph fontfile view editor shell app" ;;
     *) echo "" ;;
     esac
 }

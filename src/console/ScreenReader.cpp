@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "base/CodePage437.h"
+#include "base/Utf8.h"
 #include "console/CharacterSet.h"
-#include "console/CodePage437.h"
-#include "console/Utf8.h"
 
 namespace fonted {
 namespace {

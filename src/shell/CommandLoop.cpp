@@ -4,9 +4,9 @@
 #include <span>
 
 #include "console/ProgramEnd.h"
-#include "console/RecordFile.h"
 #include "editor/EditMode.h"
 #include "editor/UndoHistory.h"
+#include "files/RecordFile.h"
 #include "shell/FontCommands.h"
 #include "shell/GlyphSelection.h"
 #include "view/GlyphRedraw.h"

@@ -4,11 +4,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "console/Console.h"
-#include "console/RecordFile.h"
 #include "editor/EditMode.h"
 #include "editor/UndoHistory.h"
+#include "files/RecordFile.h"
 #include "fontfile/FontHeader.h"
 #include "glyph/GlyphState.h"
 
@@ -19,6 +20,8 @@ struct Editor {
     GlyphState glyphs;
     FontHeader fontHeader;
     RecordFiles files;
+    // Every file error reported since start-up, the oldest first.
+    std::vector<FileFailure> fileErrors;
     EditState edit;
     UndoHistory history;
     // True while the command loop waits for a command key: the main screen.
@@ -34,7 +37,7 @@ struct Editor {
 // Start-up, then the command loop, until the program ends. Ends by throwing
 // ProgramEnd (the exit question, a close request while nothing is unsaved)
 // or whatever the platform throws when it has no more keys. File errors do
-// not end it: each is in files.reported.
+// not end it: each is in fileErrors.
 void runEditor(Editor& editor);
 
 // Makes `editor` exactly what a newly made Editor is, in the storage it

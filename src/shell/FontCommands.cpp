@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "console/LineEntry.h"
-#include "console/RecordFile.h"
 #include "editor/UndoHistory.h"
+#include "files/RecordFile.h"
 #include "fontfile/FontFile.h"
+#include "shell/FileErrors.h"
 #include "view/ScreenLayout.h"
 
 namespace fonted {
@@ -32,8 +33,8 @@ constexpr int SaveClosePlace = 23;
 
 constexpr std::string_view FontSuffix = ".FNT";
 
-// The file name: the typed name with the suffix, always appended.
-std::string fontFileName(const LineText& name) {
+// The name of the file: the typed name with the suffix, always appended.
+std::string fileNameWithSuffix(const LineText& name) {
     return std::string(name.view()) + std::string(FontSuffix);
 }
 
@@ -49,18 +50,21 @@ void showProgress(Console& console, int column, std::string_view before, std::st
 // The bytes of the open file that its font takes up: the leading bytes and
 // the name length, the rest of the header, then up to the last glyph byte a
 // parse keeps (bytes past the end of the file are not there to read).
-std::vector<std::uint8_t> readFontBytes(Console& console, RecordFiles& files) {
+std::vector<std::uint8_t> readFontBytes(Editor& editor) {
+    RecordFiles& files = editor.files;
     std::vector<std::uint8_t> bytes(NameLengthPosition);
-    readRecords(console, files, 1, bytes, LoadLeadingBytesPlace);
+    reportFileError(editor, readRecords(files, 1, bytes, LoadLeadingBytesPlace));
     const std::size_t headerLength = fontHeaderLength(bytes[NameLengthPosition - 1]);
     bytes.resize(headerLength);
-    readRecords(console, files, NameLengthPosition + 1,
-                std::span(bytes).subspan(NameLengthPosition), LoadOffsetTablePlace);
+    reportFileError(editor, readRecords(files, NameLengthPosition + 1,
+                                        std::span(bytes).subspan(NameLengthPosition),
+                                        LoadOffsetTablePlace));
     const std::int64_t end = std::min(fontFileExtent(bytes), recordCount(files));
     if (end > static_cast<std::int64_t>(headerLength)) {
         bytes.resize(static_cast<std::size_t>(end));
-        readRecords(console, files, static_cast<std::int64_t>(headerLength) + 1,
-                    std::span(bytes).subspan(headerLength), LoadGlyphBytesPlace);
+        reportFileError(editor,
+                        readRecords(files, static_cast<std::int64_t>(headerLength) + 1,
+                                    std::span(bytes).subspan(headerLength), LoadGlyphBytesPlace));
     }
     return bytes;
 }
@@ -101,16 +105,16 @@ void loadFont(Editor& editor) {
     moveCursor(console, PromptRow, 1);
     const LineText name = readLine(console, "Load font name:");
     if (name.length == 0) return;
-    const std::string file = fontFileName(name);
+    const std::string file = fileNameWithSuffix(name);
     showProgress(console, 1, " Read '", file);
 
     RecordFiles& files = editor.files;
-    openRecordFile(console, files, file, 1, LoadOpenPlace, RecordAccess::Read);
+    reportFileError(editor, openRecordFile(files, file, 1, LoadOpenPlace, RecordAccess::Read));
     // The version read is the one open now: a change made while it is read
     // makes F6 ask.
     const FileIdentity loaded = openFileIdentity(files);
-    const std::vector<std::uint8_t> bytes = readFontBytes(console, files);
-    closeRecordFile(console, files, LoadClosePlace);
+    const std::vector<std::uint8_t> bytes = readFontBytes(editor);
+    reportFileError(editor, closeRecordFile(files, LoadClosePlace));
     // Only a font read in full changes the editor: a failed step above has
     // left the glyph table and the header as they were, and made no step of
     // the history. The load is one step.
@@ -130,7 +134,7 @@ void saveFont(Editor& editor) {
     moveCursor(console, PromptRow, 1);
     const LineText name = readLine(console, "Save font name:");
     if (name.length == 0) return;
-    const std::string file = fontFileName(name);
+    const std::string file = fileNameWithSuffix(name);
     RecordFiles& files = editor.files;
     const PathText path = resolveRecordFileName(files, file);
     // Abandoned: nothing is written and the header stays as it is.
@@ -154,11 +158,13 @@ void saveFont(Editor& editor) {
         const std::vector<std::uint8_t> bytes = serialiseFontFile(table, header);
         const std::span<const std::uint8_t> all(bytes);
         const std::size_t headerLength = static_cast<std::size_t>(header.length());
-        openRecordFile(console, files, file, 1, SaveOpenPlace, RecordAccess::Replace);
-        writeRecords(console, files, 1, all.first(headerLength), SaveHeaderPlace);
-        writeRecords(console, files, static_cast<std::int64_t>(headerLength) + 1,
-                     all.subspan(headerLength), SaveGlyphBytesPlace);
-        closeRecordFile(console, files, SaveClosePlace);
+        reportFileError(editor,
+                        openRecordFile(files, file, 1, SaveOpenPlace, RecordAccess::Replace));
+        noteAttributesNotKept(files);
+        reportFileError(editor, writeRecords(files, 1, all.first(headerLength), SaveHeaderPlace));
+        reportFileError(editor, writeRecords(files, static_cast<std::int64_t>(headerLength) + 1,
+                                             all.subspan(headerLength), SaveGlyphBytesPlace));
+        reportFileError(editor, closeRecordFile(files, SaveClosePlace));
         // Only a completed save is the point the unsaved changes count from,
         // and the version of the file F6 next compares with.
         markSaved(editor.history);

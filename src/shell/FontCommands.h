@@ -1,7 +1,7 @@
 #pragma once
 // F5 and F6: loading and saving whole fonts through the record file service.
 // A file error puts its report on the screen and throws FileFailure (see
-// console/RecordFile.h), leaving the glyph table and the header as they were
+// files/RecordFile.h), leaving the glyph table and the header as they were
 // before the command.
 #include "shell/Editor.h"
 

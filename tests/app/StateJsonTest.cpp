@@ -35,7 +35,7 @@ TEST(StateJson, EachFieldComesFromItsOwnPlace) {
     editor->console.cursorColumn = 26;
     editor->console.textColour = 6;
     editor->edit = {true, 17, NibblePhase::Low};
-    editor->files.reported = {{76, 20}, {75, 10}};
+    editor->fileErrors = {{76, 20}, {75, 10}};
 
     const json state = json::parse(stateJson(*editor, Ending::Exit));
     EXPECT_EQ(state["currentGlyph"], 7);
@@ -72,7 +72,7 @@ TEST(StateJson, EachFieldComesFromItsOwnPlace) {
     editor->edit = {true, 1, NibblePhase::High};
     EXPECT_EQ(json::parse(stateJson(*editor, Ending::Exit))["nibblePhase"], "high");
     EXPECT_EQ(json::parse(stateJson(*editor, Ending::Keys))["ended"], "keys");
-    editor->files.reported.clear();
+    editor->fileErrors.clear();
     EXPECT_EQ(json::parse(stateJson(*editor, Ending::Keys))["fileErrors"], json::array());
 }
 
@@ -80,7 +80,7 @@ TEST(StateJson, EachFieldComesFromItsOwnPlace) {
 // the same object gives, reals and all.
 TEST(StateJson, IsWrittenInTheCompactFormOfItsValues) {
     auto editor = std::make_unique<Editor>();
-    editor->files.reported = {{76, 20}};
+    editor->fileErrors = {{76, 20}};
     const float infinity = std::numeric_limits<float>::infinity();
     const std::vector<PendingTransform> reals = {
         {0, -0.0f, 1, 255},

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/window/TextInput.h"
-#include "console/CharacterSet.h"
+#include "base/CodePage437.h"
 
 namespace fonted {
 namespace {

@@ -272,7 +272,7 @@ inline std::vector<int> importAndCheck(const fs::path& dir, const std::string& c
     EXPECT_EQ(run.status, 0) << source << ": " << run.err;
 
     EditorRun loaded = loadInEditor(dir, name);
-    EXPECT_TRUE(loaded.editor->files.reported.empty()) << source;
+    EXPECT_TRUE(loaded.editor->fileErrors.empty()) << source;
     const GlyphTable& table = loaded.editor->glyphs.glyphTable;
     std::vector<int> codes;
     for (int k = 0; k < FileGlyphCount; ++k) {

@@ -10,7 +10,7 @@
 #include "app/font/CharacterCodes.h"
 #include "app/font/SvgPathData.h"
 #include "app/font/TextSetting.h"
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 #include "support/CaseNames.h"
 
 namespace fonted::font::testing {

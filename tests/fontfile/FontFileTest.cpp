@@ -18,10 +18,10 @@
 
 #include "console/Console.h"
 #include "fontfile/RawFontFiles.h"
-#include "fontfile/ReadFaults.h"
 #include "support/EditorHarness.h"
 #include "support/FileBytes.h"
 #include "support/Processes.h"
+#include "support/ReadFaults.h"
 #include "support/ScratchDirectory.h"
 
 namespace fonted::testing {
@@ -398,7 +398,7 @@ TEST_F(FontFileTest, FileFaultsAreReportedAndChangeNothing) {
         SCOPED_TRACE(c.script);
         EditorRun failed = run(c.script, busyFont);
         EXPECT_EQ(failed.outcome.ended, Ending::Keys);
-        EXPECT_EQ(failed.editor->files.reported, (std::vector<FileFailure>{{c.error, c.place}}));
+        EXPECT_EQ(failed.editor->fileErrors, (std::vector<FileFailure>{{c.error, c.place}}));
         EXPECT_EQ(failed.editor->files.descriptor, -1);
         EXPECT_EQ(failed.row(10), c.message + std::string(40 - c.message.size(), ' '));
         const std::string report =
@@ -454,12 +454,12 @@ TEST_F(FontFileTest, AReadErrorPartWayLeavesTheFontAsItWas) {
             failReadsAfter(c.readable);
         });
         stopFailingReads();
-        EXPECT_EQ(failed.editor->files.reported, (std::vector<FileFailure>{{72, c.place}}));
+        EXPECT_EQ(failed.editor->fileErrors, (std::vector<FileFailure>{{72, c.place}}));
         EXPECT_EQ(failed.glyphs().glyphTable, start.glyphs().glyphTable);
         EXPECT_EQ(failed.editor->fontHeader, start.editor->fontHeader);
         // Without the fault the same font loads.
         EditorRun loaded = run(std::string("F5 ") + quoted(c.name) + " Enter", busyFont);
-        EXPECT_TRUE(loaded.editor->files.reported.empty());
+        EXPECT_TRUE(loaded.editor->fileErrors.empty());
         EXPECT_EQ(loaded.editor->fontHeader.elements[1], 9);
     }
     EXPECT_EQ(readBytes(dir / "SMALL.FNT"), small);
@@ -478,7 +478,7 @@ TEST_F(FontFileTest, AFontThatMayOnlyBeReadLoads) {
     // The child's status: 0 when it loaded the font, 1 when not, 2 on a report.
     const int status = asNobody([&] {
         EditorRun loaded = run("F5 \"ro\" Enter");
-        if (!loaded.editor->files.reported.empty()) return 2;
+        if (!loaded.editor->fileErrors.empty()) return 2;
         for (std::size_t k = 0; k < glyphs.size(); ++k)
             if (loaded.record(static_cast<int>(k))[0] != static_cast<int>(glyphs[k].size()))
                 return 1;
@@ -496,11 +496,11 @@ TEST_F(FontFileTest, AFontThatMayOnlyBeReadLoads) {
         mount(nullptr, mounted.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     if (readOnly) {
         EditorRun loaded = run("F5 \"mounted/ro\" Enter");
-        EXPECT_TRUE(loaded.editor->files.reported.empty());
+        EXPECT_TRUE(loaded.editor->fileErrors.empty());
         expectGlyphs(loaded, glyphs);
         // Saving there is refused as it always was.
         EditorRun refused = run("F5 \"mounted/ro\" Enter F6 \"mounted/ro\" Enter");
-        EXPECT_EQ(refused.editor->files.reported, (std::vector<FileFailure>{{70, 20}}));
+        EXPECT_EQ(refused.editor->fileErrors, (std::vector<FileFailure>{{70, 20}}));
         EXPECT_EQ(readBytes(mounted / "RO.FNT"), font);
     }
     umount2(mounted.c_str(), MNT_DETACH);

@@ -182,8 +182,8 @@ TEST_F(RoundTripTest, ABareNameOf255CharactersIsAFileError) {
         EditorRun start = runKeys(earlier, {}, dir.string());
         EditorRun failed = runKeys(script, {}, dir.string());
         EditorRun goneOn = runKeys(script + " + +", {}, dir.string());
-        ASSERT_EQ(failed.editor->files.reported.size(), 1u);
-        const FileFailure error = failed.editor->files.reported[0];
+        ASSERT_EQ(failed.editor->fileErrors.size(), 1u);
+        const FileFailure error = failed.editor->fileErrors[0];
         EXPECT_EQ(error.errorNumber, 51);
         const std::string report = "Error 51  at pgm-ctr: " + std::to_string(error.place) + " ";
         bool shown = false;

@@ -38,7 +38,7 @@ void expectSameEditor(const Editor& a, const Editor& b) {
     EXPECT_EQ(a.console.platform, b.console.platform);
     EXPECT_EQ(a.fontHeader, b.fontHeader);
     EXPECT_EQ(a.files.workingDirectory, b.files.workingDirectory);
-    EXPECT_EQ(a.files.reported, b.files.reported);
+    EXPECT_EQ(a.fileErrors, b.fileErrors);
     EXPECT_EQ(a.files.descriptor, b.files.descriptor);
     EXPECT_EQ(a.files.blockStart, b.files.blockStart);
     EXPECT_TRUE(a.files.block == b.files.block);
@@ -81,7 +81,7 @@ TEST_F(EditorReset, ALeavesNothingOfTheRunBeforeAndAnswersKeysAsAFreshOne) {
                              std::string(300, 'N') + "\" Enter Space F4 Right Right";
     EditorRun run = runKeys(used, {}, dir.string());
     // The run reached every part the reset must clear.
-    ASSERT_EQ(run.editor->files.reported.size(), 1u);
+    ASSERT_EQ(run.editor->fileErrors.size(), 1u);
     ASSERT_GT(redoCount(run.editor->history), 0);
     ASSERT_TRUE(run.editor->edit.active);
     ASSERT_TRUE(run.editor->fontHeader.loaded());

@@ -92,7 +92,7 @@ TEST_F(ChangedOnDisk, TheQuestionComesUpWhereTheExitQuestionStands) {
             EXPECT_EQ(asked.row(r), std::string(40, ' ')) << "row " << r;
         }
     EXPECT_EQ(fontFile(), OtherWork);
-    EXPECT_TRUE(asked.editor->files.reported.empty());
+    EXPECT_TRUE(asked.editor->fileErrors.empty());
 }
 
 TEST_F(ChangedOnDisk, YSavesAnyOtherKeyAbandonsTheSave) {
@@ -112,7 +112,7 @@ TEST_F(ChangedOnDisk, YSavesAnyOtherKeyAbandonsTheSave) {
         const Editor& editor = *answered.editor;
         EXPECT_EQ(fontFile(), c.saves ? saved : OtherWork) << c.answer;
         EXPECT_FALSE(editor.overwriteQuestion) << c.answer;
-        EXPECT_TRUE(editor.files.reported.empty()) << c.answer;
+        EXPECT_TRUE(editor.fileErrors.empty()) << c.answer;
         EXPECT_EQ(hasUnsavedChanges(editor), !c.saves) << c.answer;
         // Saved or not, the main screen as after a save, waiting for a
         // command.

@@ -222,7 +222,7 @@ TEST_F(UndoLoad, ALoadThatFailsIsNoStepAndChangesNothing) {
     const std::string edited = "F5 \"font\" Enter " + ChooseA + "F4 \"40\" Esc ";
     EditorRun before = keys(edited);
     EditorRun failed = keys(edited + "F5 \"sub\" Enter Space");
-    EXPECT_EQ(failed.editor->files.reported, (std::vector<FileFailure>{{75, 10}}));
+    EXPECT_EQ(failed.editor->fileErrors, (std::vector<FileFailure>{{75, 10}}));
     EXPECT_EQ(failed.glyphs().glyphTable, before.glyphs().glyphTable);
     EXPECT_EQ(failed.editor->fontHeader, before.editor->fontHeader);
     EXPECT_EQ(undoSteps(failed), 2);
@@ -299,7 +299,7 @@ TEST_F(CloseAfterSave, ASaveThatFailsSavesNothing) {
          {Change + "F6 \"no/x\" Enter Space ", saved + "+ F4 \"41\" Esc F6 \"no/x\" Enter Space ",
           Change + "F6 \"no/x\" Enter "}) {
         EditorRun closed = runKeys(keys + "Close", putAB, dir.string());
-        EXPECT_EQ(closed.editor->files.reported, (std::vector<FileFailure>{{76, 20}})) << keys;
+        EXPECT_EQ(closed.editor->fileErrors, (std::vector<FileFailure>{{76, 20}})) << keys;
         EXPECT_TRUE(hasUnsavedChanges(*closed.editor)) << keys;
         EXPECT_EQ(closed.outcome.ended, Ending::Keys) << keys;
         EXPECT_TRUE(sameScreen(closed, question)) << keys;

@@ -6,15 +6,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "console/Platform.h"
-#include "console/RecordFile.h"
+#include "shell/FileErrors.h"
 
 namespace fonted {
 
 class ReportingPlatform : public Platform {
   public:
-    ReportingPlatform(Platform& host, const RecordFiles& files) : host_(host), files_(files) {}
+    ReportingPlatform(Platform& host, const std::vector<FileFailure>& fileErrors)
+        : host_(host), fileErrors_(fileErrors) {}
 
     KeyText pollKey() override {
         writeNewReports();
@@ -28,15 +30,15 @@ class ReportingPlatform : public Platform {
 
   private:
     void writeNewReports() {
-        for (; written_ < files_.reported.size(); ++written_) {
-            const FileFailure& failure = files_.reported[written_];
+        for (; written_ < fileErrors_.size(); ++written_) {
+            const FileFailure& failure = fileErrors_[written_];
             std::fprintf(stderr, "%s\n",
                          fileErrorReport(failure.errorNumber, failure.place).c_str());
         }
     }
 
     Platform& host_;
-    const RecordFiles& files_;
+    const std::vector<FileFailure>& fileErrors_;
     std::size_t written_ = 0;
 };
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "console/CodePage437.h"
-#include "console/Utf8.h"
+#include "base/CodePage437.h"
+#include "base/Utf8.h"
 
 namespace fonted::font {
 

@@ -4,7 +4,7 @@
 
 #include "app/font/CharacterCodes.h"
 #include "app/font/XmlText.h"
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 #include "glyph/GlyphCode.h"
 #include "glyph/GlyphDecoding.h"
 

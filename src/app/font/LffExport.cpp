@@ -11,7 +11,7 @@
 #include "app/font/LffImport.h"
 #include "app/font/Polylines.h"
 #include "app/font/SvgPathData.h"
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 namespace fonted::font {
 

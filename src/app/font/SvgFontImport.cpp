@@ -11,7 +11,7 @@
 #include "app/font/SvgFontFormat.h"
 #include "app/font/SvgPathData.h"
 #include "app/font/ToolFiles.h"
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 namespace fonted::font {
 

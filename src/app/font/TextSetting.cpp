@@ -10,7 +10,7 @@
 #include "app/font/GridEm.h"
 #include "app/font/SvgPathData.h"
 #include "app/font/ToolFiles.h"
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 namespace fonted::font {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "console/FileReplacement.h"
+#include "files/FileReplacement.h"
 #include "fontfile/FontFile.h"
 
 namespace fonted::font {

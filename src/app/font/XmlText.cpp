@@ -1,8 +1,8 @@
 #include "app/font/XmlText.h"
 
 #include "app/font/CharacterCodes.h"
-#include "console/CodePage437.h"
-#include "console/Utf8.h"
+#include "base/CodePage437.h"
+#include "base/Utf8.h"
 
 namespace fonted::font {
 

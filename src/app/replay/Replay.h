@@ -12,7 +12,7 @@
 namespace fonted {
 
 // How a run ended: its keys ran out, or "Y" at the exit question. File
-// errors do not end a run; they are in editor.files.reported.
+// errors do not end a run; they are in editor.fileErrors.
 enum class Ending { Keys, Exit };
 
 struct ReplayOutcome {

@@ -228,7 +228,7 @@ std::string stateJson(const Editor& editor, Ending ended) {
                            {"column", editor.console.cursorColumn}};
     state["textColour"] = editor.console.textColour;
     state["ended"] = endingName(ended);
-    state["fileErrors"] = eachOf(editor.files.reported, [](const FileFailure& failure) {
+    state["fileErrors"] = eachOf(editor.fileErrors, [](const FileFailure& failure) {
         return std::array<IntegerMember, 2>{
             {{"error", failure.errorNumber}, {"place", failure.place}}};
     });

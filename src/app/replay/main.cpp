@@ -19,8 +19,8 @@
 
 #include "app/replay/KeyScript.h"
 #include "app/replay/Replay.h"
-#include "console/RecordFile.h"
 #include "console/ScreenReader.h"
+#include "shell/FileErrors.h"
 
 namespace {
 
@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
 
     // Each file error's report as the screen showed it, in the order they
     // happened.
-    const std::vector<FileFailure>& failures = editor->files.reported;
+    const std::vector<FileFailure>& failures = editor->fileErrors;
     for (const FileFailure& failure : failures)
         std::cerr << fileErrorReport(failure.errorNumber, failure.place) << "\n";
     reportUnread(outcome);

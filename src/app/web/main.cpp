@@ -6,7 +6,7 @@
 
 #include "app/common/ReportingPlatform.h"
 #include "app/web/WebPlatform.h"
-#include "console/CodePage437.h"
+#include "base/CodePage437.h"
 #include "console/Console.h"
 #include "console/ProgramEnd.h"
 #include "shell/Editor.h"
@@ -60,7 +60,7 @@ EM_JS(void, fontedTrackSaves, (), {
 // fonts put in and saved, outlives it.
 void runOnce() {
     auto editor = std::make_unique<fonted::Editor>();
-    fonted::ReportingPlatform reporting(platform, editor->files);
+    fonted::ReportingPlatform reporting(platform, editor->fileErrors);
     editor->console.platform = &reporting;
     platform.show(editor.get());
     runningEditor = editor.get();

@@ -23,7 +23,7 @@ constexpr int ExitUsage = 2;
 int runWindow() {
     WindowPlatform platform;
     auto editor = std::make_unique<Editor>();
-    ReportingPlatform reporting(platform, editor->files);
+    ReportingPlatform reporting(platform, editor->fileErrors);
     editor->console.platform = &reporting;
     platform.attach(*editor);
     try {

@@ -1,9 +1,13 @@
 #pragma once
-// Code page 437 codes and the Unicode characters they stand for, both ways
-// (the table is codePage437Unicode in CharacterSet.h).
+// Code page 437 codes and the Unicode characters they stand for, both ways.
+#include <array>
 #include <cstdint>
 
 namespace fonted {
+
+// The Unicode code point that code page 437 puts at each code (0 -> U+0000,
+// 1 -> U+263A, ... 32..126 as ASCII, 127 -> U+2302, ... 255 -> U+00A0).
+extern const std::array<char32_t, 256> codePage437Unicode;
 
 // The Unicode character of a code: 32..126 as ASCII, 0 as U+0000, and the
 // symbols the character set draws at 1..31 and 127.

@@ -1,9 +1,9 @@
 #pragma once
 // Test support: reads that fail part-way, as a disk with a bad sector does.
-// The test binary defines pread itself (ReadFaults.cpp), so every pread of
-// the process comes there first and goes on to the C library's own; while a
-// fault is armed, the reads deliver the given number of bytes in all (the
-// last of them cut short) and every read after that fails with EIO.
+// The test binary defines pread itself (ReadFaults.cpp, built into each
+// suite that includes this), so every pread of the process comes there first
+// and goes on to the C library's own; while a fault is armed, the reads deliver the given number of
+// bytes in all (the last of them cut short) and every read after that fails with EIO.
 #include <cstdint>
 
 namespace fonted::testing {

@@ -1,4 +1,4 @@
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 namespace fonted {
 

@@ -17,15 +17,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "console/Console.h"
-#include "console/RecordFile.h"
-#include "console/ScreenReader.h"
-#include "fontfile/ReadFaults.h"
+#include "files/RecordFile.h"
 #include "support/FileBytes.h"
 #include "support/Processes.h"
+#include "support/ReadFaults.h"
 #include "support/ScratchDirectory.h"
 
 namespace fonted::testing {
@@ -47,80 +47,98 @@ class RecordFileTest : public ScratchDirectoryTest {
     void SetUp() override {
         ScratchDirectoryTest::SetUp();
         files.workingDirectory = dir.string();
-        console.textColour = 1; // so that the report can be read back
     }
 
-    // Runs a step that must fail; returns the failure, which must also be
-    // the last one on the list of those reported.
-    FileFailure failure(const std::function<void()>& step) {
+    // The steps as a command takes them, one after the other until one
+    // fails: the failure a step returns is thrown.
+    static void orThrow(const FileResult& result) {
+        if (result) throw *result;
+    }
+    void openFile(std::string_view name, int recordLength, int place, RecordAccess access) {
+        orThrow(openRecordFile(files, name, recordLength, place, access));
+    }
+    int readOne(std::int64_t record, int place) {
+        int value = -1;
+        orThrow(readRecord(files, record, value, place));
+        return value;
+    }
+    void writeOne(std::int64_t record, int value, int place) {
+        orThrow(writeRecord(files, record, value, place));
+    }
+    void readMany(std::int64_t first, std::span<std::uint8_t> records, int place) {
+        orThrow(readRecords(files, first, records, place));
+    }
+    void writeMany(std::int64_t first, std::span<const std::uint8_t> records, int place) {
+        orThrow(writeRecords(files, first, records, place));
+    }
+    void closeFile(int place) { orThrow(closeRecordFile(files, place)); }
+
+    // Runs steps that must fail; returns the failure, after which no file
+    // is open.
+    FileFailure failure(const std::function<void()>& steps) {
         try {
-            step();
+            steps();
         } catch (const FileFailure& failed) {
-            EXPECT_EQ(files.descriptor, -1) << "the file is closed by the report";
-            EXPECT_FALSE(files.reported.empty());
-            if (!files.reported.empty()) {
-                EXPECT_EQ(files.reported.back(), failed);
-            }
+            EXPECT_EQ(files.descriptor, -1) << "the file is closed by the failure";
             return failed;
         }
         ADD_FAILURE() << "the step did not fail";
         return {};
     }
 
-    Console console;
     RecordFiles files;
 };
 
 TEST_F(RecordFileTest, AMissingNameIsCreatedEmptyUnderItsUpperCaseName) {
     // For reading, at once.
-    openRecordFile(console, files, "new.fnt", 1, 1, RecordAccess::Read);
+    openFile("new.fnt", 1, 1, RecordAccess::Read);
     EXPECT_TRUE(fs::exists(dir / "NEW.FNT"));
-    EXPECT_EQ(readRecord(console, files, 1, 2), 0);
-    EXPECT_EQ(readRecord(console, files, 70000, 2), 0);
-    closeRecordFile(console, files, 3);
-    closeRecordFile(console, files, 3); // nothing open: nothing happens
+    EXPECT_EQ(readOne(1, 2), 0);
+    EXPECT_EQ(readOne(70000, 2), 0);
+    closeFile(3);
+    closeFile(3); // nothing open: nothing happens
     EXPECT_EQ(fs::file_size(dir / "NEW.FNT"), 0u);
     EXPECT_FALSE(fs::exists(dir / "new.fnt"));
 
     // To be replaced, at the close: until then there is only the new file
     // beside it.
-    openRecordFile(console, files, "other", 1, 1, RecordAccess::Replace);
-    writeRecord(console, files, 2, 7, 2);
+    openFile("other", 1, 1, RecordAccess::Replace);
+    writeOne(2, 7, 2);
     EXPECT_FALSE(fs::exists(dir / "OTHER"));
-    closeRecordFile(console, files, 3);
+    closeFile(3);
     EXPECT_EQ(readBytes(dir / "OTHER"), (Bytes{0, 7}));
     EXPECT_EQ(listing(dir), (std::vector<std::string>{"NEW.FNT", "OTHER"}));
 }
 
 TEST_F(RecordFileTest, WritingTheFirstRecordsOfALongerFileKeepsItsLength) {
     writeBytes(dir / "TEN", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    openRecordFile(console, files, "ten", 1, 1, RecordAccess::Replace);
-    for (int r = 1; r <= 3; ++r) writeRecord(console, files, r, 100 + r, 2);
-    EXPECT_EQ(readRecord(console, files, 2, 3), 102);
-    EXPECT_EQ(readRecord(console, files, 4, 3), 4);
-    EXPECT_EQ(readRecord(console, files, 11, 3), 0);
+    openFile("ten", 1, 1, RecordAccess::Replace);
+    for (int r = 1; r <= 3; ++r) writeOne(r, 100 + r, 2);
+    EXPECT_EQ(readOne(2, 3), 102);
+    EXPECT_EQ(readOne(4, 3), 4);
+    EXPECT_EQ(readOne(11, 3), 0);
     EXPECT_EQ(readBytes(dir / "TEN"), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}))
         << "the file changes only at the close";
-    closeRecordFile(console, files, 4);
+    closeFile(4);
     EXPECT_EQ(readBytes(dir / "TEN"), (Bytes{101, 102, 103, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(listing(dir), std::vector<std::string>{"TEN"});
 }
 
 TEST_F(RecordFileTest, ReadsSeeEarlierWritesAcrossBlocksAndGapsReadZero) {
     const std::int64_t far = 3 * RecordFiles::BlockSize + 17;
-    openRecordFile(console, files, "GAPS", 1, 1, RecordAccess::Replace);
-    writeRecord(console, files, 1, 7, 2);
-    writeRecord(console, files, RecordFiles::BlockSize + 1, 8, 2); // first byte of the next block
-    writeRecord(console, files, far, 300, 2);                      // stored as 300 & 255
-    writeRecord(console, files, 2, 9, 2);
-    EXPECT_EQ(readRecord(console, files, 1, 3), 7);
-    EXPECT_EQ(readRecord(console, files, 2, 3), 9);
-    EXPECT_EQ(readRecord(console, files, RecordFiles::BlockSize, 3), 0);
-    EXPECT_EQ(readRecord(console, files, RecordFiles::BlockSize + 1, 3), 8);
-    EXPECT_EQ(readRecord(console, files, 2 * RecordFiles::BlockSize + 5, 3), 0);
-    EXPECT_EQ(readRecord(console, files, far, 3), 44);
-    EXPECT_EQ(readRecord(console, files, far + 1, 3), 0);
-    closeRecordFile(console, files, 4);
+    openFile("GAPS", 1, 1, RecordAccess::Replace);
+    writeOne(1, 7, 2);
+    writeOne(RecordFiles::BlockSize + 1, 8, 2); // first byte of the next block
+    writeOne(far, 300, 2);                      // stored as 300 & 255
+    writeOne(2, 9, 2);
+    EXPECT_EQ(readOne(1, 3), 7);
+    EXPECT_EQ(readOne(2, 3), 9);
+    EXPECT_EQ(readOne(RecordFiles::BlockSize, 3), 0);
+    EXPECT_EQ(readOne(RecordFiles::BlockSize + 1, 3), 8);
+    EXPECT_EQ(readOne(2 * RecordFiles::BlockSize + 5, 3), 0);
+    EXPECT_EQ(readOne(far, 3), 44);
+    EXPECT_EQ(readOne(far + 1, 3), 0);
+    closeFile(4);
 
     Bytes expected(static_cast<std::size_t>(far), 0);
     expected[0] = 7;
@@ -130,38 +148,38 @@ TEST_F(RecordFileTest, ReadsSeeEarlierWritesAcrossBlocksAndGapsReadZero) {
     EXPECT_EQ(readBytes(dir / "GAPS"), expected);
 
     // And again after opening it anew, to read it.
-    openRecordFile(console, files, "gaps", 1, 1, RecordAccess::Read);
-    EXPECT_EQ(readRecord(console, files, RecordFiles::BlockSize + 1, 3), 8);
-    EXPECT_EQ(readRecord(console, files, far, 3), 44);
-    closeRecordFile(console, files, 4);
+    openFile("gaps", 1, 1, RecordAccess::Read);
+    EXPECT_EQ(readOne(RecordFiles::BlockSize + 1, 3), 8);
+    EXPECT_EQ(readOne(far, 3), 44);
+    closeFile(4);
 }
 
 TEST_F(RecordFileTest, RangesOfRecordsCrossBlocksAndReadZeroPastTheEnd) {
     const std::int64_t block = RecordFiles::BlockSize;
     writeBytes(dir / "RANGE", Bytes(static_cast<std::size_t>(block + 10), 5));
-    openRecordFile(console, files, "range", 1, 1, RecordAccess::Replace);
+    openFile("range", 1, 1, RecordAccess::Replace);
     EXPECT_EQ(recordCount(files), block + 10);
     // Bytes 1..20 around the end of the first block, from record block - 10.
     Bytes written(20);
     for (std::size_t i = 0; i < written.size(); ++i) written[i] = static_cast<std::uint8_t>(i + 1);
-    writeRecords(console, files, block - 10, written, 2);
-    EXPECT_EQ(readRecord(console, files, block, 3), 11);
-    EXPECT_EQ(readRecord(console, files, block + 1, 3), 12);
+    writeMany(block - 10, written, 2);
+    EXPECT_EQ(readOne(block, 3), 11);
+    EXPECT_EQ(readOne(block + 1, 3), 12);
     // A range that runs from the first block, over the written bytes and the
     // rest of the file, to past its end.
     Bytes read(40, 99);
-    readRecords(console, files, block - 15, read, 3);
+    readMany(block - 15, read, 3);
     Bytes expected(40, 0);
     std::fill_n(expected.begin(), 5, 5);
     std::copy(written.begin(), written.end(), expected.begin() + 5);
     expected[25] = 5; // record block + 10, the last of the file
     EXPECT_EQ(read, expected);
     // Writing past the end makes the file longer; empty ranges do nothing.
-    writeRecords(console, files, block + 20, Bytes{7, 8}, 2);
+    writeMany(block + 20, Bytes{7, 8}, 2);
     EXPECT_EQ(recordCount(files), block + 21);
-    readRecords(console, files, 1, {}, 3);
-    writeRecords(console, files, 1, {}, 2);
-    closeRecordFile(console, files, 4);
+    readMany(1, {}, 3);
+    writeMany(1, {}, 2);
+    closeFile(4);
     EXPECT_EQ(recordCount(files), 0);
 
     Bytes file(static_cast<std::size_t>(block + 21), 5);
@@ -173,44 +191,40 @@ TEST_F(RecordFileTest, RangesOfRecordsCrossBlocksAndReadZeroPastTheEnd) {
 
     // Misused, a range ends the program at its place, as a record does; an
     // empty one does nothing, even with no file open.
-    readRecords(console, files, 0, {}, 5);
-    openRecordFile(console, files, "range", 1, 1, RecordAccess::Replace);
+    readMany(0, {}, 5);
+    openFile("range", 1, 1, RecordAccess::Replace);
     Bytes one(1);
-    const FileFailure recordZero = failure([&] { readRecords(console, files, 0, one, 7); });
+    const FileFailure recordZero = failure([&] { readMany(0, one, 7); });
     EXPECT_EQ(recordZero.errorNumber, 63);
     EXPECT_EQ(recordZero.place, 7);
-    const FileFailure closed = failure([&] { writeRecords(console, files, 1, one, 8); });
+    const FileFailure closed = failure([&] { writeMany(1, one, 8); });
     EXPECT_EQ(closed.errorNumber, 51);
     EXPECT_EQ(closed.place, 8);
 }
 
 TEST_F(RecordFileTest, MisuseIsReportedAndLeavesNoFile) {
-    openRecordFile(console, files, "A", 1, 1, RecordAccess::Replace);
-    writeRecord(console, files, 1, 5, 2);
-    const FileFailure recordZero = failure([&] { readRecord(console, files, 0, 7); });
+    openFile("A", 1, 1, RecordAccess::Replace);
+    writeOne(1, 5, 2);
+    const FileFailure recordZero = failure([&] { readOne(0, 7); });
     EXPECT_EQ(recordZero.errorNumber, 63);
     EXPECT_EQ(recordZero.place, 7);
-    EXPECT_EQ(rowText(console.screen, 2).substr(0, 24), "Error 63  at pgm-ctr: 7 ");
 
-    openRecordFile(console, files, "A", 1, 1, RecordAccess::Replace);
-    EXPECT_EQ(failure([&] { writeRecord(console, files, -4, 1, 8); }).errorNumber, 63);
+    openFile("A", 1, 1, RecordAccess::Replace);
+    EXPECT_EQ(failure([&] { writeOne(-4, 1, 8); }).errorNumber, 63);
 
-    openRecordFile(console, files, "A", 1, 1, RecordAccess::Replace);
-    const FileFailure twice =
-        failure([&] { openRecordFile(console, files, "B", 1, 9, RecordAccess::Replace); });
+    openFile("A", 1, 1, RecordAccess::Replace);
+    const FileFailure twice = failure([&] { openFile("B", 1, 9, RecordAccess::Replace); });
     EXPECT_EQ(twice.errorNumber, 55);
     EXPECT_EQ(twice.place, 9);
     EXPECT_TRUE(fs::is_empty(dir)) << "a replacement given up leaves nothing";
 
     // A file opened for reading takes no records.
     writeBytes(dir / "A", {1, 2});
-    openRecordFile(console, files, "A", 1, 1, RecordAccess::Read);
-    const FileFailure readOnly = failure([&] { writeRecords(console, files, 2, Bytes{9}, 10); });
+    openFile("A", 1, 1, RecordAccess::Read);
+    const FileFailure readOnly = failure([&] { writeMany(2, Bytes{9}, 10); });
     EXPECT_EQ(readOnly.errorNumber, 51);
     EXPECT_EQ(readOnly.place, 10);
     EXPECT_EQ(readBytes(dir / "A"), (Bytes{1, 2}));
-
-    EXPECT_EQ(files.reported, (std::vector<FileFailure>{{63, 7}, {63, 8}, {55, 9}, {51, 10}}));
 }
 
 TEST_F(RecordFileTest, FileSystemFaultsMapToTheirErrorNumbers) {
@@ -246,9 +260,9 @@ TEST_F(RecordFileTest, FileSystemFaultsMapToTheirErrorNumbers) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             const FileFailure failed = failure([&] {
-                openRecordFile(console, files, c.name, 1, 31, access);
-                if (access == RecordAccess::Replace) writeRecord(console, files, 1, 65, 32);
-                closeRecordFile(console, files, 33);
+                openFile(c.name, 1, 31, access);
+                if (access == RecordAccess::Replace) writeOne(1, 65, 32);
+                closeFile(33);
             });
             EXPECT_EQ(failed.errorNumber, c.error);
             EXPECT_EQ(failed.place, 31) << "refused when it is opened";
@@ -271,9 +285,9 @@ TEST_F(RecordFileTest, AReplacementThatFailsLeavesTheOldFileAndNothingElse) {
             const rlimit limit{2000, 2000};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
             try {
-                openRecordFile(console, files, "old", 1, 1, RecordAccess::Replace);
-                writeRecords(console, files, 1, Bytes(static_cast<std::size_t>(more), 9), 2);
-                closeRecordFile(console, files, 3);
+                openFile("old", 1, 1, RecordAccess::Replace);
+                writeMany(1, Bytes(static_cast<std::size_t>(more), 9), 2);
+                closeFile(3);
             } catch (const FileFailure& failed) {
                 return failed.place == 3 && files.descriptor < 0 ? failed.errorNumber : 101;
             }
@@ -290,11 +304,11 @@ TEST_F(RecordFileTest, AReadErrorAtTheCloseLeavesTheOldFileAndNothingElse) {
     Bytes old(static_cast<std::size_t>(3 * RecordFiles::BlockSize), 0);
     for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(i % 253);
     writeBytes(dir / "OLD", old);
-    openRecordFile(console, files, "old", 1, 1, RecordAccess::Replace);
-    writeRecords(console, files, 1, Bytes{1, 2, 3}, 2);
+    openFile("old", 1, 1, RecordAccess::Replace);
+    writeMany(1, Bytes{1, 2, 3}, 2);
     const FileFailure failed = failure([&] {
         const ReadFault fault(RecordFiles::BlockSize + 100);
-        closeRecordFile(console, files, 3);
+        closeFile(3);
     });
     EXPECT_EQ(failed, (FileFailure{72, 3}));
     EXPECT_EQ(readBytes(dir / "OLD"), old);
@@ -308,9 +322,9 @@ TEST_F(RecordFileTest, ALinkIsFollowedAndStays) {
     fs::create_symlink(dir / "LINK", dir / "AGAIN"); // a link to the link, by its full path
     fs::create_symlink("real/NEW", dir / "DANGLING");
     for (const char* name : {"again", "dangling"}) {
-        openRecordFile(console, files, name, 1, 1, RecordAccess::Replace);
-        writeRecord(console, files, 2, 20, 2);
-        closeRecordFile(console, files, 3);
+        openFile(name, 1, 1, RecordAccess::Replace);
+        writeOne(2, 20, 2);
+        closeFile(3);
     }
     EXPECT_EQ(readBytes(dir / "real" / "FONT"), (Bytes{1, 20, 3}));
     EXPECT_EQ(readBytes(dir / "real" / "NEW"), (Bytes{0, 20}));
@@ -322,7 +336,7 @@ TEST_F(RecordFileTest, ALinkIsFollowedAndStays) {
 
     // A loop of links is no file.
     fs::create_symlink("LOOP", dir / "LOOP");
-    EXPECT_EQ(failure([&] { openRecordFile(console, files, "loop", 1, 4, RecordAccess::Replace); }),
+    EXPECT_EQ(failure([&] { openFile("loop", 1, 4, RecordAccess::Replace); }),
               (FileFailure{51, 4}));
 }
 
@@ -333,9 +347,9 @@ TEST_F(RecordFileTest, AReplacedFileKeepsItsPermissionBits) {
           fs::perms::owner_all | fs::perms::group_all}) {
         writeBytes(dir / "F", {1});
         fs::permissions(dir / "F", perms);
-        openRecordFile(console, files, "f", 1, 1, RecordAccess::Replace);
-        writeRecord(console, files, 1, 2, 2);
-        closeRecordFile(console, files, 3);
+        openFile("f", 1, 1, RecordAccess::Replace);
+        writeOne(1, 2, 2);
+        closeFile(3);
         EXPECT_EQ(readBytes(dir / "F"), Bytes{2});
         EXPECT_EQ(fs::status(dir / "F").permissions(), perms);
     }
@@ -347,9 +361,9 @@ TEST_F(RecordFileTest, AReplacedFileKeepsItsPermissionBits) {
 TEST_F(RecordFileTest, WhereNoNewFileCanBeMadeTheFileIsWrittenInPlace) {
     writeBytes(dir / "NAMED", {1, 2, 3});
     fs::create_hard_link(dir / "NAMED", dir / "TWICE");
-    openRecordFile(console, files, "named", 1, 1, RecordAccess::Replace);
-    writeRecord(console, files, 4, 4, 2);
-    closeRecordFile(console, files, 3);
+    openFile("named", 1, 1, RecordAccess::Replace);
+    writeOne(4, 4, 2);
+    closeFile(3);
     EXPECT_EQ(readBytes(dir / "TWICE"), (Bytes{1, 2, 3, 4}));
     EXPECT_EQ(fs::hard_link_count(dir / "NAMED"), 2u);
 
@@ -366,9 +380,9 @@ TEST_F(RecordFileTest, WhereNoNewFileCanBeMadeTheFileIsWrittenInPlace) {
     ASSERT_EQ(stat((dir / "shut" / "OPEN").c_str(), &before), 0);
     EXPECT_EQ(asNobody([&] {
                   try {
-                      openRecordFile(console, files, "shut/open", 1, 1, RecordAccess::Replace);
-                      writeRecords(console, files, 2, Bytes{8, 9}, 2);
-                      closeRecordFile(console, files, 3);
+                      openFile("shut/open", 1, 1, RecordAccess::Replace);
+                      writeMany(2, Bytes{8, 9}, 2);
+                      closeFile(3);
                   } catch (const FileFailure& failed) {
                       return failed.errorNumber;
                   }
@@ -412,14 +426,14 @@ TEST_F(RecordFileTest, AnInPlaceReplacementThatDoesNotFitLeavesTheOldFile) {
             const rlimit limit{4000, 4000};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
             try {
-                openRecordFile(console, files, "named", 1, 1, RecordAccess::Replace);
+                openFile("named", 1, 1, RecordAccess::Replace);
                 for (const Write& w : c.writes) {
                     if (w.count == 1)
-                        writeRecord(console, files, w.first, 9, 2);
+                        writeOne(w.first, 9, 2);
                     else
-                        writeRecords(console, files, w.first, Bytes(w.count, 9), 2);
+                        writeMany(w.first, Bytes(w.count, 9), 2);
                 }
-                closeRecordFile(console, files, 3);
+                closeFile(3);
             } catch (const FileFailure& failed) {
                 return failed.place == c.place && files.descriptor < 0 ? failed.errorNumber : 101;
             }
@@ -439,8 +453,8 @@ TEST_F(RecordFileTest, NewFilesLeftByKilledReplacementsAreTakenOverByTheNext) {
     writeBytes(dir / "FONT", {1, 2, 3});
     for (int kill = 0; kill < 3; ++kill) {
         const int status = inChild([&] {
-            openRecordFile(console, files, "font", 1, 1, RecordAccess::Replace);
-            writeRecords(console, files, 1, Bytes(5000, 9), 2);
+            openFile("font", 1, 1, RecordAccess::Replace);
+            writeMany(1, Bytes(5000, 9), 2);
             raise(SIGKILL);
             return 0;
         });
@@ -451,9 +465,9 @@ TEST_F(RecordFileTest, NewFilesLeftByKilledReplacementsAreTakenOverByTheNext) {
         EXPECT_TRUE(names[0].starts_with(".fonted-") && names[0].ends_with(".tmp")) << names[0];
     }
     EXPECT_EQ(readBytes(dir / "FONT"), (Bytes{1, 2, 3}));
-    openRecordFile(console, files, "font", 1, 1, RecordAccess::Replace);
-    writeRecord(console, files, 2, 20, 2);
-    closeRecordFile(console, files, 3);
+    openFile("font", 1, 1, RecordAccess::Replace);
+    writeOne(2, 20, 2);
+    closeFile(3);
     EXPECT_EQ(readBytes(dir / "FONT"), (Bytes{1, 20, 3}));
     EXPECT_EQ(listing(dir), std::vector<std::string>{"FONT"});
 }
@@ -463,9 +477,9 @@ TEST_F(RecordFileTest, NewFilesLeftByKilledReplacementsAreTakenOverByTheNext) {
 TEST_F(RecordFileTest, AFileOfTheLongestNameIsReplaced) {
     const std::string name(255, 'N');
     writeBytes(dir / name, {1, 2});
-    openRecordFile(console, files, name, 1, 1, RecordAccess::Replace);
-    writeRecord(console, files, 1, 5, 2);
-    closeRecordFile(console, files, 3);
+    openFile(name, 1, 1, RecordAccess::Replace);
+    writeOne(1, 5, 2);
+    closeFile(3);
     EXPECT_EQ(readBytes(dir / name), (Bytes{5, 2}));
     EXPECT_EQ(listing(dir), std::vector<std::string>{name});
 }
@@ -493,10 +507,10 @@ TEST_F(RecordFileTest, TwoReplacementsOfOneFileAtOnceTakeTurns) {
     ASSERT_EQ(pipe(go), 0);
     const auto replace = [&](std::size_t count, int value, const std::function<void()>& before) {
         try {
-            openRecordFile(console, files, "font", 1, 1, RecordAccess::Replace);
-            writeRecords(console, files, 1, Bytes(count, static_cast<std::uint8_t>(value)), 2);
+            openFile("font", 1, 1, RecordAccess::Replace);
+            writeMany(1, Bytes(count, static_cast<std::uint8_t>(value)), 2);
             before();
-            closeRecordFile(console, files, 3);
+            closeFile(3);
         } catch (const FileFailure& failed) {
             _exit(failed.errorNumber);
         }
@@ -547,10 +561,10 @@ TEST_F(RecordFileTest, AFileThatMayOnlyBeReadIsReadButNotReplaced) {
     // Reported as its status: 0 for each file read as it is, else the error.
     const int read = asNobody([&] {
         try {
-            openRecordFile(console, files, "locked", 1, 5, RecordAccess::Read);
+            openFile("locked", 1, 5, RecordAccess::Read);
             Bytes bytes(4, 9);
-            readRecords(console, files, 1, bytes, 6);
-            closeRecordFile(console, files, 7);
+            readMany(1, bytes, 6);
+            closeFile(7);
             return bytes == Bytes{1, 2, 3, 0} ? 0 : 101;
         } catch (const FileFailure& failed) {
             return failed.errorNumber;
@@ -559,7 +573,7 @@ TEST_F(RecordFileTest, AFileThatMayOnlyBeReadIsReadButNotReplaced) {
     EXPECT_EQ(read, 0);
     const int replaced = asNobody([&] {
         try {
-            openRecordFile(console, files, "locked", 1, 5, RecordAccess::Replace);
+            openFile("locked", 1, 5, RecordAccess::Replace);
         } catch (const FileFailure& failed) {
             return files.descriptor == -1 && failed.place == 5 ? failed.errorNumber : 101;
         }
@@ -602,10 +616,10 @@ TEST_F(RecordFileTest, NamesResolveWithTheirLastComponentUpperCased) {
 
 TEST_F(RecordFileTest, AFileKnownOnlyInOtherLetterCaseIsWrittenInPlace) {
     writeBytes(dir / "Lower.fnt", {1, 2, 3, 4});
-    openRecordFile(console, files, "LOWER.FNT", 1, 1, RecordAccess::Replace);
-    EXPECT_EQ(readRecord(console, files, 4, 2), 4);
-    writeRecord(console, files, 2, 200, 2);
-    closeRecordFile(console, files, 3);
+    openFile("LOWER.FNT", 1, 1, RecordAccess::Replace);
+    EXPECT_EQ(readOne(4, 2), 4);
+    writeOne(2, 200, 2);
+    closeFile(3);
     EXPECT_EQ(readBytes(dir / "Lower.fnt"), (Bytes{1, 200, 3, 4}));
     EXPECT_FALSE(fs::exists(dir / "LOWER.FNT"));
 }
@@ -660,13 +674,13 @@ TEST_F(RecordFileTest, AFileIdentityTellsEachVersionOfTheFileApart) {
     // The file open for reading, as it is; nothing open, or open to be
     // replaced, none.
     EXPECT_FALSE(openFileIdentity(files).exists);
-    openRecordFile(console, files, "font", 1, 1, RecordAccess::Read);
+    openFile("font", 1, 1, RecordAccess::Read);
     EXPECT_EQ(openFileIdentity(files), fileIdentity(path));
-    closeRecordFile(console, files, 2);
+    closeFile(2);
     EXPECT_FALSE(openFileIdentity(files).exists);
-    openRecordFile(console, files, "font", 1, 1, RecordAccess::Replace);
+    openFile("font", 1, 1, RecordAccess::Replace);
     EXPECT_FALSE(openFileIdentity(files).exists);
-    closeRecordFile(console, files, 2);
+    closeFile(2);
 }
 
 } // namespace

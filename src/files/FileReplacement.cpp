@@ -1,4 +1,4 @@
-#include "console/FileReplacement.h"
+#include "files/FileReplacement.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

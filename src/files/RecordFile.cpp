@@ -1,4 +1,4 @@
-#include "console/RecordFile.h"
+#include "files/RecordFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -349,9 +348,17 @@ FileIdentity openFileIdentity(const RecordFiles& files) {
 
 namespace {
 
-// Refuses what is not a regular file with the report.
-void requireRegular(Console& console, RecordFiles& files, const struct stat& status, int place) {
-    if (!S_ISREG(status.st_mode)) reportFileError(console, files, FileError::AccessRefused, place);
+// A step's failure: the open file is given up (nothing of the step reaches
+// it) and the failure returned.
+FileResult failed(RecordFiles& files, int errorNumber, int place) {
+    abandonOpenFile(files);
+    return FileFailure{errorNumber, place};
+}
+
+// What is not a regular file is refused: 0, or the error number of the
+// report.
+int refuseIrregular(const struct stat& status) {
+    return S_ISREG(status.st_mode) ? 0 : FileError::AccessRefused;
 }
 
 // Opens `path` with `flags` (never blocking on a pipe), going on after
@@ -364,28 +371,30 @@ int openPath(const char* path, int flags) {
     return descriptor;
 }
 
-void openForReading(Console& console, RecordFiles& files, const PathText& path, int place) {
+// Each returns 0, or the error number of the report.
+int openForReading(RecordFiles& files, const PathText& path) {
     struct stat status;
-    if (stat(path.chars, &status) == 0) requireRegular(console, files, status, place);
+    if (stat(path.chars, &status) == 0)
+        if (const int error = refuseIrregular(status)) return error;
     int descriptor = openPath(path.chars, O_RDONLY);
     if (descriptor < 0 && errno == ENOENT) descriptor = openPath(path.chars, O_RDONLY | O_CREAT);
-    if (descriptor < 0) reportFileError(console, files, errorNumberFor(errno), place);
+    if (descriptor < 0) return errorNumberFor(errno);
     files.descriptor = descriptor;
-    if (fstat(descriptor, &status) != 0)
-        reportFileError(console, files, errorNumberFor(errno), place);
-    requireRegular(console, files, status, place);
+    if (fstat(descriptor, &status) != 0) return errorNumberFor(errno);
+    if (const int error = refuseIrregular(status)) return error;
     files.fileLength = status.st_size > 0 ? static_cast<std::int64_t>(status.st_size) : 0;
+    return 0;
 }
 
-void openForReplacing(Console& console, RecordFiles& files, const PathText& path, int place) {
+int openForReplacing(RecordFiles& files, const PathText& path) {
     files.access = RecordAccess::Replace;
-    if (const int code = followLinks(path.view(), files.target))
-        reportFileError(console, files, errorNumberFor(code), place);
+    if (const int code = followLinks(path.view(), files.target)) return errorNumberFor(code);
     const char* target = files.target.chars;
     struct stat status;
     bool exists = stat(target, &status) == 0;
-    if (!exists && errno != ENOENT) reportFileError(console, files, errorNumberFor(errno), place);
-    if (exists) requireRegular(console, files, status, place);
+    if (!exists && errno != ENOENT) return errorNumberFor(errno);
+    if (exists)
+        if (const int error = refuseIrregular(status)) return error;
     // A file of several names is one file: each name must see the new bytes.
     files.inPlace = exists && status.st_nlink > 1;
     if (!files.inPlace) {
@@ -395,22 +404,20 @@ void openForReplacing(Console& console, RecordFiles& files, const PathText& path
         if (exists && (code == EACCES || code == EPERM))
             files.inPlace = true; // no new file may be made in the directory
         else if (code != 0)
-            reportFileError(console, files, errorNumberFor(code), place);
+            return errorNumberFor(code);
         if (!files.inPlace) {
             exists = stat(target, &status) == 0;
-            if (!exists && errno != ENOENT)
-                reportFileError(console, files, errorNumberFor(errno), place);
+            if (!exists && errno != ENOENT) return errorNumberFor(errno);
         }
     }
     if (exists) {
-        requireRegular(console, files, status, place);
+        if (const int error = refuseIrregular(status)) return error;
         // Opened for writing although it is only read, so that a file that
         // may not be written is refused as it always was.
         files.replaced = openPath(target, O_RDWR);
-        if (files.replaced < 0) reportFileError(console, files, errorNumberFor(errno), place);
-        if (fstat(files.replaced, &status) != 0)
-            reportFileError(console, files, errorNumberFor(errno), place);
-        requireRegular(console, files, status, place);
+        if (files.replaced < 0) return errorNumberFor(errno);
+        if (fstat(files.replaced, &status) != 0) return errorNumberFor(errno);
+        if (const int error = refuseIrregular(status)) return error;
         files.replacedLength = status.st_size > 0 ? static_cast<std::int64_t>(status.st_size) : 0;
         files.fileLength = files.replacedLength;
         if (status.st_nlink > 1 && !files.inPlace) {
@@ -422,42 +429,49 @@ void openForReplacing(Console& console, RecordFiles& files, const PathText& path
         files.descriptor = files.replaced;
         files.replaced = -1;
         files.reservedLength = files.replacedLength;
-        return;
+        return 0;
     }
     files.descriptor = files.replacement.descriptor;
     if (exists) {
         if (const int code = copyOwnerAndMode(files.replacement, status))
-            reportFileError(console, files, errorNumberFor(code), place);
-        // The attributes not kept are noted on standard error; the save goes on.
-        std::vector<std::string> notKept;
-        copyAttributes(files.replacement, target, notKept);
-        for (const std::string& note : notKept)
-            std::fprintf(stderr, "note: %s: %s\n", target, note.c_str());
+            return errorNumberFor(code);
+        // The attributes not kept are the caller's to show; the save goes on.
+        copyAttributes(files.replacement, target, files.attributesNotKept);
     }
+    return 0;
 }
 
 } // namespace
 
-void openRecordFile(Console& console, RecordFiles& files, std::string_view name, int recordLength,
-                    int place, RecordAccess access) {
-    if (files.descriptor >= 0) reportFileError(console, files, FileError::FileAlreadyOpen, place);
+FileResult openRecordFile(RecordFiles& files, std::string_view name, int recordLength, int place,
+                          RecordAccess access) {
+    files.attributesNotKept.clear();
+    if (files.descriptor >= 0) return failed(files, FileError::FileAlreadyOpen, place);
     // Every file of this system has records of one byte.
-    if (recordLength != 1) reportFileError(console, files, FileError::BadFileMode, place);
+    if (recordLength != 1) return failed(files, FileError::BadFileMode, place);
     const PathText path = resolveRecordFileName(files, name);
-    if (path.length == 0) reportFileError(console, files, FileError::BadFileMode, place);
+    if (path.length == 0) return failed(files, FileError::BadFileMode, place);
     forgetOpenFile(files);
-    if (access == RecordAccess::Read)
-        openForReading(console, files, path, place);
-    else
-        openForReplacing(console, files, path, place);
+    const int error =
+        access == RecordAccess::Read ? openForReading(files, path) : openForReplacing(files, path);
+    if (error != 0) return failed(files, error, place);
+    return {};
 }
 
 namespace {
 
-// A record of the open file, or the report.
-void checkRecord(Console& console, RecordFiles& files, std::int64_t record, int place) {
-    if (record < 1) reportFileError(console, files, FileError::BadRecordNumber, place);
-    if (files.descriptor < 0) reportFileError(console, files, FileError::BadFileMode, place);
+// A record of the open file: 0, or the error number of the report.
+int refuseRecord(const RecordFiles& files, std::int64_t record) {
+    if (record < 1) return FileError::BadRecordNumber;
+    if (files.descriptor < 0) return FileError::BadFileMode;
+    return 0;
+}
+
+// A record that may be written: 0, or the error number of the report.
+int refuseWrite(const RecordFiles& files, std::int64_t record) {
+    if (const int error = refuseRecord(files, record)) return error;
+    if (files.access == RecordAccess::Read) return FileError::BadFileMode;
+    return 0;
 }
 
 // Marks block bytes [begin, end) as written.
@@ -472,68 +486,58 @@ void markWritten(RecordFiles& files, std::int64_t begin, std::int64_t end) {
     files.fileLength = std::max(files.fileLength, files.blockStart + end);
 }
 
-} // namespace
-
-int readRecord(Console& console, RecordFiles& files, std::int64_t record, int place) {
-    checkRecord(console, files, record, place);
-    const std::int64_t offset = record - 1;
-    if (offset >= files.fileLength) return 0;
-    if (const int error = loadBlockFor(files, offset))
-        reportFileError(console, files, error, place);
-    return files.block[static_cast<std::size_t>(offset - files.blockStart)];
-}
-
-// A record that may be written, or the report.
-void checkWritable(Console& console, RecordFiles& files, std::int64_t record, int place) {
-    checkRecord(console, files, record, place);
-    if (files.access == RecordAccess::Read)
-        reportFileError(console, files, FileError::BadFileMode, place);
-}
-
-namespace {
-
 // In place, a write that makes a block go out before its own bytes are in
 // the block (a range over several blocks, or one beyond the block held)
-// first makes room for all the records written, its own included; or the
-// report.
-void reserveForWrite(Console& console, RecordFiles& files, std::int64_t offset, std::int64_t end,
-                     int place) {
-    if (!files.inPlace) return;
+// first makes room for all the records written, its own included. Returns 0,
+// or the error number of the report.
+int reserveForWrite(RecordFiles& files, std::int64_t offset, std::int64_t end) {
+    if (!files.inPlace) return 0;
     const std::int64_t block = RecordFiles::BlockSize;
     const bool beyondHeld =
         files.blockStart >= 0 && (offset < files.blockStart || end > files.blockStart + block);
-    if (!beyondHeld && offset / block == (end - 1) / block) return;
-    if (const int error = reserveInPlace(files, std::max(files.fileLength, end)))
-        reportFileError(console, files, error, place);
+    if (!beyondHeld && offset / block == (end - 1) / block) return 0;
+    return reserveInPlace(files, std::max(files.fileLength, end));
 }
 
 } // namespace
 
-void writeRecord(Console& console, RecordFiles& files, std::int64_t record, int value, int place) {
-    checkWritable(console, files, record, place);
+FileResult readRecord(RecordFiles& files, std::int64_t record, int& value, int place) {
+    if (const int error = refuseRecord(files, record)) return failed(files, error, place);
     const std::int64_t offset = record - 1;
-    reserveForWrite(console, files, offset, offset + 1, place);
-    if (const int error = loadBlockFor(files, offset))
-        reportFileError(console, files, error, place);
+    if (offset >= files.fileLength) {
+        value = 0;
+        return {};
+    }
+    if (const int error = loadBlockFor(files, offset)) return failed(files, error, place);
+    value = files.block[static_cast<std::size_t>(offset - files.blockStart)];
+    return {};
+}
+
+FileResult writeRecord(RecordFiles& files, std::int64_t record, int value, int place) {
+    if (const int error = refuseWrite(files, record)) return failed(files, error, place);
+    const std::int64_t offset = record - 1;
+    if (const int error = reserveForWrite(files, offset, offset + 1))
+        return failed(files, error, place);
+    if (const int error = loadBlockFor(files, offset)) return failed(files, error, place);
     const std::int64_t at = offset - files.blockStart;
     files.block[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(value & 255);
     markWritten(files, at, at + 1);
+    return {};
 }
 
-void readRecords(Console& console, RecordFiles& files, std::int64_t first,
-                 std::span<std::uint8_t> records, int place) {
-    if (records.empty()) return;
-    checkRecord(console, files, first, place);
+FileResult readRecords(RecordFiles& files, std::int64_t first, std::span<std::uint8_t> records,
+                       int place) {
+    if (records.empty()) return {};
+    if (const int error = refuseRecord(files, first)) return failed(files, error, place);
     std::int64_t offset = first - 1;
     std::size_t done = 0;
     while (done < records.size()) {
         if (offset >= files.fileLength) {
             std::fill(records.begin() + static_cast<std::ptrdiff_t>(done), records.end(),
                       std::uint8_t{0});
-            return;
+            return {};
         }
-        if (const int error = loadBlockFor(files, offset))
-            reportFileError(console, files, error, place);
+        if (const int error = loadBlockFor(files, offset)) return failed(files, error, place);
         const std::int64_t at = offset - files.blockStart;
         const std::int64_t count =
             std::min({static_cast<std::int64_t>(records.size() - done), RecordFiles::BlockSize - at,
@@ -543,19 +547,20 @@ void readRecords(Console& console, RecordFiles& files, std::int64_t first,
         done += static_cast<std::size_t>(count);
         offset += count;
     }
+    return {};
 }
 
-void writeRecords(Console& console, RecordFiles& files, std::int64_t first,
-                  std::span<const std::uint8_t> records, int place) {
-    if (records.empty()) return;
-    checkWritable(console, files, first, place);
+FileResult writeRecords(RecordFiles& files, std::int64_t first,
+                        std::span<const std::uint8_t> records, int place) {
+    if (records.empty()) return {};
+    if (const int error = refuseWrite(files, first)) return failed(files, error, place);
     std::int64_t offset = first - 1;
-    reserveForWrite(console, files, offset, offset + static_cast<std::int64_t>(records.size()),
-                    place);
+    if (const int error =
+            reserveForWrite(files, offset, offset + static_cast<std::int64_t>(records.size())))
+        return failed(files, error, place);
     std::size_t done = 0;
     while (done < records.size()) {
-        if (const int error = loadBlockFor(files, offset))
-            reportFileError(console, files, error, place);
+        if (const int error = loadBlockFor(files, offset)) return failed(files, error, place);
         const std::int64_t at = offset - files.blockStart;
         const std::int64_t count =
             std::min(static_cast<std::int64_t>(records.size() - done), RecordFiles::BlockSize - at);
@@ -565,35 +570,17 @@ void writeRecords(Console& console, RecordFiles& files, std::int64_t first,
         done += static_cast<std::size_t>(count);
         offset += count;
     }
+    return {};
 }
 
 std::int64_t recordCount(const RecordFiles& files) {
     return files.descriptor >= 0 ? files.fileLength : 0;
 }
 
-void closeRecordFile(Console& console, RecordFiles& files, int place) {
-    if (files.descriptor < 0) return;
-    if (const int error = closeOpenFile(files)) reportFileError(console, files, error, place);
-}
-
-void reportFileError(Console& console, RecordFiles& files, int errorNumber, int place) {
-    newLine(console);
-    printText(console, "Error");
-    printNumber(console, static_cast<float>(errorNumber));
-    printText(console, " at pgm-ctr:");
-    printNumber(console, static_cast<float>(place));
-    // Nothing of a step that failed reaches the file.
-    abandonOpenFile(files);
-    files.reported.push_back({errorNumber, place});
-    throw FileFailure{errorNumber, place};
-}
-
-std::string fileErrorReport(int errorNumber, int place) {
-    std::string line = "Error";
-    line += numberText(static_cast<float>(errorNumber)).view();
-    line += " at pgm-ctr:";
-    line += numberText(static_cast<float>(place)).view();
-    return line;
+FileResult closeRecordFile(RecordFiles& files, int place) {
+    if (files.descriptor < 0) return {};
+    if (const int error = closeOpenFile(files)) return failed(files, error, place);
+    return {};
 }
 
 } // namespace fonted

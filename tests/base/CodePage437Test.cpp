@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 
-#include "console/CodePage437.h"
+#include "base/CodePage437.h"
 
 namespace fonted {
 namespace {
@@ -38,6 +39,23 @@ TEST(CodePage437, CharactersTheCodePageLacksHaveCodeZero) {
     for (char32_t character : lacking)
         EXPECT_EQ(codeForUnicode(character), 0)
             << std::hex << static_cast<std::uint32_t>(character);
+}
+
+TEST(CodePage437Unicode, MapsEachCodeToItsOwnCharacter) {
+    for (int code = 32; code <= 126; ++code) EXPECT_EQ(codePage437Unicode[code], char32_t(code));
+    const std::set<char32_t> distinct(codePage437Unicode.begin(), codePage437Unicode.end());
+    EXPECT_EQ(distinct.size(), 256u);
+
+    struct Known {
+        int code;
+        char32_t point;
+    };
+    constexpr Known known[] = {{0, 0x0000},   {1, 0x263A},   {2, 0x263B},   {15, 0x263C},
+                               {31, 0x25BC},  {127, 0x2302}, {128, 0x00C7}, {155, 0x00A2},
+                               {158, 0x20A7}, {176, 0x2591}, {179, 0x2502}, {196, 0x2500},
+                               {206, 0x256C}, {219, 0x2588}, {224, 0x03B1}, {225, 0x00DF},
+                               {240, 0x2261}, {254, 0x25A0}, {255, 0x00A0}};
+    for (const Known& k : known) EXPECT_EQ(codePage437Unicode[k.code], k.point) << k.code;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "fontfile/ReadFaults.h"
+#include "support/ReadFaults.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

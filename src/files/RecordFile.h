@@ -15,22 +15,22 @@
 // byte of it is written before it has been made as long as the records need,
 // so that a full disk leaves it as it was.
 //
-// Every failure prints the report "Error <n> at pgm-ctr: <place>" on the
-// console, closes the file (a replacement is abandoned), adds the error to
-// the list of those reported and throws FileFailure.
+// Every step returns its failure, if it has one: the error number and place
+// of the report, which the caller shows. A failure closes the file (a
+// replacement is abandoned), so that nothing of a step that failed reaches it.
 //
 // Records are buffered in one block, so a whole font moves in a handful of
 // system calls.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/Console.h"
-#include "console/FileReplacement.h"
+#include "files/FileReplacement.h"
 
 namespace fonted {
 
@@ -41,13 +41,16 @@ inline constexpr int OutOfMemory = 14, BadFileMode = 51, FileAlreadyOpen = 55, D
                      DiskNotReady = 71, DiskMediaError = 72, AccessRefused = 75, PathNotFound = 76;
 }
 
-// A file error as its report gives it. Thrown, once the report is on the
-// console, out of the step that failed.
+// A file error as its report gives it: the error number, and the place the
+// caller gave the step that failed.
 struct FileFailure {
     int errorNumber = 0;
     int place = 0;
     bool operator==(const FileFailure&) const = default;
 };
+
+// What a step gives back: nothing when it went well, or its failure.
+using FileResult = std::optional<FileFailure>;
 
 enum class RecordAccess {
     Read,    // records are read; writing one is an error (51)
@@ -58,9 +61,6 @@ struct RecordFiles {
     // Directory that relative names are taken from; empty means the process's
     // working directory.
     std::string workingDirectory;
-
-    // Every file error reported since start-up, the oldest first.
-    std::vector<FileFailure> reported;
 
     // State of the open file.
     int descriptor = -1;         // where records are read and written
@@ -82,6 +82,10 @@ struct RecordFiles {
     // No byte of the old file is written before the file has been made as
     // long as all the records written so far need.
     std::int64_t reservedLength = 0;
+    // The extended attributes of the replaced file that the new one did not
+    // get, one line each as copyAttributes gives them, for the caller to
+    // show; made anew by each open.
+    std::vector<std::string> attributesNotKept;
 
     static constexpr std::int64_t BlockSize = 1 << 16;
     std::array<std::uint8_t, BlockSize> block{};
@@ -95,32 +99,26 @@ struct RecordFiles {
 // does, that one is used. For reading, a missing file is created empty; for a
 // replacement, the new file is made at the close. Symbolic links are
 // followed: a replacement replaces the file a link names, and the link stays.
-void openRecordFile(Console& console, RecordFiles& files, std::string_view name, int recordLength,
-                    int place, RecordAccess access);
-int readRecord(Console& console, RecordFiles& files, std::int64_t record, int place);
-void writeRecord(Console& console, RecordFiles& files, std::int64_t record, int value, int place);
+[[nodiscard]] FileResult openRecordFile(RecordFiles& files, std::string_view name, int recordLength,
+                                        int place, RecordAccess access);
+// Record `record` into `value` (0 at or past the end); `value` is left as it
+// was on a failure.
+[[nodiscard]] FileResult readRecord(RecordFiles& files, std::int64_t record, int& value, int place);
+[[nodiscard]] FileResult writeRecord(RecordFiles& files, std::int64_t record, int value, int place);
 // The records first, first + 1, ... into `records`, as readRecord reads each
 // (0 at or past the end), and the bytes of `records` into the records from
-// `first` on, as writeRecord writes each; every failure is reported at
-// `place`. An empty range does nothing.
-void readRecords(Console& console, RecordFiles& files, std::int64_t first,
-                 std::span<std::uint8_t> records, int place);
-void writeRecords(Console& console, RecordFiles& files, std::int64_t first,
-                  std::span<const std::uint8_t> records, int place);
+// `first` on, as writeRecord writes each; a failure is given at `place`. An
+// empty range does nothing.
+[[nodiscard]] FileResult readRecords(RecordFiles& files, std::int64_t first,
+                                     std::span<std::uint8_t> records, int place);
+[[nodiscard]] FileResult writeRecords(RecordFiles& files, std::int64_t first,
+                                      std::span<const std::uint8_t> records, int place);
 // The number of records of the open file (its length in bytes), 0 when none
 // is open.
 std::int64_t recordCount(const RecordFiles& files);
 // Closes the file; a file opened to be replaced is replaced now, and the new
-// bytes are on the disk when this returns.
-void closeRecordFile(Console& console, RecordFiles& files, int place);
-
-// The report of a file error as one line, as the screen shows it:
-// "Error 75  at pgm-ctr: 12 ". For the hosts, which also print it elsewhere.
-std::string fileErrorReport(int errorNumber, int place);
-
-// Prints the report on the console, closes any open file (abandoning a
-// replacement), adds the error to `reported` and throws FileFailure.
-[[noreturn]] void reportFileError(Console& console, RecordFiles& files, int errorNumber, int place);
+// bytes are on the disk when this returns. Nothing open: nothing happens.
+[[nodiscard]] FileResult closeRecordFile(RecordFiles& files, int place);
 
 // The path that a typed name reaches (last component upper-cased, the
 // working directory applied, an existing file of other letter case found).

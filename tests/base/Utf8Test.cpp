@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 namespace fonted {
 namespace {
