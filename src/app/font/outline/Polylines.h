@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/font/Outline.h"
+#include "app/font/outline/Outline.h"
 
 namespace fonted::font {
 

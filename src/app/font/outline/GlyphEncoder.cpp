@@ -1,4 +1,4 @@
-#include "app/font/GlyphEncoder.h"
+#include "app/font/outline/GlyphEncoder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "app/font/StrokeClipping.h"
+#include "app/font/outline/StrokeClipping.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/font/GridEm.h"
+#include "app/font/outline/GridEm.h"
 
 namespace fonted::font {
 

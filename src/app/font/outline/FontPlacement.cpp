@@ -1,15 +1,15 @@
-#include "app/font/FontPlacement.h"
+#include "app/font/outline/FontPlacement.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
-#include "app/font/CharacterCodes.h"
-#include "app/font/GlyphDrawing.h"
-#include "app/font/GlyphEncoder.h"
-#include "app/font/Polylines.h"
-#include "app/font/StrokeClipping.h"
+#include "app/font/outline/CharacterCodes.h"
+#include "app/font/outline/GlyphDrawing.h"
+#include "app/font/outline/GlyphEncoder.h"
+#include "app/font/outline/Polylines.h"
+#include "app/font/outline/StrokeClipping.h"
 
 namespace fonted::font {
 
@@ -59,6 +59,7 @@ FontPlacement placeFont(const OutlineFont& font) {
     FontPlacement placement;
     placement.scale = font.unitsPerEm > 0 ? GridUnitsPerEm / font.unitsPerEm : 1;
     placement.baseline = font.baseline;
+    placement.origin = font.origin;
     return placement;
 }
 

@@ -1,4 +1,4 @@
-#include "app/font/CharacterCodes.h"
+#include "app/font/outline/CharacterCodes.h"
 
 #include <cstdint>
 #include <cstdio>
