@@ -270,8 +270,25 @@ const Format HersheyFormat{
     .sourceHelp = "Hershey font, .jhf text",
     .exportHelp = "Write a font file's codes 32 to 126 as a Hershey font (.jhf)",
     .targetHelp = ".jhf font to write",
-    .importManual = "",
-    .exportManual = "",
+    .importManual = R"troff(Convert the Hershey font
+.I IN
+(the
+.B .jhf
+text format) into the font file
+.IR OUT :
+codes 32 to 126 from its first 95 glyphs.
+Glyphs after the first 95 are not imported, and the tool says how many.
+)troff",
+    .exportManual = R"troff(Write the codes 32 to 126 of the font file
+.I IN
+as the Hershey font
+.IR OUT ,
+one record a line in code order: curves flattened within half a Hershey
+unit, every point rounded to whole units, each glyph's left and right bounds
+from its advance.
+A code without a glyph gets an empty record of no width; the codes from 127
+on are left out, with a note.
+)troff",
 };
 
 } // namespace fonted::font

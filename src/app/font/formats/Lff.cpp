@@ -735,8 +735,55 @@ const Format LffFormat{
     .sourceHelp = "CAD font, .lff text",
     .exportHelp = "Write a font file as a single-line CAD font (.lff) of polylines",
     .targetHelp = ".lff font to write",
-    .importManual = "",
-    .exportManual = "",
+    .importManual = R"troff(Convert the single\-line CAD font
+.I IN
+(the
+.B .lff
+text format: a header of
+.B #
+lines with
+.B LetterSpacing
+and
+.BR WordSpacing ,
+glyphs under
+.B [XXXX]
+or
+.B [#XXXX]
+lines by Unicode value, each line one polyline of
+.I x,y
+vertices separated by
+.BR ; ,
+.I x,y,A<bulge>
+an arc from the vertex before,
+.B C<hex>
+the drawing of another glyph) into the font file
+.IR OUT :
+codes 32 to 126, and 128 to 155 from the characters code page 437 puts
+there.
+Arcs become cubics within a tenth of a grid unit and references are drawn
+in place; a glyph's advance is its rightmost point as drawn plus the letter
+spacing, a glyph that draws nothing has the word spacing, and a font
+without a space gets a blank one of the word spacing.
+The first definition of a character wins.
+A malformed line (a broken or non\-finite number, a coordinate beyond a
+million units, a reference to the glyph itself, in a loop or to a glyph the
+font does not have) is skipped with a note naming its line; a file in which
+no glyph draws anything is an error.
+)troff",
+    .exportManual = R"troff(Write the font file
+.I IN
+as the
+.B .lff
+font
+.IR OUT :
+each polyline exactly (a grid unit is 0.09375 units), curves flattened
+within a tenth of a grid unit.
+The format gives every glyph its rightmost point plus one letter spacing:
+the letter spacing written is the one most width bytes agree with, and a note
+names the glyphs whose advance it does not keep.
+Code 127 is not written.
+Importing the export of a font of polylines gives back the same glyph code.
+)troff",
 };
 
 } // namespace fonted::font

@@ -276,8 +276,36 @@ const Format SvgFontFormat{
     .sourceHelp = "SVG font (<font> with <glyph unicode horiz-adv-x d>)",
     .exportHelp = "Write a font file as an SVG font of open paths (units-per-em 128)",
     .targetHelp = "SVG font to write",
-    .importManual = "",
-    .exportManual = "",
+    .importManual = R"troff(Convert the SVG font
+.I IN
+(a
+.B <font>
+of
+.B <glyph>
+elements with
+.BR unicode ,
+.B horiz\-adv\-x
+and
+.BR d )
+into the font file
+.IR OUT :
+codes 32 to 126, and 127 to 155 from the characters code page 437 puts
+there.
+When a character has more than one glyph the first wins.
+Path data may use the commands M L H V C S Q T A Z, absolute and relative:
+quadratic curves become the exact cubics, arcs cubics within half a grid
+unit, Z a line back to the start.
+)troff",
+    .exportManual = R"troff(Write the font file
+.I IN
+as the SVG font
+.IR OUT :
+units\-per\-em 128, the origin at x = 0 and the baseline at y = 0 (see
+.BR "SIZES AND PLACES" ),
+and open paths of moves, lines and cubics, command for command; a glyph that
+draws nothing has its advance and no path.
+Importing it gives back the same glyph code.
+)troff",
 };
 
 } // namespace fonted::font
