@@ -66,7 +66,7 @@ int fieldNumber(std::string_view field) {
     return value;
 }
 
-// The font in Hershey units, each glyph's origin at its left margin, for the
+// Reading. The font in Hershey units, each glyph's origin at its left margin, for the
 // codes 32 to 126 (the records after the 95th are left out, and a note says
 // so). Throws ToolError, naming the line, on a record that is not well formed
 // and on a file without records.
@@ -144,15 +144,14 @@ OutlineFont readHersheyFont(std::string_view text, const std::string& fileName,
     return font;
 }
 
-// A font file as a Hershey font in the .jhf text form (above):
-// one record a line for each of the codes 32 to 126, in order, numbered
-// with the code. The grid is taken back to Hershey units (4 grid units to
-// the unit, GridEm.h and above), curves flattened within half a
-// unit and every point rounded to whole units; each glyph's left and right
-// bounds lie either side of 'R', their distance its advance. A code without
-// a glyph gets an empty record of no width (the importer reads the glyphs
-// by their place), and a note says so, as it does for the codes from 127 on,
-// which the format leaves out.
+// Writing. A font file's outline as a Hershey font: one record a line for
+// each of the codes 32 to 126, in order, numbered with the code. The grid is
+// taken back to Hershey units (4 grid units to the unit, GridEm.h), curves
+// flattened within half a unit and every point rounded to whole units; each
+// glyph's left and right bounds lie either side of 'R', their distance its
+// advance. A code without a glyph gets an empty record of no width (the
+// importer reads the glyphs by their place), and a note says so, as it does
+// for the codes from 127 on, which the format leaves out.
 constexpr int GridPerUnit = GridUnitsPerEm / HersheyUnitsPerEm;
 static_assert(GridPerUnit * HersheyUnitsPerEm == GridUnitsPerEm);
 constexpr double FlatteningTolerance = GridPerUnit / 2.0; // half a unit, in grid units

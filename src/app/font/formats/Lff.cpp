@@ -554,7 +554,7 @@ class LffReader {
     }
 };
 
-// The font in its units, y turned downwards, for the codes 32 to 126 and 128
+// Reading. The font in its units, y turned downwards, for the codes 32 to 126 and 128
 // to 155 (the characters of ASCII and code page 437). Polylines stay
 // polylines, arcs become cubic curves within a tenth of a grid unit and
 // references are drawn in place. Each glyph's advance is its rightmost
@@ -644,7 +644,7 @@ int mostCommon(const std::map<int, int>& counts, int fallback) {
     return best;
 }
 
-// A font file as an .lff font (above): a glyph for every code that
+// Writing. A font file's outline as an .lff font: a glyph for every code that
 // has bytes (but 127, which the importer does not read), under the Unicode
 // value of its character, each polyline one line; curves are flattened
 // within a tenth of a grid unit. Coordinates are the grid's taken back to

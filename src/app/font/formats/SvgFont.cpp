@@ -117,7 +117,7 @@ class Reader {
     const std::string& fileName_;
 };
 
-// The font in its own units with y turned downwards (SVG fonts grow upwards
+// Reading. The font in its own units with y turned downwards (SVG fonts grow upwards
 // from the baseline). Throws ToolError on XML that is not well formed, a
 // document without a <font>, path data or numbers that cannot be read, and a
 // font with no glyph for any of the codes.
@@ -208,7 +208,8 @@ std::string fontId(std::string_view name) {
     return id.empty() ? "font" : id;
 }
 
-// A font as an SVG font of open paths for single-line text tools: one
+// Writing. A font file's outline as an SVG font of open paths for
+// single-line text tools: one
 // <glyph> for every code that has bytes, its path the moves, polylines and
 // cubic curves the editor draws, its advance the width byte; a glyph that
 // draws nothing (the space) has no path at all. The em is the grid's
