@@ -82,22 +82,18 @@ std::string setTextSvg(const GlyphTable& table, std::string_view text, const Tex
             paths += "<path d=\"";
             appendPathData(paths, pieces, placement);
             paths += "\"/>\n";
-            // A curve lies within its control points: the box holds them all.
-            for (const OutlinePiece& piece : pieces) {
-                if (piece.kind == PieceKind::Move) continue;
-                for (const OutlinePoint& point : piece.points) {
-                    box.add(point.x + placement.dx - reach, point.y + placement.dy - reach);
-                    box.add(point.x + placement.dx + reach, point.y + placement.dy + reach);
-                }
-            }
-            // The point a stroke starts from.
-            for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
-                if (pieces[i].kind != PieceKind::Move || pieces[i + 1].kind == PieceKind::Move)
-                    continue;
-                const OutlinePoint& point = pieces[i].points.front();
+            auto reachOf = [&](const OutlinePoint& point) {
                 box.add(point.x + placement.dx - reach, point.y + placement.dy - reach);
                 box.add(point.x + placement.dx + reach, point.y + placement.dy + reach);
-            }
+            };
+            // A curve lies within its control points: the box holds them all.
+            for (const OutlinePiece& piece : pieces)
+                if (piece.kind != PieceKind::Move)
+                    for (const OutlinePoint& point : piece.points) reachOf(point);
+            // The point a stroke starts from.
+            for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+                if (pieces[i].kind == PieceKind::Move && pieces[i + 1].kind != PieceKind::Move)
+                    reachOf(pieces[i].points.front());
         }
         box.add(0, line.baseline - TextAscent * GridUnitsPerEm);
         box.add(line.end, line.baseline + TextDescent * GridUnitsPerEm);
