@@ -33,13 +33,13 @@ void flatten(benchmark::State& state, CurvePiece curve) {
     auto editor = startedEditor(platform);
     CountedLoop counted(state);
     for (auto _ : state) {
-        drawCurve(editor->glyphs, editor->console, curve);
+        drawCurve(editor->console.screen, editor->view.grid, editor->view.subdivisionStack, curve);
         benchmark::ClobberMemory();
     }
     counted.finish();
     state.counters["line_px"] = pixelsOfColour(editor->console.screen, LineColour);
     ChordCounter counter;
-    flattenCurve(editor->glyphs.subdivisionStack, curve, counter);
+    flattenCurve(editor->view.subdivisionStack, curve, counter);
     state.counters["chords"] = counter.chords;
 }
 
@@ -54,21 +54,21 @@ void registerCurve(const char* name, CurvePiece curve) {
 void curveGlyph(benchmark::State& state) {
     NeverAskedPlatform platform;
     auto editor = startedEditor(platform);
-    GlyphState& glyphs = editor->glyphs;
     constexpr int Index = 33;
-    putGlyph(glyphs.glyphTable[Index], heaviestCurvesGlyph());
-    glyphs.currentGlyph = Index;
-    listGlyph(glyphs, editor->console);
+    putGlyph(editor->document.glyphTable[Index], heaviestCurvesGlyph());
+    editor->session.currentGlyph = Index;
+    listGlyph(editor->console, editor->view, currentRecord(*editor),
+              editor->session.pendingTransform);
     CountedLoop counted(state);
     for (auto _ : state) {
-        renderGlyph(glyphs, editor->console);
+        drawDecodedGlyph(editor->console, editor->view);
         benchmark::ClobberMemory();
     }
     counted.finish();
     int chords = 0;
     for (const CurvePiece& segment : heaviestCurves()) {
         ChordCounter counter;
-        flattenCurve(glyphs.subdivisionStack, segment, counter);
+        flattenCurve(editor->view.subdivisionStack, segment, counter);
         chords += counter.chords;
     }
     state.counters["chords"] = chords;

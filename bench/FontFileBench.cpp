@@ -64,7 +64,7 @@ class FontFileSetup {
 
     Editor& editor() { return *editor_; }
     Console& console() { return editor_->console; }
-    GlyphTable& table() { return editor_->glyphs.glyphTable; }
+    GlyphTable& table() { return editor_->document.glyphTable; }
 
     // A fresh platform that types the font name and Enter at the prompt.
     ScriptedPlatform& typeName() {

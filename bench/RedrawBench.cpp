@@ -70,10 +70,9 @@ constexpr int GlyphIndex = 33;
 // An editor after start-up with the glyph current and named by the banner.
 std::unique_ptr<Editor> editorShowing(Platform& platform, const std::vector<int>& bytes) {
     auto editor = startedEditor(platform);
-    GlyphState& glyphs = editor->glyphs;
-    putGlyph(glyphs.glyphTable[GlyphIndex], bytes);
-    glyphs.currentGlyph = GlyphIndex;
-    glyphs.otherGlyph = GlyphIndex;
+    putGlyph(editor->document.glyphTable[GlyphIndex], bytes);
+    editor->session.currentGlyph = GlyphIndex;
+    editor->session.otherGlyph = GlyphIndex;
     return editor;
 }
 
@@ -81,21 +80,20 @@ void fullRedraw(benchmark::State& state, const std::string& name, const std::vec
                 bool drawsLines) {
     NeverAskedPlatform platform;
     auto editor = editorShowing(platform, bytes);
-    GlyphState& glyphs = editor->glyphs;
     Console& console = editor->console;
 
     CountedLoop counted(state);
     for (auto _ : state) {
-        drawCodeBanner(console, glyphs);
-        listGlyph(glyphs, console);
-        renderGlyph(glyphs, console);
+        drawCodeBanner(console, editor->view.grid, editor->session.otherGlyph);
+        listGlyph(console, editor->view, currentRecord(*editor), editor->session.pendingTransform);
+        drawDecodedGlyph(console, editor->view);
         benchmark::ClobberMemory();
     }
     counted.finish();
 
     // What one redraw leaves, so that the run shows the work was done.
     int points = 0;
-    for (std::int16_t x : glyphs.pointList.X) points += x != EmptySlot ? 1 : 0;
+    for (std::int16_t x : editor->view.decoding.pointList.X) points += x != EmptySlot ? 1 : 0;
     const int linePixels = pixelsOfColour(console.screen, LineColour);
     state.counters["points"] = points;
     state.counters["line_px"] = linePixels;
@@ -116,21 +114,21 @@ enum class Step { Banner, Decode, Render };
 void redrawStep(benchmark::State& state, Step step) {
     NeverAskedPlatform platform;
     auto editor = editorShowing(platform, heaviestGlyph());
-    GlyphState& glyphs = editor->glyphs;
     Console& console = editor->console;
-    drawCodeBanner(console, glyphs);
-    listGlyph(glyphs, console);
+    drawCodeBanner(console, editor->view.grid, editor->session.otherGlyph);
+    listGlyph(console, editor->view, currentRecord(*editor), editor->session.pendingTransform);
     CountedLoop counted(state);
     for (auto _ : state) {
         switch (step) {
         case Step::Banner:
-            drawCodeBanner(console, glyphs);
+            drawCodeBanner(console, editor->view.grid, editor->session.otherGlyph);
             break;
         case Step::Decode:
-            listGlyph(glyphs, console);
+            listGlyph(console, editor->view, currentRecord(*editor),
+                      editor->session.pendingTransform);
             break;
         case Step::Render:
-            renderGlyph(glyphs, console);
+            drawDecodedGlyph(console, editor->view);
             break;
         }
         benchmark::ClobberMemory();
@@ -144,7 +142,8 @@ void listing(benchmark::State& state) {
     NeverAskedPlatform platform;
     auto editor = editorShowing(platform, heaviestGlyph());
     Console& console = editor->console;
-    const GlyphDecoding decoding = decodeCurrentGlyph(editor->glyphs);
+    GlyphDecoding decoding;
+    decodeGlyph(currentRecord(*editor), editor->session.pendingTransform, decoding);
     CountedLoop counted(state);
     for (auto _ : state) {
         moveCursor(console, 1, 1);

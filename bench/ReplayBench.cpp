@@ -115,7 +115,7 @@ class CountingPlatform : public ScriptedPlatform {
 void replay(benchmark::State& state) {
     const std::vector<KeyText> script = replayScript();
     const auto font = std::make_unique<GlyphTable>(replayFont());
-    const auto prepare = [&font](Editor& editor) { editor.glyphs.glyphTable = *font; };
+    const auto prepare = [&font](Editor& editor) { editor.document.glyphTable = *font; };
     std::uint64_t keysRead = 0;
     std::uint64_t allocations = 0;
     bool edited = false;
@@ -132,7 +132,7 @@ void replay(benchmark::State& state) {
         allocations += platform.allocations();
         const bool ranOut = outcome.ended == Ending::Keys && outcome.keysLeft == 0;
         // The script overwrites the x of the move of the "A" with 10 (hex).
-        edited = editor->glyphs.glyphTable[33][3] == 0x10;
+        edited = editor->document.glyphTable[33][3] == 0x10;
         drew = pixelsOfColour(editor->console.screen, 0) != ScreenWidth * ScreenHeight;
         editor.reset();
         state.ResumeTiming();

@@ -154,7 +154,7 @@ std::vector<std::uint8_t> savedFont(const std::string& scratch, const std::strin
     // Loading a name that does not exist gives the empty font and enables
     // saving.
     typeLine(*editor, "new", [&] { loadFont(*editor); });
-    fill(editor->glyphs.glyphTable);
+    fill(editor->document.glyphTable);
     typeLine(*editor, name, [&] { saveFont(*editor); });
     const std::string fileName = name + ".FNT";
     return readFile(std::string(resolveRecordFileName(editor->files, fileName).view()));

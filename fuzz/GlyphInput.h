@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "glyph/GlyphState.h"
+#include "glyph/GlyphDecoding.h"
 
 namespace fonted::fuzz {
 

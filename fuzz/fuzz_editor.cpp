@@ -21,7 +21,7 @@
 #include "FuzzKeys.h"
 #include "FuzzSupport.h"
 #include "app/replay/Replay.h"
-#include "editor/UndoHistory.h"
+#include "document/UndoHistory.h"
 #include "files/RecordFile.h"
 
 using namespace fonted;
@@ -30,10 +30,9 @@ using namespace fonted::fuzz;
 namespace {
 
 void checkState(const Editor& editor) {
-    const GlyphState& glyphs = editor.glyphs;
-    FUZZ_CHECK(glyphs.currentGlyph >= -1 && glyphs.currentGlyph < GlyphCount);
-    FUZZ_CHECK(glyphs.otherGlyph >= -1 && glyphs.otherGlyph < GlyphCount);
-    for (const GlyphRecord& record : glyphs.glyphTable)
+    FUZZ_CHECK(editor.session.currentGlyph >= -1 && editor.session.currentGlyph < GlyphCount);
+    FUZZ_CHECK(editor.session.otherGlyph >= -1 && editor.session.otherGlyph < GlyphCount);
+    for (const GlyphRecord& record : editor.document.glyphTable)
         FUZZ_CHECK(record[0] >= 0 && record[0] <= MaxGlyphBytes);
     FUZZ_CHECK(editor.edit.editCursor >= 1 && editor.edit.editCursor <= LastEditableByte);
     const Console& console = editor.console;

@@ -69,10 +69,11 @@ void checkOtherRecords(const GlyphTable& before, const GlyphTable& after, int ex
         if (r != except) FUZZ_CHECK(after[r] == before[r]);
 }
 
-void checkCleared(const GlyphState& glyphs) {
-    const PendingTransform& t = glyphs.pendingTransform;
+void checkCleared(const Editor& editor) {
+    const PendingTransform& t = editor.session.pendingTransform;
     FUZZ_CHECK(t.xOffset == 0.0f && t.yOffset == 0.0f && t.mirrorX == 0.0f && t.mirrorY == 0.0f);
-    FUZZ_CHECK(glyphs.commandCount >= 0 && glyphs.commandCount <= CommandListSize);
+    const int commands = editor.view.decoding.commandCount;
+    FUZZ_CHECK(commands >= 0 && commands <= CommandListSize);
 }
 
 } // namespace
@@ -84,31 +85,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // and the checks.
     static const auto editor = std::make_unique<Editor>();
     startUp(*editor);
-    GlyphState& glyphs = editor->glyphs;
+    GlyphTable& table = editor->document.glyphTable;
     Console& console = editor->console;
 
-    glyphs.glyphTable = otherRecords();
-    glyphs.glyphTable[input.record] = input.slots;
-    glyphs.currentGlyph = input.record;
-    glyphs.otherGlyph = input.record;
-    glyphs.pendingTransform = input.transform;
-    glyphs.renderSuppressed = input.renderSuppressed;
+    table = otherRecords();
+    table[input.record] = input.slots;
+    editor->session.currentGlyph = input.record;
+    editor->session.otherGlyph = input.record;
+    editor->session.pendingTransform = input.transform;
+    editor->view.renderSuppressed = input.renderSuppressed;
 
-    const GlyphTable initial = glyphs.glyphTable;
-    listGlyph(glyphs, console);
-    checkCleared(glyphs);
-    checkPassChanges(initial[input.record], glyphs.glyphTable[input.record], input.transform);
-    checkOtherRecords(initial, glyphs.glyphTable, input.record);
+    const GlyphTable initial = table;
+    listGlyph(console, editor->view, table[input.record], editor->session.pendingTransform);
+    checkCleared(*editor);
+    checkPassChanges(initial[input.record], table[input.record], input.transform);
+    checkOtherRecords(initial, table, input.record);
 
-    const GlyphTable decoded = glyphs.glyphTable;
-    renderGlyph(glyphs, console);
-    FUZZ_CHECK(glyphs.glyphTable == decoded);
+    const GlyphTable decoded = table;
+    drawDecodedGlyph(console, editor->view);
+    FUZZ_CHECK(table == decoded);
     FUZZ_CHECK(palettePixelsOnly(console.screen));
 
     // Once normalised, a glyph stays as it is.
-    redrawGlyph(glyphs, console);
-    checkCleared(glyphs);
-    FUZZ_CHECK(glyphs.glyphTable == decoded);
+    redrawGlyph(*editor);
+    checkCleared(*editor);
+    FUZZ_CHECK(table == decoded);
     FUZZ_CHECK(palettePixelsOnly(console.screen));
     resetEditor(*editor);
     return 0;

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Fails when a file includes from a level above its own, or when the pure
-# model (glyph, fontfile) or base includes an operating-system header. Levels,
-# lowest first: base; console and files; glyph and fontfile; view; editor;
-# shell; app. The files level (record files, file replacement) stands on base
-# alone and is where the operating system's file calls are. The font tool
-# (app/font) stands on the model, the drawing level and the files level; its
-# outline library (app/font/outline) on base and the glyph model alone, with
-# no file or system header.
+# model (glyph, fontfile, document) or base includes an operating-system
+# header. Levels, lowest first: base; console and files; glyph and fontfile;
+# document; view; editor; shell; app. The files level (record files, file
+# replacement) stands on base alone and is where the operating system's file
+# calls are. The font tool (app/font) stands on the model, the drawing level
+# and the files level; its outline library (app/font/outline) on base and the
+# glyph model alone, with no file or system header.
 set -uo pipefail
 src="${1:-$(dirname "$0")/../src}"
 cd "$src" || exit 2
@@ -18,11 +18,12 @@ allowed() {
     files) echo "base files" ;;
     glyph) echo "base glyph" ;;
     fontfile) echo "base glyph fontfile" ;;
-    view) echo "base console glyph view" ;;
-    editor) echo "base console glyph view editor" ;;
-    shell) echo "base console files glyph fontfile view editor shell" ;;
+    document) echo "base glyph fontfile document" ;;
+    view) echo "base console glyph document view" ;;
+    editor) echo "base console glyph document view editor" ;;
+    shell) echo "base console files glyph fontfile document view editor shell" ;;
     app/font) echo "base console files glyph fontfile view app" ;;
-    app) echo "base console files glyph fontfile view editor shell app" ;;
+    app) echo "base console files glyph fontfile document view editor shell app" ;;
     *) echo "" ;;
     esac
 }
@@ -53,8 +54,8 @@ while IFS= read -r file; do
             failures=$((failures + 1))
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-    if [ "$level" = glyph ] || [ "$level" = fontfile ] || [ "$level" = base ] ||
-        [[ "$file" == app/font/outline/* ]]; then
+    if [ "$level" = glyph ] || [ "$level" = fontfile ] || [ "$level" = document ] ||
+        [ "$level" = base ] || [[ "$file" == app/font/outline/* ]]; then
         if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|dirent\.h|sys/[^>]*|windows\.h|filesystem|fstream|cstdio|stdio\.h|iostream)>' "$file" >&2; then
             echo "levels: $file includes an operating-system header" >&2
             failures=$((failures + 1))

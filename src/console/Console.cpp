@@ -491,11 +491,11 @@ ShortText charText(int code) {
     return text;
 }
 
-void plotPoint(Console& console, float x, float y, int colour) {
-    setPixel(console.screen, roundToPixel(x), roundToPixel(y), colour);
+void plotPoint(Screen& screen, float x, float y, int colour) {
+    setPixel(screen, roundToPixel(x), roundToPixel(y), colour);
 }
 
-void drawPixelLines(Console& console, std::span<const PixelLine> lines, int colour) {
+void drawPixelLines(Screen& screen, std::span<const PixelLine> lines, int colour) {
     const auto ink = static_cast<std::uint8_t>(colour & 15);
     for (const PixelLine& line : lines) {
         const int dx = std::abs(line.x2 - line.x1);
@@ -507,18 +507,18 @@ void drawPixelLines(Console& console, std::span<const PixelLine> lines, int colo
             const ShortLine& shape =
                 ShortLines[static_cast<std::size_t>(dx)][static_cast<std::size_t>(dy)]
                           [static_cast<std::size_t>(quadrant)];
-            std::uint8_t* const first = &console.screen.at(line.x1, line.y1);
+            std::uint8_t* const first = &screen.at(line.x1, line.y1);
             for (const std::int16_t offset : shape.offsets) first[offset] = ink;
         } else if (bothOnScreen(line) && !drawnAsRuns(dx, dy)) {
-            walkLine(console.screen, line.x1, line.y1, line.x2, line.y2, ink);
+            walkLine(screen, line.x1, line.y1, line.x2, line.y2, ink);
         } else {
-            drawPixelLine(console, line.x1, line.y1, line.x2, line.y2, colour);
+            drawPixelLine(screen, line.x1, line.y1, line.x2, line.y2, colour);
         }
     }
 }
 
-void drawLine(Console& console, float x1, float y1, float x2, float y2, int colour) {
-    drawPixelLine(console, roundToPixel(x1), roundToPixel(y1), roundToPixel(x2), roundToPixel(y2),
+void drawLine(Screen& screen, float x1, float y1, float x2, float y2, int colour) {
+    drawPixelLine(screen, roundToPixel(x1), roundToPixel(y1), roundToPixel(x2), roundToPixel(y2),
                   colour);
 }
 
@@ -530,11 +530,10 @@ void drawLine(Console& console, float x1, float y1, float x2, float y2, int colo
 // on the screen are therefore one run of steps t0..t1, found once per line
 // from the screen edges; the loop then starts at t0 with the error term it
 // would have had there and draws without testing each pixel.
-void drawPixelLine(Console& console, std::int32_t x1i, std::int32_t y1i, std::int32_t x2i,
+void drawPixelLine(Screen& screen, std::int32_t x1i, std::int32_t y1i, std::int32_t x2i,
                    std::int32_t y2i, int colour) {
     const std::int64_t x1 = x1i, y1 = y1i, x2 = x2i, y2 = y2i;
     const auto ink = static_cast<std::uint8_t>(colour & 15);
-    Screen& screen = console.screen;
 
     // Both ends on the screen: every pixel between is too, no clipping.
     if (onScreen(x1, y1) && onScreen(x2, y2)) {
@@ -591,13 +590,13 @@ void drawPixelLine(Console& console, std::int32_t x1i, std::int32_t y1i, std::in
 
 // Radius 1 is the point marker: the four neighbours of the centre. No other
 // radius is drawn.
-void drawCircle(Console& console, float x, float y, int radius, int colour) {
+void drawCircle(Screen& screen, float x, float y, int radius, int colour) {
     if (radius != 1) return;
     const std::int64_t cx = roundToPixel(x), cy = roundToPixel(y);
-    setPixel(console.screen, cx - 1, cy, colour);
-    setPixel(console.screen, cx + 1, cy, colour);
-    setPixel(console.screen, cx, cy - 1, colour);
-    setPixel(console.screen, cx, cy + 1, colour);
+    setPixel(screen, cx - 1, cy, colour);
+    setPixel(screen, cx + 1, cy, colour);
+    setPixel(screen, cx, cy - 1, colour);
+    setPixel(screen, cx, cy + 1, colour);
 }
 
 KeyText readKey(Console& console) {

@@ -71,18 +71,20 @@ ShortText hexText(int value);
 // The one character with that code.
 ShortText charText(int code);
 
-void plotPoint(Console& console, float x, float y, int colour);
-void drawLine(Console& console, float x1, float y1, float x2, float y2, int colour);
+// The drawing operations draw on a screen of their own; the console's is
+// console.screen.
+void plotPoint(Screen& screen, float x, float y, int colour);
+void drawLine(Screen& screen, float x1, float y1, float x2, float y2, int colour);
 // drawLine with its ends already rounded to pixels (as roundToPixel rounds).
-void drawPixelLine(Console& console, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+void drawPixelLine(Screen& screen, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                    std::int32_t y2, int colour);
 struct PixelLine {
     std::int32_t x1, y1, x2, y2;
 };
 // drawPixelLine for each line in turn.
-void drawPixelLines(Console& console, std::span<const PixelLine> lines, int colour);
+void drawPixelLines(Screen& screen, std::span<const PixelLine> lines, int colour);
 // Radius 1: exactly the four pixels left, right, above and below the centre.
-void drawCircle(Console& console, float x, float y, int radius, int colour);
+void drawCircle(Screen& screen, float x, float y, int radius, int colour);
 
 // One step of the walk from one pixel of a line to the next, with the extents
 // dx >= 0 and dy <= 0 and the error term err (dx + dy at the first pixel):

@@ -5,27 +5,23 @@
 
 namespace fonted {
 
-bool insertByte(GlyphState& glyphs, int editCursor) {
-    GlyphRecord& record = glyphs.glyphTable[glyphs.currentGlyph];
+bool insertByte(GlyphRecord& record, int editCursor) {
     const int count = record[0];
     // A glyph of 250 bytes fills its record.
     if (count >= MaxGlyphBytes) return false;
     record[0] = static_cast<std::int16_t>(count + 1);
     for (int i = count + 1; i > editCursor; --i) record[i] = record[i - 1];
     record[editCursor] = 0;
-    glyphs.renderSuppressed = true;
     return true;
 }
 
-bool deleteByte(GlyphState& glyphs, int editCursor) {
-    GlyphRecord& record = glyphs.glyphTable[glyphs.currentGlyph];
+bool deleteByte(GlyphRecord& record, int editCursor) {
     const int count = record[0];
     // Only a byte of the glyph can be deleted; with none the key does nothing.
     if (count < 1 || editCursor > count) return false;
     record[0] = static_cast<std::int16_t>(count - 1);
     for (int i = editCursor; i < count; ++i) record[i] = record[i + 1];
     record[count] = EmptySlot;
-    glyphs.renderSuppressed = true;
     return true;
 }
 

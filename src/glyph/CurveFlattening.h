@@ -3,12 +3,24 @@
 // parameter midpoint on an explicit stack (no recursion). Chords come out from
 // P3 back towards P0, each handed to a sink as end points in glyph units.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
 #include "base/Rounding.h"
-#include "glyph/GlyphState.h"
+
+namespace fonted {
+
+inline constexpr int SubdivisionStackSize = 51;
+
+// The explicit stack of pieces still to split, in whole glyph units.
+struct SubdivisionStack {
+    std::array<std::int16_t, SubdivisionStackSize> x{};
+    std::array<std::int16_t, SubdivisionStackSize> y{};
+};
+
+} // namespace fonted
 
 namespace fonted {
 

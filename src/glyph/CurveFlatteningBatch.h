@@ -19,7 +19,6 @@
 #include <span>
 
 #include "glyph/CurveFlattening.h"
-#include "glyph/GlyphState.h"
 
 namespace fonted {
 

@@ -1,5 +1,6 @@
 #include "glyph/GlyphDecoding.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/Rounding.h"
@@ -26,11 +27,11 @@ struct Pass {
     int slot = 2;      // next slot to read
 };
 
-void list(Pass& pass, std::int16_t value, std::uint8_t colour) {
+void list(Pass& pass, std::int16_t value, CellRole role) {
     // Every cell is a slot read once, so the cells never run out; the check
     // only keeps a damaged state from writing past them.
     if (pass.out.cellCount < MaxListingCells)
-        pass.out.cells[static_cast<std::size_t>(pass.out.cellCount++)] = ListingCell{value, colour};
+        pass.out.cells[static_cast<std::size_t>(pass.out.cellCount++)] = ListingCell{value, role};
 }
 
 void storeCommand(Pass& pass, std::int16_t b) {
@@ -53,7 +54,8 @@ bool readPoint(Pass& pass) {
     if (record[s] >= 0) record[s] = toSlot(transform.xOffset + static_cast<float>(record[s]));
     if (record[s + 1] >= 0)
         record[s + 1] = toSlot(transform.yOffset + static_cast<float>(record[s + 1]));
-    if (transform.mirrorX > 0) record[s] = toSlot(transform.mirrorX - static_cast<float>(record[s]));
+    if (transform.mirrorX > 0)
+        record[s] = toSlot(transform.mirrorX - static_cast<float>(record[s]));
     if (transform.mirrorY > 0)
         record[s + 1] = toSlot(transform.mirrorY - static_cast<float>(record[s + 1]));
 
@@ -67,8 +69,8 @@ bool readPoint(Pass& pass) {
         out.pointSlots[i] = static_cast<std::int16_t>(s);
     }
     pass.slot = s + 2;
-    list(pass, record[s], CoordinateCellColour);
-    list(pass, record[s + 1], CoordinateCellColour);
+    list(pass, record[s], CellRole::Coordinate);
+    list(pass, record[s + 1], CellRole::Coordinate);
     ++out.pointCount;
     return true;
 }
@@ -85,7 +87,7 @@ void walkCommands(Pass& pass) {
 
         switch (commandKind(b)) {
         case CommandKind::End:
-            list(pass, b, HighlightCellColour);
+            list(pass, b, CellRole::Marker);
             // The move in slot 2 passed the length rule, so L is at least 5
             // here and the fill stays within the record.
             for (int s = pass.byteCount + 1; s <= LastPointSlot; ++s) record[s] = EmptySlot;
@@ -93,17 +95,17 @@ void walkCommands(Pass& pass) {
         case CommandKind::NotAByte:
             return;
         case CommandKind::Move:
-            list(pass, b, HighlightCellColour);
+            list(pass, b, CellRole::Marker);
             readPoint(pass);
             if (moveFits(pass.slot, pass.byteCount)) continue;
             record[0] = 2;
             record[2] = EndCommand;
             return;
         case CommandKind::Stop:
-            list(pass, b, CommandCellColour);
+            list(pass, b, CellRole::Command);
             return;
         default:
-            list(pass, b, CommandCellColour);
+            list(pass, b, CellRole::Command);
             // Once a point cannot be read, none of the rest can.
             for (int n = pointsOf(b); n > 0 && readPoint(pass); --n) {
             }
@@ -113,15 +115,17 @@ void walkCommands(Pass& pass) {
 
 } // namespace
 
-GlyphDecoding decodeGlyph(GlyphRecord& record, const PendingTransform& transform) {
-    GlyphDecoding out;
+void decodeGlyph(GlyphRecord& record, const PendingTransform& transform, GlyphDecoding& out) {
+    out.cellCount = 0;
+    out.pointCount = 0;
+    out.commandCount = 0;
     out.pointList.X.fill(EmptySlot);
     out.pointList.Y.fill(EmptySlot);
     out.pointSlots.fill(EmptySlot);
     Pass pass{record, transform, out, record[0]};
 
     storeCommand(pass, record[1]);
-    list(pass, record[1], HighlightCellColour);
+    list(pass, record[1], CellRole::Marker);
 
     // A glyph that does not start with a move is empty.
     if (record[2] != MoveCommand) {
@@ -129,46 +133,14 @@ GlyphDecoding decodeGlyph(GlyphRecord& record, const PendingTransform& transform
     } else {
         walkCommands(pass);
     }
+    out.byteCount = record[0];
+    out.drawable = record[2] == MoveCommand;
+}
+
+GlyphDecoding decodeGlyph(GlyphRecord& record, const PendingTransform& transform) {
+    GlyphDecoding out;
+    decodeGlyph(record, transform, out);
     return out;
-}
-
-GlyphDecoding decodeCurrentGlyph(GlyphState& glyphs) {
-    GlyphDecoding d =
-        decodeGlyph(glyphs.glyphTable[static_cast<std::size_t>(glyphs.currentGlyph)],
-                    glyphs.pendingTransform);
-    glyphs.pendingTransform = PendingTransform{};
-    glyphs.pointList = d.pointList;
-    glyphs.pointSlots = d.pointSlots;
-    glyphs.pointCount = d.pointCount;
-    for (int i = 0; i < d.commandCount; ++i)
-        glyphs.commandList[static_cast<std::size_t>(i)] = d.commandList[static_cast<std::size_t>(i)];
-    glyphs.commandCount = d.commandCount;
-    return d;
-}
-
-CellText cellText(std::int16_t value) {
-    static constexpr char HexDigits[] = "0123456789ABCDEF";
-    CellText text;
-    if (value < 0) {
-        text.append("FF");
-        return text;
-    }
-    if (value < 256) {
-        // The usual byte: always two digits, the first "0" below 16.
-        text.append(HexDigits[value >> 4]);
-        text.append(HexDigits[value & 15]);
-        return text;
-    }
-    // 256..32767: three or four digits, no leading zeros.
-    bool started = false;
-    for (int shift = 12; shift >= 0; shift -= 4) {
-        const int digit = (value >> shift) & 15;
-        if (digit != 0 || started) {
-            text.append(HexDigits[digit]);
-            started = true;
-        }
-    }
-    return text;
 }
 
 } // namespace fonted

@@ -1,11 +1,12 @@
 #include "shell/CommandLoop.h"
 
+#include <cstddef>
 #include <memory>
-#include <span>
+#include <utility>
 
 #include "console/ProgramEnd.h"
+#include "document/UndoHistory.h"
 #include "editor/EditMode.h"
-#include "editor/UndoHistory.h"
 #include "files/RecordFile.h"
 #include "shell/FontCommands.h"
 #include "shell/GlyphSelection.h"
@@ -28,44 +29,41 @@ enum class Then {
 };
 
 Then stepGlyph(Editor& editor, int step) {
-    GlyphState& glyphs = editor.glyphs;
-    glyphs.currentGlyph += step;
-    glyphs.otherGlyph = glyphs.currentGlyph;
-    drawCodeBanner(editor.console, glyphs);
-    redrawGlyph(glyphs, editor.console);
+    Session& session = editor.session;
+    session.currentGlyph += step;
+    session.otherGlyph = session.currentGlyph;
+    fullRedraw(editor);
     return Then::MainMenu;
 }
 
 // F1: choose the current glyph by its code.
 Then chooseByCode(Editor& editor) {
-    GlyphState& glyphs = editor.glyphs;
-    glyphs.otherGlyph = -1;
-    if (!askGlyphCode(editor.console, glyphs)) {
+    Session& session = editor.session;
+    session.otherGlyph = -1;
+    editor.mode = EditorMode::CodePrompt;
+    if (!askGlyphCode(editor.console, session, editor.view.grid)) {
         // Abandoned: the glyph shown before stays current and named by the
         // banner; with none chosen yet there is nothing to redraw.
-        glyphs.otherGlyph = glyphs.currentGlyph;
-        if (glyphs.currentGlyph < 0) return Then::MainMenu;
+        session.otherGlyph = session.currentGlyph;
+        if (session.currentGlyph < 0) return Then::MainMenu;
     }
-    redrawGlyph(glyphs, editor.console);
+    redrawGlyph(editor);
     return Then::MainMenu;
 }
 
 // F2: copy the glyph of a typed code onto the glyph on the screen: a step of
 // the history unless the copy changes nothing.
 Then getByCode(Editor& editor) {
-    GlyphState& glyphs = editor.glyphs;
-    if (askGlyphCode(editor.console, glyphs)) {
-        openGlyphStep(editor.history, glyphs.glyphTable, glyphs.otherGlyph);
-        getGlyph(glyphs);
-        closeGlyphStep(editor.history, glyphs.glyphTable);
+    Session& session = editor.session;
+    editor.mode = EditorMode::CodePrompt;
+    if (askGlyphCode(editor.console, session, editor.view.grid)) {
+        openGlyphStep(editor.history, editor.document, session.otherGlyph);
+        getGlyph(editor.document.glyphTable, session);
+        closeGlyphStep(editor.history, editor.document);
     }
-    glyphs.currentGlyph = glyphs.otherGlyph;
-    if (glyphs.currentGlyph >= 0) redrawGlyph(glyphs, editor.console);
+    session.currentGlyph = session.otherGlyph;
+    if (session.currentGlyph >= 0) redrawGlyph(editor);
     return Then::MainMenu;
-}
-
-std::span<std::int16_t> headerWords(Editor& editor) {
-    return editor.fontHeader.elements;
 }
 
 // Ctrl+Z and Ctrl+Y: the last change is taken back, or the first one undone
@@ -73,43 +71,47 @@ std::span<std::int16_t> headerWords(Editor& editor) {
 // it; after a load's the current glyph stays, or with none the menu is shown
 // alone.
 Then undoOrRedo(Editor& editor, bool redo) {
-    GlyphState& glyphs = editor.glyphs;
-    const int touched = redo ? redoStep(editor.history, glyphs.glyphTable, headerWords(editor))
-                             : undoStep(editor.history, glyphs.glyphTable, headerWords(editor));
+    Session& session = editor.session;
+    const int touched = redo ? redoStep(editor.history, editor.document)
+                             : undoStep(editor.history, editor.document);
     if (touched == NoStep) return Then::ReadKey;
     if (touched != WholeFont) {
-        glyphs.currentGlyph = touched;
-        glyphs.otherGlyph = touched;
+        session.currentGlyph = touched;
+        session.otherGlyph = touched;
     }
-    if (glyphs.currentGlyph < 0) return Then::Reinitialise;
-    drawCodeBanner(editor.console, glyphs);
-    redrawGlyph(glyphs, editor.console);
+    if (session.currentGlyph < 0) return Then::Reinitialise;
+    fullRedraw(editor);
     return Then::MainMenu;
 }
 
 Then runCommand(Editor& editor) {
     Console& console = editor.console;
-    GlyphState& glyphs = editor.glyphs;
+    const Session& session = editor.session;
     const KeyText key = console.lastKey;
 
     if (key.isCharacter('+')) {
-        if (glyphs.currentGlyph < LastGlyph) return stepGlyph(editor, +1);
+        if (session.currentGlyph < LastGlyph) return stepGlyph(editor, +1);
         return Then::ReadKey;
     }
     if (key.isCharacter('-')) {
-        if (glyphs.currentGlyph > 0) return stepGlyph(editor, -1);
+        if (session.currentGlyph > 0) return stepGlyph(editor, -1);
         return Then::ReadKey;
     }
     if (console.lastKeyCode == KeyCode::Esc) {
         clearScreen(console);
-        askExit(console);
+        askExit(editor);
         return Then::Reinitialise;
     }
     if (console.lastKeyCode == KeyCode::CtrlZ) return undoOrRedo(editor, false);
     if (console.lastKeyCode == KeyCode::CtrlY) return undoOrRedo(editor, true);
     if (key.isExtended(ScanCode::F4)) {
-        if (glyphs.currentGlyph < 0) return Then::ReadKey;
-        runEditMode(console, glyphs, editor.edit, FontUndo{editor.history, headerWords(editor)});
+        if (session.currentGlyph < 0) return Then::ReadKey;
+        // Between commands the banner names the current glyph, so edit mode's
+        // redraws name the glyph it edits.
+        runEditMode(console,
+                    EditTarget{editor.document, editor.history, editor.view,
+                               editor.session.pendingTransform, editor.mode, session.currentGlyph},
+                    editor.edit);
         return Then::MainMenu;
     }
     if (key.isExtended(ScanCode::F2)) return getByCode(editor);
@@ -134,6 +136,7 @@ Then runCommandOrReport(Editor& editor) {
     try {
         return runCommand(editor);
     } catch (const FileFailure&) {
+        editor.mode = EditorMode::FileErrorReport;
         waitKey(editor.console);
         return Then::Reinitialise;
     }
@@ -147,12 +150,12 @@ void leaveOnClose(Editor& editor) {
     Console& console = editor.console;
     // Whatever command was under way is over: the glyph on the screen is
     // the one named by the banner again.
-    editor.glyphs.otherGlyph = editor.glyphs.currentGlyph;
+    editor.session.otherGlyph = editor.session.currentGlyph;
     clearScreen(console);
-    editor.glyphs.drawingShown = false;
+    editor.view.drawingShown = false;
     setColour(console, QuestionColour);
     try {
-        askExit(console);
+        askExit(editor);
     } catch (const CloseRequested&) {
         throw ProgramEnd{};
     }
@@ -162,21 +165,20 @@ void leaveOnClose(Editor& editor) {
 
 void startUp(Editor& editor) {
     Console& console = editor.console;
-    GlyphState& glyphs = editor.glyphs;
-    editor.fontHeader.markNotLoaded();
+    editor.document.fontHeader.markNotLoaded();
     setScreenMode(console);
     setColour(console, 1, 3);
-    glyphs.grid = StartupGrid;
-    for (GlyphRecord& record : glyphs.glyphTable) record[0] = 0;
-    glyphs.currentGlyph = -1;
-    glyphs.otherGlyph = -1;
+    editor.view.grid = StartupGrid;
+    for (GlyphRecord& record : editor.document.glyphTable) record[0] = 0;
+    editor.session.currentGlyph = -1;
+    editor.session.otherGlyph = -1;
     clearHistory(editor.history);
 }
 
 void reinitialise(Editor& editor) {
-    editor.glyphs.pendingTransform = PendingTransform{};
-    editor.glyphs.renderSuppressed = false;
-    editor.glyphs.drawingShown = false;
+    editor.session.pendingTransform = PendingTransform{};
+    editor.view.renderSuppressed = false;
+    editor.view.drawingShown = false;
     clearScreen(editor.console);
 }
 
@@ -187,20 +189,22 @@ void commandLoop(Editor& editor) {
             Then then = Then::MainMenu;
             while (then != Then::Reinitialise) {
                 if (then == Then::MainMenu) drawMainMenu(editor.console);
-                editor.waitingForCommand = true;
+                editor.mode = EditorMode::MainScreen;
                 waitKey(editor.console);
-                editor.waitingForCommand = false;
                 then = runCommandOrReport(editor);
             }
         } catch (const CloseRequested&) {
-            // The exit question comes next: no longer the main screen.
-            editor.waitingForCommand = false;
+            // Whatever screen read keys is left: the exit question comes
+            // next, or the end.
+            editor.mode = EditorMode::ExitQuestion;
             leaveOnClose(editor);
         }
     }
 }
 
-void askExit(Console& console) {
+void askExit(Editor& editor) {
+    Console& console = editor.console;
+    editor.mode = EditorMode::ExitQuestion;
     moveCursor(console, MessageRow, ExitQuestionColumn);
     printText(console, "Exit (Y/N)?");
     newLine(console);
@@ -209,8 +213,25 @@ void askExit(Console& console) {
 }
 
 bool hasUnsavedChanges(const Editor& editor) {
-    return hasUnsavedSteps(editor.history) ||
-           openStepChanges(editor.history, editor.glyphs.glyphTable);
+    return hasUnsavedSteps(editor.history) || openStepChanges(editor.history, editor.document);
+}
+
+const GlyphRecord& currentRecord(const Editor& editor) {
+    return editor.document.glyphTable[static_cast<std::size_t>(editor.session.currentGlyph)];
+}
+
+GlyphRecord& currentRecord(Editor& editor) {
+    return const_cast<GlyphRecord&>(currentRecord(std::as_const(editor)));
+}
+
+void redrawGlyph(Editor& editor) {
+    redrawGlyph(editor.console, editor.view, currentRecord(editor),
+                editor.session.pendingTransform);
+}
+
+void fullRedraw(Editor& editor) {
+    fullRedraw(editor.console, editor.view, currentRecord(editor), editor.session.pendingTransform,
+               editor.session.otherGlyph);
 }
 
 void resetEditor(Editor& editor) {

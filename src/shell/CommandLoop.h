@@ -17,6 +17,6 @@ void reinitialise(Editor& editor);
 // program too.
 void commandLoop(Editor& editor);
 // "Exit (Y/N)?": ends the program on "Y" or "y", returns on any other key.
-void askExit(Console& console);
+void askExit(Editor& editor);
 
 } // namespace fonted

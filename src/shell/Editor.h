@@ -7,31 +7,31 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "document/FontDocument.h"
+#include "document/UndoHistory.h"
 #include "editor/EditMode.h"
-#include "editor/UndoHistory.h"
+#include "editor/EditorMode.h"
 #include "files/RecordFile.h"
-#include "fontfile/FontHeader.h"
-#include "glyph/GlyphState.h"
+#include "shell/Session.h"
+#include "view/GlyphView.h"
 
 namespace fonted {
 
 struct Editor {
     Console console;
-    GlyphState glyphs;
-    FontHeader fontHeader;
+    FontDocument document;
+    Session session;
+    GlyphView view;
     RecordFiles files;
     // Every file error reported since start-up, the oldest first.
     std::vector<FileFailure> fileErrors;
     EditState edit;
     UndoHistory history;
-    // True while the command loop waits for a command key: the main screen.
-    bool waitingForCommand = false;
+    // The screen that reads the next key.
+    EditorMode mode = EditorMode::MainScreen;
     // The version of each font file this editor last loaded or saved, by the
     // path its name reached: F6 asks before it replaces one changed since.
     std::map<std::string, FileIdentity, std::less<>> knownFiles;
-    // True while F6 waits for the answer to "Changed on disk; overwrite
-    // (Y/N)?".
-    bool overwriteQuestion = false;
 };
 
 // Start-up, then the command loop, until the program ends. Ends by throwing
@@ -39,6 +39,15 @@ struct Editor {
 // or whatever the platform throws when it has no more keys. File errors do
 // not end it: each is in fileErrors.
 void runEditor(Editor& editor);
+
+// The current glyph's record (currentGlyph must be 0..124).
+GlyphRecord& currentRecord(Editor& editor);
+const GlyphRecord& currentRecord(const Editor& editor);
+
+// redrawGlyph and fullRedraw of the view for the current glyph, the banner
+// naming otherGlyph.
+void redrawGlyph(Editor& editor);
+void fullRedraw(Editor& editor);
 
 // Makes `editor` exactly what a newly made Editor is, in the storage it
 // already has: a caller that runs many editors one after another (the fuzz

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "console/LineEntry.h"
-#include "editor/UndoHistory.h"
+#include "document/UndoHistory.h"
 #include "files/RecordFile.h"
 #include "fontfile/FontFile.h"
 #include "shell/FileErrors.h"
@@ -85,16 +86,8 @@ bool mayReplace(Editor& editor, const PathText& path) {
     moveCursor(console, MessageRow, OverwriteQuestionColumn);
     printText(console, "Changed on disk; overwrite (Y/N)?");
     newLine(console);
-    // Left set when the keys run out here, so that the runner's state shows
-    // the question; a close request leaves the question.
-    editor.overwriteQuestion = true;
-    try {
-        waitKey(console);
-    } catch (const CloseRequested&) {
-        editor.overwriteQuestion = false;
-        throw;
-    }
-    editor.overwriteQuestion = false;
+    editor.mode = EditorMode::OverwriteQuestion;
+    waitKey(console);
     return console.lastKey.isCharacter('y') || console.lastKey.isCharacter('Y');
 }
 
@@ -103,6 +96,7 @@ bool mayReplace(Editor& editor, const PathText& path) {
 void loadFont(Editor& editor) {
     Console& console = editor.console;
     moveCursor(console, PromptRow, 1);
+    editor.mode = EditorMode::LinePrompt;
     const LineText name = readLine(console, "Load font name:");
     if (name.length == 0) return;
     const std::string file = fileNameWithSuffix(name);
@@ -119,19 +113,19 @@ void loadFont(Editor& editor) {
     // left the glyph table and the header as they were, and made no step of
     // the history. The load is one step.
     const ParsedFont font = parseFontFile(bytes);
-    GlyphTable& table = editor.glyphs.glyphTable;
-    auto before = snapshotFont(table, editor.fontHeader.elements);
-    applyFont(font, table, editor.fontHeader);
-    closeFontStep(editor.history, std::move(before), table, editor.fontHeader.elements);
+    auto replacement = std::make_unique<FontDocument>(editor.document);
+    applyFont(font, replacement->glyphTable, replacement->fontHeader);
+    replaceDocument(editor.history, editor.document, std::move(replacement));
     editor.knownFiles.insert_or_assign(std::string(resolveRecordFileName(files, file).view()),
                                        loaded);
 }
 
 void saveFont(Editor& editor) {
     Console& console = editor.console;
-    FontHeader& header = editor.fontHeader;
-    const GlyphTable& table = editor.glyphs.glyphTable;
+    FontHeader& header = editor.document.fontHeader;
+    const GlyphTable& table = editor.document.glyphTable;
     moveCursor(console, PromptRow, 1);
+    editor.mode = EditorMode::LinePrompt;
     const LineText name = readLine(console, "Save font name:");
     if (name.length == 0) return;
     const std::string file = fileNameWithSuffix(name);

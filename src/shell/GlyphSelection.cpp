@@ -1,6 +1,7 @@
 #include "shell/GlyphSelection.h"
 
 #include <array>
+#include <cstddef>
 
 #include "view/ScreenLayout.h"
 
@@ -63,22 +64,22 @@ int enterNumber(Console& console, std::string_view prompt) {
     }
 }
 
-bool askGlyphCode(Console& console, GlyphState& glyphs) {
+bool askGlyphCode(Console& console, Session& session, const GridMapping& grid) {
     int code = 0;
     do {
         code = enterNumber(console, "ASCII code = ?");
         if (code < LowestCode) return false;
     } while (code > HighestCode);
-    glyphs.currentGlyph = code - FirstCode;
-    if (glyphs.otherGlyph == -1) glyphs.otherGlyph = glyphs.currentGlyph;
-    drawCodeBanner(console, glyphs);
+    session.currentGlyph = code - FirstCode;
+    if (session.otherGlyph == -1) session.otherGlyph = session.currentGlyph;
+    drawCodeBanner(console, grid, session.otherGlyph);
     return true;
 }
 
-void getGlyph(GlyphState& glyphs) {
-    if (glyphs.otherGlyph < 0 || glyphs.currentGlyph < 0) return;
-    const GlyphRecord& source = glyphs.glyphTable[glyphs.currentGlyph];
-    GlyphRecord& target = glyphs.glyphTable[glyphs.otherGlyph];
+void getGlyph(GlyphTable& table, const Session& session) {
+    if (session.otherGlyph < 0 || session.currentGlyph < 0) return;
+    const GlyphRecord& source = table[static_cast<std::size_t>(session.currentGlyph)];
+    GlyphRecord& target = table[static_cast<std::size_t>(session.otherGlyph)];
     // The byte count, the bytes and the slot after the last byte (normally
     // its end mark); the target's later slots keep what they held.
     const int last = source[0] + 1;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "view/GlyphRenderer.h"
 #include "view/ScreenLayout.h"
 
 namespace fonted {
@@ -23,34 +22,40 @@ constexpr KeyText RedrawKey = KeyText::character('R');
 enum class Place { MainScreen, EditMode, Elsewhere };
 
 Place placeOf(const Editor& editor) {
-    if (editor.edit.waitingForKey) return Place::EditMode;
-    if (editor.waitingForCommand) return Place::MainScreen;
-    return Place::Elsewhere;
+    switch (editor.mode) {
+    case EditorMode::EditMode:
+        return Place::EditMode;
+    case EditorMode::MainScreen:
+        return Place::MainScreen;
+    default:
+        return Place::Elsewhere;
+    }
 }
 
-bool glyphShown(const GlyphState& glyphs) {
-    return glyphs.currentGlyph >= 0 && glyphs.drawingShown;
+bool glyphShown(const Editor& editor) {
+    return editor.session.currentGlyph >= 0 && editor.view.drawingShown;
 }
 
 bool onScreen(int x, int y) {
     return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
 }
 
-int byteCount(const GlyphState& glyphs) {
-    return glyphs.glyphTable[static_cast<std::size_t>(glyphs.currentGlyph)][0];
+int byteCount(const Editor& editor) {
+    return currentRecord(editor)[0];
 }
 
 // True when the point whose x byte is at `slot` may be written: both its
 // bytes before the glyph's last byte and at or before byte 200, so that
 // typing them neither lengthens the glyph nor reaches past the listing.
-bool pointBytesEditable(const GlyphState& glyphs, int slot) {
-    return slot >= 1 && slot + 1 < byteCount(glyphs) && slot + 1 <= LastEditableByte;
+bool pointBytesEditable(const Editor& editor, int slot) {
+    return slot >= 1 && slot + 1 < byteCount(editor) && slot + 1 <= LastEditableByte;
 }
 
 // True when point i of the last decoding pass can be taken by the pointer.
-bool draggable(const GlyphState& glyphs, int i) {
-    return i < glyphs.pointCount && i < PointListSize &&
-           pointBytesEditable(glyphs, glyphs.pointSlots[static_cast<std::size_t>(i)]);
+bool draggable(const Editor& editor, int i) {
+    const GlyphDecoding& decoding = editor.view.decoding;
+    return i < decoding.pointCount && i < PointListSize &&
+           pointBytesEditable(editor, decoding.pointSlots[static_cast<std::size_t>(i)]);
 }
 
 // The draggable point whose marker is under the pixel, -1 for none. Only the
@@ -59,14 +64,15 @@ bool draggable(const GlyphState& glyphs, int i) {
 // in the order of the points (a point drawn again as the pen of the next
 // command comes before the points after it), so the last one drawn is the one
 // of the highest index.
-int markerAt(const GlyphState& glyphs, int x, int y) {
-    if (!glyphShown(glyphs)) return -1;
-    for (int i = std::min(glyphs.pointCount, PointListSize) - 1; i >= 0; --i) {
-        if (!glyphs.pointMarked[static_cast<std::size_t>(i)] || !draggable(glyphs, i)) continue;
+int markerAt(const Editor& editor, int x, int y) {
+    if (!glyphShown(editor)) return -1;
+    const GlyphView& view = editor.view;
+    const PointList& points = view.decoding.pointList;
+    for (int i = std::min(view.decoding.pointCount, PointListSize) - 1; i >= 0; --i) {
+        if (!view.pointMarked[static_cast<std::size_t>(i)] || !draggable(editor, i)) continue;
         const auto index = static_cast<std::size_t>(i);
-        const PixelPoint pixel =
-            glyphToPixel(glyphs.grid, static_cast<float>(glyphs.pointList.X[index]),
-                         static_cast<float>(glyphs.pointList.Y[index]));
+        const PixelPoint pixel = glyphToPixel(view.grid, static_cast<float>(points.X[index]),
+                                              static_cast<float>(points.Y[index]));
         if (std::abs(x - pixel.x) <= MarkerReach && std::abs(y - pixel.y) <= MarkerReach) return i;
     }
     return -1;
@@ -75,10 +81,10 @@ int markerAt(const GlyphState& glyphs, int x, int y) {
 // The byte whose listing cell (the two text cells edit mode's cursor draws it
 // in) holds the pixel, 0 for none: bytes 1 to the smaller of the byte count
 // and 200.
-int listingByteAt(const GlyphState& glyphs, int x, int y) {
+int listingByteAt(const Editor& editor, int x, int y) {
     const int row = y / CellSize + 1;
     const int column = x / CellSize + 1;
-    const int last = std::min(byteCount(glyphs), LastEditableByte);
+    const int last = std::min(byteCount(editor), LastEditableByte);
     for (int n = 1; n <= last; ++n) {
         if (listingCellRow(n) == row &&
             (column == listingCellColumn(n) || column == listingCellColumn(n) + 1))
@@ -94,11 +100,12 @@ bool inGridArea(int x, int y) {
 // The slot of the x byte of the draggable point the cursor stands on (its x
 // or its y byte), 0 for none; a point without a marker counts too, since the
 // listing shows its bytes.
-int pointAtCursor(const GlyphState& glyphs, int cursor) {
-    if (!glyphShown(glyphs)) return 0;
-    for (int i = 0; i < std::min(glyphs.pointCount, PointListSize); ++i) {
-        const int slot = glyphs.pointSlots[static_cast<std::size_t>(i)];
-        if ((cursor == slot || cursor == slot + 1) && draggable(glyphs, i)) return slot;
+int pointAtCursor(const Editor& editor, int cursor) {
+    if (!glyphShown(editor)) return 0;
+    const GlyphDecoding& decoding = editor.view.decoding;
+    for (int i = 0; i < std::min(decoding.pointCount, PointListSize); ++i) {
+        const int slot = decoding.pointSlots[static_cast<std::size_t>(i)];
+        if ((cursor == slot || cursor == slot + 1) && draggable(editor, i)) return slot;
     }
     return 0;
 }
@@ -127,11 +134,6 @@ void movePointKeys(KeySequence& keys, int slot, GridPoint to) {
 
 } // namespace
 
-GridPoint gridPointAt(int x, int y) {
-    auto clamped = [](long long v) { return static_cast<int>(std::clamp(v, 0LL, 255LL)); };
-    return {clamped(2LL * (x - GridAreaLeft)), clamped(2LL * (y - GridAreaTop))};
-}
-
 KeySequence PointerKeys::keysFor(const Editor& editor, const PointerEvent& event) {
     switch (event.kind) {
     case PointerEvent::Kind::Press:
@@ -156,20 +158,20 @@ KeySequence PointerKeys::pressKeys(const Editor& editor, int x, int y) {
     dragSlot_ = 0;
     KeySequence keys;
     const Place place = placeOf(editor);
-    const GlyphState& glyphs = editor.glyphs;
-    if (place == Place::Elsewhere || glyphs.currentGlyph < 0 || !onScreen(x, y)) return keys;
-    if (place == Place::MainScreen && !glyphShown(glyphs)) return keys;
+    if (place == Place::Elsewhere || editor.session.currentGlyph < 0 || !onScreen(x, y))
+        return keys;
+    if (place == Place::MainScreen && !glyphShown(editor)) return keys;
     // On the main screen, F4 comes first and puts the cursor on byte 1.
     const bool mainScreen = place == Place::MainScreen;
     const int cursor = mainScreen ? 1 : editor.edit.editCursor;
 
-    if (const int point = markerAt(glyphs, x, y); point >= 0) {
+    if (const int point = markerAt(editor, x, y); point >= 0) {
         if (mainScreen) keys.push(EditKey);
-        dragSlot_ = glyphs.pointSlots[static_cast<std::size_t>(point)];
+        dragSlot_ = editor.view.decoding.pointSlots[static_cast<std::size_t>(point)];
         dragLast_ = gridPointAt(x, y);
         return keys;
     }
-    if (const int n = listingByteAt(glyphs, x, y); n > 0) {
+    if (const int n = listingByteAt(editor, x, y); n > 0) {
         if (mainScreen) keys.push(EditKey);
         moveCursorTo(keys, n);
         return keys;
@@ -177,7 +179,7 @@ KeySequence PointerKeys::pressKeys(const Editor& editor, int x, int y) {
     // Byte 1, where F4 leaves the cursor, is no point's: this acts in edit
     // mode only.
     if (inGridArea(x, y)) {
-        if (const int slot = pointAtCursor(glyphs, cursor); slot > 0) {
+        if (const int slot = pointAtCursor(editor, cursor); slot > 0) {
             if (mainScreen) keys.push(EditKey);
             movePointKeys(keys, slot, gridPointAt(x, y));
         }
@@ -193,7 +195,7 @@ KeySequence PointerKeys::moveKeys(const Editor& editor, int x, int y) {
     dragLast_ = to;
     // Keys typed during the drag may have left edit mode or shortened the
     // glyph: then the drag ends.
-    if (placeOf(editor) != Place::EditMode || !pointBytesEditable(editor.glyphs, dragSlot_)) {
+    if (placeOf(editor) != Place::EditMode || !pointBytesEditable(editor, dragSlot_)) {
         dragSlot_ = 0;
         return keys;
     }
@@ -203,9 +205,9 @@ KeySequence PointerKeys::moveKeys(const Editor& editor, int x, int y) {
 
 bool PointerKeys::overDraggableMarker(const Editor& editor, int x, int y) {
     const Place place = placeOf(editor);
-    if (place == Place::Elsewhere || editor.glyphs.currentGlyph < 0 || !onScreen(x, y))
+    if (place == Place::Elsewhere || editor.session.currentGlyph < 0 || !onScreen(x, y))
         return false;
-    return markerAt(editor.glyphs, x, y) >= 0;
+    return markerAt(editor, x, y) >= 0;
 }
 
 } // namespace fonted

@@ -6,7 +6,8 @@
 // after a pointer action are those after its keys.
 //
 // Screen pixel (x, y) stands for the glyph point (2 (x - 194), 2 (y - 8)),
-// each clamped to 0..255: the point the renderer draws on that pixel. The
+// each clamped to 0..255: the point the renderer draws on that pixel, by the
+// inverse of start-up's grid mapping. The
 // points the pointer can take (the draggable ones) are those the last
 // decoding pass read, at the places it read them (digits typed since do not
 // move them), whose x and y bytes both lie before the glyph's last byte and
@@ -31,12 +32,14 @@
 // gives F4 first, then acts as there; the wheel gives "+" for each step
 // towards the user and "-" for each step away. Anywhere else (a prompt, the
 // exit question) the pointer gives nothing.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <variant>
 
 #include "console/Platform.h"
 #include "shell/Editor.h"
+#include "view/GridMapping.h"
 
 namespace fonted {
 
@@ -58,18 +61,22 @@ struct PointerEvent {
 // event.
 using InputItem = std::variant<KeyText, PointerEvent>;
 
-// The grid area: the pixels of glyph points 0..255 (x 194 to 319, y 8 to 135).
-inline constexpr int GridAreaLeft = 194, GridAreaRight = 319;
-inline constexpr int GridAreaTop = 8, GridAreaBottom = 135;
-
-struct GridPoint {
-    int x = 0;
-    int y = 0;
-    friend constexpr bool operator==(const GridPoint&, const GridPoint&) = default;
-};
+// The grid area: the pixels of glyph points 0..255 on the screen (x 194 to
+// 319, y 8 to 135).
+inline constexpr int GridAreaLeft = static_cast<int>(StartupGrid.gridOriginX);
+inline constexpr int GridAreaTop = static_cast<int>(StartupGrid.gridOriginY);
+inline constexpr int GridAreaRight =
+    std::min(ScreenWidth - 1, static_cast<int>(pixelX(StartupGrid, 255)));
+inline constexpr int GridAreaBottom =
+    std::min(ScreenHeight - 1, static_cast<int>(pixelY(StartupGrid, 255)));
 
 // The glyph point a screen pixel stands for, each coordinate clamped to 0..255.
-GridPoint gridPointAt(int x, int y);
+constexpr GridPoint gridPointAt(int x, int y) {
+    return pixelToGlyph(StartupGrid, x, y);
+}
+
+static_assert(GridAreaLeft == 194 && GridAreaRight == 319 && GridAreaTop == 8 &&
+              GridAreaBottom == 135);
 
 // The keys of one pointer event. The longest is F4, Home, 198 Rights, four
 // digits and R; a wheel event gives at most Capacity keys.

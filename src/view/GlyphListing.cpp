@@ -9,6 +9,31 @@
 
 namespace fonted {
 
+CellText cellText(std::int16_t value) {
+    static constexpr char HexDigits[] = "0123456789ABCDEF";
+    CellText text;
+    if (value < 0) {
+        text.append("FF");
+        return text;
+    }
+    if (value < 256) {
+        // The usual byte: always two digits, the first "0" below 16.
+        text.append(HexDigits[value >> 4]);
+        text.append(HexDigits[value & 15]);
+        return text;
+    }
+    // 256..32767: three or four digits, no leading zeros.
+    bool started = false;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const int digit = (value >> shift) & 15;
+        if (digit != 0 || started) {
+            text.append(HexDigits[digit]);
+            started = true;
+        }
+    }
+    return text;
+}
+
 void clearListingArea(Console& console) {
     // What spacing to the tab column and two more spaces on each row paints,
     // from row 1 on: colour 0 over columns 1 to 23. Those rows never reach the
@@ -37,12 +62,11 @@ struct ByteCellTexts {
     }
 };
 
-// A cell, followed by a space unless it ends its row, in the cell's colour.
+// A cell, followed by a space unless it ends its row, in the colour in force.
 // Cell and space are one item when together they stay left of the last
 // column: then the fit test and the cursor come out as for two items.
 void printCell(Console& console, const ListingCell& cell, bool lastOfRow) {
     static const ByteCellTexts byteTexts;
-    setColour(console, cell.colour);
     FixedText<CellText::Capacity + 1> other;
     std::string_view spaced;
     if (cell.value >= 0 && cell.value < 256) {
@@ -83,11 +107,16 @@ void printListing(Console& console, const GlyphDecoding& decoding) {
     for (int row = firstRow; row < rows; ++row) {
         if (row > firstRow) newLine(console);
         const int end = std::min(cells, (row + 1) * BytesPerListingRow);
-        for (int i = row * BytesPerListingRow; i < end; ++i)
-            printCell(console, decoding.cells[static_cast<std::size_t>(i)],
-                      (i + 1) % BytesPerListingRow == 0);
+        for (int i = row * BytesPerListingRow; i < end; ++i) {
+            const ListingCell& cell = decoding.cells[static_cast<std::size_t>(i)];
+            // Each cell is printed in the colour of its role, set only when
+            // another is in force.
+            const int colour = cellColour(cell.role);
+            if (console.textColour != colour) setColour(console, colour);
+            printCell(console, cell, (i + 1) % BytesPerListingRow == 0);
+        }
     }
-    // Each cell sets its own colour; the coordinate colour is left after them.
+    // The coordinate colour is left after the cells.
     if (cells > 0) setColour(console, CoordinateCellColour);
 }
 

@@ -33,31 +33,27 @@ GlyphPoint pointAt(const PointList& points, int i) {
 // The walk over the CommandList: p is the number of points used so far, the
 // pen is point p - 1.
 struct Walk {
-    GlyphState& glyphs;
-    Console& console;
+    const PointList& points;
+    // A copy, so that the pixel of a point needs no further pointer after
+    // each call that draws.
+    const GridMapping grid;
+    Screen& screen;
+    RenderScratch scratch;
     int p = 0;
 };
 
-float pixelX(const GridMapping& grid, float x) {
-    return grid.gridScaleX * x + grid.gridOriginX;
-}
-float pixelY(const GridMapping& grid, float y) {
-    return grid.gridScaleY * y + grid.gridOriginY;
-}
-
 void drawMarker(Walk& walk, int i) {
-    if (i >= 0 && i < PointListSize) walk.glyphs.pointMarked[static_cast<std::size_t>(i)] = true;
-    const GlyphPoint point = pointAt(walk.glyphs.pointList, i);
-    const GridMapping& grid = walk.glyphs.grid;
-    drawCircle(walk.console, pixelX(grid, point.x), pixelY(grid, point.y), MarkerRadius,
+    if (i >= 0 && i < PointListSize) walk.scratch.pointMarked[static_cast<std::size_t>(i)] = true;
+    const GlyphPoint point = pointAt(walk.points, i);
+    drawCircle(walk.screen, pixelX(walk.grid, point.x), pixelY(walk.grid, point.y), MarkerRadius,
                MarkerColour);
 }
 
 void drawSegment(Walk& walk, int from, int to) {
-    const GlyphPoint a = pointAt(walk.glyphs.pointList, from);
-    const GlyphPoint b = pointAt(walk.glyphs.pointList, to);
-    const GridMapping& grid = walk.glyphs.grid;
-    drawLine(walk.console, pixelX(grid, a.x), pixelY(grid, a.y), pixelX(grid, b.x),
+    const GlyphPoint a = pointAt(walk.points, from);
+    const GlyphPoint b = pointAt(walk.points, to);
+    const GridMapping& grid = walk.grid;
+    drawLine(walk.screen, pixelX(grid, a.x), pixelY(grid, a.y), pixelX(grid, b.x),
              pixelY(grid, b.y), LineColour);
 }
 
@@ -106,11 +102,11 @@ bool gridStaysSmall(const GridMapping& grid) {
 // than the batch holds is flattened alone.
 void drawSegmentChords(Walk& walk, const SegmentBatch& batch, int j, const CurvePiece& segment) {
     if (!batch.complete(j)) {
-        drawCurve(walk.glyphs, walk.console, segment);
+        drawCurve(walk.screen, walk.grid, walk.scratch.subdivisionStack, segment);
         return;
     }
     const std::span<const Chord> chords = batch.chords(j);
-    const GridMapping& grid = walk.glyphs.grid;
+    const GridMapping& grid = walk.grid;
     PixelLine lines[BatchChords];
     if (gridStaysSmall(grid)) {
         const auto pixel = [](float value) {
@@ -128,8 +124,8 @@ void drawSegmentChords(Walk& walk, const SegmentBatch& batch, int j, const Curve
                                  pixelOf(pixelX(grid, c.x3)), pixelOf(pixelY(grid, c.y3))};
         }
     }
-    drawPixelLines(walk.console, {lines, chords.size()}, LineColour);
-    batch.storeStack(j, walk.glyphs.subdivisionStack);
+    drawPixelLines(walk.screen, {lines, chords.size()}, LineColour);
+    batch.storeStack(j, walk.scratch.subdivisionStack);
 }
 
 // m cubic segments from the pen: the pen's marker before each curve, the
@@ -139,7 +135,7 @@ void drawCurves(Walk& walk, int m) {
     for (int done = 0; done < m; done += CurveBatchLanes) {
         const int count = std::min(CurveBatchLanes, m - done);
         CurvePiece segments[CurveBatchLanes];
-        const PointList& points = walk.glyphs.pointList;
+        const PointList& points = walk.points;
         for (int j = 0; j < count; ++j) {
             const int pen = walk.p - 1 + 3 * j;
             const GlyphPoint p0 = pointAt(points, pen);
@@ -179,8 +175,8 @@ void writeStatus(Console& console, int p, int byteCount) {
 // costs a call.
 class LineSink final {
   public:
-    LineSink(Console& console, const GridMapping& grid)
-        : console_(console), grid_(grid), small_(gridStaysSmall(grid)) {}
+    LineSink(Screen& screen, const GridMapping& grid)
+        : screen_(screen), grid_(grid), small_(gridStaysSmall(grid)) {}
     void chord(float x0, float y0, float x3, float y3) {
         const PixelLine line =
             small_ ? PixelLine{smallPixel(pixelX(grid_, x0)), smallPixel(pixelY(grid_, y0)),
@@ -193,7 +189,7 @@ class LineSink final {
     }
     // Draws the lines held; called once the segment is flattened.
     void flush() {
-        drawPixelLines(console_, {lines_, count_}, LineColour);
+        drawPixelLines(screen_, {lines_, count_}, LineColour);
         count_ = 0;
     }
 
@@ -207,7 +203,7 @@ class LineSink final {
                (line.y1 >= ScreenHeight && line.y2 >= ScreenHeight);
     }
 
-    Console& console_;
+    Screen& screen_;
     const GridMapping& grid_;
     const bool small_;
     std::size_t count_ = 0;
@@ -216,36 +212,31 @@ class LineSink final {
 
 } // namespace
 
-void drawCurve(GlyphState& glyphs, Console& console, const CurvePiece& curve) {
-    LineSink sink(console, glyphs.grid);
-    flattenCurveInto(glyphs.subdivisionStack, curve, sink);
+void drawCurve(Screen& screen, const GridMapping& grid, SubdivisionStack& stack,
+               const CurvePiece& curve) {
+    LineSink sink(screen, grid);
+    flattenCurveInto(stack, curve, sink);
     sink.flush();
 }
 
-PixelPoint glyphToPixel(const GridMapping& grid, float x, float y) {
-    return {roundToPixel(pixelX(grid, x)), roundToPixel(pixelY(grid, y))};
-}
-
-void renderGlyph(GlyphState& glyphs, Console& console) {
-    glyphs.pointMarked.fill(false);
-    glyphs.drawingShown = !glyphs.renderSuppressed;
-    if (glyphs.renderSuppressed) return;
-    const GlyphRecord& record = glyphs.glyphTable[glyphs.currentGlyph];
+void renderGlyph(const GlyphDecoding& decoding, const GridMapping& grid, Screen& screen,
+                 RenderScratch scratch, Console* status) {
+    scratch.pointMarked.fill(false);
     // A glyph the decoding pass found empty or broken is not drawn.
-    if (record[2] != MoveCommand) return;
-    const int byteCount = record[0];
+    if (!decoding.drawable) return;
+    const int byteCount = decoding.byteCount;
 
-    Walk walk{glyphs, console};
-    // Only the entries the last pass stored are read; it always stores the
-    // byte it ended at, unless it ran to the last slot.
-    for (int command = 1; command < glyphs.commandCount && command < CommandListSize; ++command) {
-        const int b = glyphs.commandList[command];
+    Walk walk{decoding.pointList, grid, screen, scratch};
+    // Only the entries the pass stored are read; it always stores the byte it
+    // ended at, unless it ran to the last slot.
+    for (int command = 1; command < decoding.commandCount && command < CommandListSize; ++command) {
+        const int b = decoding.commandList[static_cast<std::size_t>(command)];
         if (endsDrawing(b)) return;
         if (commandKind(b) == CommandKind::Move) {
             ++walk.p;
             continue;
         }
-        writeStatus(console, walk.p, byteCount);
+        if (status != nullptr) writeStatus(*status, walk.p, byteCount);
         if (byteCount < walk.p) return;
         if (commandKind(b) == CommandKind::Curve) {
             drawCurves(walk, curveSegments(b));

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/Rounding.h"
+#include "glyph/GlyphTable.h"
 
 namespace fonted {
 
@@ -51,11 +52,9 @@ void drawGridFrame(Console& console, const GridMapping& grid) {
     std::array<std::int32_t, DotColumns> dotX{};
     std::array<std::int32_t, DotRows> dotY{};
     for (int i = 0; i < DotColumns; ++i)
-        dotX[static_cast<std::size_t>(i)] =
-            roundToPixel(static_cast<float>(16 * i) * grid.gridScaleX + grid.gridOriginX);
+        dotX[static_cast<std::size_t>(i)] = roundToPixel(pixelX(grid, static_cast<float>(16 * i)));
     for (int j = 0; j < DotRows; ++j)
-        dotY[static_cast<std::size_t>(j)] =
-            roundToPixel(static_cast<float>(16 * j) * grid.gridScaleY + grid.gridOriginY);
+        dotY[static_cast<std::size_t>(j)] = roundToPixel(pixelY(grid, static_cast<float>(16 * j)));
     for (const std::int32_t y : dotY) {
         if (y < 0 || y >= ScreenHeight) continue;
         for (const std::int32_t x : dotX) {
@@ -64,10 +63,10 @@ void drawGridFrame(Console& console, const GridMapping& grid) {
     }
 }
 
-void drawCodeBanner(Console& console, const GlyphState& glyphs) {
-    drawGridFrame(console, glyphs.grid);
+void drawCodeBanner(Console& console, const GridMapping& grid, int glyph) {
+    drawGridFrame(console, grid);
     moveCursor(console, BannerRow, BannerColumn);
-    const int code = FirstCode + glyphs.otherGlyph;
+    const int code = FirstCode + glyph;
     printText(console, "Code =");
     printNumber(console, static_cast<float>(code));
     printText(console, "(");

@@ -4,7 +4,7 @@
 // on the right, the status line, the "Code =" banner, the prompts and the
 // two menus at the bottom. Rows and columns count from 1.
 #include "console/Console.h"
-#include "glyph/GlyphState.h"
+#include "view/GridMapping.h"
 
 namespace fonted {
 
@@ -46,17 +46,9 @@ inline constexpr int ExitQuestionColumn = 10;
 // question's row from the column where its 33 characters stand centred.
 inline constexpr int OverwriteQuestionColumn = 4;
 
-// Glyph point (X, Y) lies at pixel (GridOriginX + GridScale X, GridOriginY +
-// GridScale Y): x = 0 two pixels right of the left edge of text column 25,
-// and 256 units spanning 16 text cells of 8 pixels in each direction.
-inline constexpr float GridOriginX = 8 * 24 + 2;
-inline constexpr float GridOriginY = 8;
-inline constexpr float GridScale = (16.0f * 8.0f) / 256.0f;
-inline constexpr GridMapping StartupGrid{GridOriginX, GridOriginY, GridScale, GridScale};
-
 void drawGridFrame(Console& console, const GridMapping& grid);
-// The frame, then the banner for otherGlyph (which must be 0..124).
-void drawCodeBanner(Console& console, const GlyphState& glyphs);
+// The frame, then the banner "Code = ..." for record `glyph` (0..124).
+void drawCodeBanner(Console& console, const GridMapping& grid, int glyph);
 void drawMainMenu(Console& console);
 void drawEditMenu(Console& console);
 

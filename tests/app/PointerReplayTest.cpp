@@ -298,7 +298,7 @@ Seen seenAfter(const EditorRun& run) {
     seen.editMode = run.editor->edit.active;
     seen.cursor = run.editor->edit.editCursor;
     seen.record =
-        run.editor->glyphs.glyphTable[static_cast<std::size_t>(run.editor->glyphs.currentGlyph)];
+        run.editor->document.glyphTable[static_cast<std::size_t>(run.editor->session.currentGlyph)];
     return seen;
 }
 
@@ -351,12 +351,12 @@ TEST_F(PointerReplay, PointerTokensGiveTheScreenStateAndFileOfTheirKeys) {
     for (int glyphCase = 0; glyphCase < 100; ++glyphCase) {
         const std::vector<int> bytes = randomGlyph(random);
         const auto prepare = [&](Editor& editor) {
-            GlyphRecord& record = editor.glyphs.glyphTable[RecordA];
+            GlyphRecord& record = editor.document.glyphTable[RecordA];
             for (std::size_t i = 0; i < bytes.size(); ++i)
                 record[i + 1] = static_cast<std::int16_t>(bytes[i]);
             record[0] = static_cast<std::int16_t>(bytes.size());
             // A font counts as loaded, so that F6 saves.
-            editor.fontHeader.markLoaded();
+            editor.document.fontHeader.markLoaded();
         };
         const std::string start = "F1 \"65\" Enter ";
         std::string tokens = start, keys = start;

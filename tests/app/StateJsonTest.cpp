@@ -18,19 +18,18 @@ using nlohmann::json;
 
 TEST(StateJson, EachFieldComesFromItsOwnPlace) {
     auto editor = std::make_unique<Editor>();
-    GlyphState& glyphs = editor->glyphs;
-    glyphs.currentGlyph = 7;
-    glyphs.otherGlyph = 9;
-    glyphs.renderSuppressed = true;
-    glyphs.pendingTransform = {0.1f, -2.5f, 12, 255};
-    glyphs.glyphTable[0][0] = 3;
-    glyphs.glyphTable[3][250] = -1;
-    glyphs.glyphTable[124][1] = 32767;
-    glyphs.pointList.X[100] = -5;
-    glyphs.pointList.Y[0] = 44;
-    glyphs.commandList[250] = 224;
-    editor->fontHeader.elements[0] = 262;
-    editor->fontHeader.elements[510] = -3;
+    editor->session.currentGlyph = 7;
+    editor->session.otherGlyph = 9;
+    editor->view.renderSuppressed = true;
+    editor->session.pendingTransform = {0.1f, -2.5f, 12, 255};
+    editor->document.glyphTable[0][0] = 3;
+    editor->document.glyphTable[3][250] = -1;
+    editor->document.glyphTable[124][1] = 32767;
+    editor->view.decoding.pointList.X[100] = -5;
+    editor->view.decoding.pointList.Y[0] = 44;
+    editor->view.decoding.commandList[250] = 224;
+    editor->document.fontHeader.elements[0] = 262;
+    editor->document.fontHeader.elements[510] = -3;
     editor->console.cursorRow = 21;
     editor->console.cursorColumn = 26;
     editor->console.textColour = 6;
@@ -89,7 +88,7 @@ TEST(StateJson, IsWrittenInTheCompactFormOfItsValues) {
         {1.4e-45f, 0.3f, std::numeric_limits<float>::quiet_NaN(), infinity},
     };
     for (const PendingTransform& transform : reals) {
-        editor->glyphs.pendingTransform = transform;
+        editor->session.pendingTransform = transform;
         editor->edit.active = !editor->edit.active;
         const std::string written = stateJson(*editor, Ending::Exit);
         EXPECT_EQ(nlohmann::ordered_json::parse(written).dump() + "\n", written)
@@ -110,7 +109,7 @@ TEST(StateJson, EditFieldsOnlyWhileEditModeRuns) {
 TEST(StateJson, TheOverwriteQuestionComesLast) {
     auto editor = std::make_unique<Editor>();
     for (const bool asked : {false, true}) {
-        editor->overwriteQuestion = asked;
+        editor->mode = asked ? EditorMode::OverwriteQuestion : EditorMode::MainScreen;
         const auto state = nlohmann::ordered_json::parse(stateJson(*editor, Ending::Keys));
         EXPECT_EQ(state.items().begin().key(), "currentGlyph");
         auto last = state.end();
@@ -122,18 +121,18 @@ TEST(StateJson, TheOverwriteQuestionComesLast) {
 
 TEST(StateJson, TheUndoHistoryAsStepsAndUnsavedChanges) {
     auto editor = std::make_unique<Editor>();
-    GlyphTable& table = editor->glyphs.glyphTable;
+    GlyphTable& table = editor->document.glyphTable;
     json state = json::parse(stateJson(*editor, Ending::Keys));
     EXPECT_EQ(state["undoSteps"], 0);
     EXPECT_EQ(state["redoSteps"], 0);
     EXPECT_EQ(state["unsavedChanges"], false);
 
     for (int value : {5, 6, 7}) {
-        openGlyphStep(editor->history, table, 2);
+        openGlyphStep(editor->history, editor->document, 2);
         table[2][1] = static_cast<std::int16_t>(value);
-        closeGlyphStep(editor->history, table);
+        closeGlyphStep(editor->history, editor->document);
     }
-    undoStep(editor->history, table, editor->fontHeader.elements);
+    undoStep(editor->history, editor->document);
     state = json::parse(stateJson(*editor, Ending::Keys));
     EXPECT_EQ(state["undoSteps"], 2);
     EXPECT_EQ(state["redoSteps"], 1);

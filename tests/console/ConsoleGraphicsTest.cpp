@@ -45,7 +45,7 @@ TEST(ConsoleGraphics, PlotPointRoundsHalvesToEven) {
     };
     for (const Case& c : cases) {
         Console console = markedConsole();
-        plotPoint(console, c.x, c.y, 4);
+        plotPoint(console.screen, c.x, c.y, 4);
         EXPECT_EQ(paintedPixels(console.screen), (Pixels{{c.px, c.py}}))
             << "(" << c.x << ", " << c.y << ")";
         EXPECT_EQ(console.screen.at(c.px, c.py), 4);
@@ -59,7 +59,7 @@ TEST(ConsoleGraphics, PointsOffTheScreenLeaveItUnchanged) {
     };
     for (auto [x, y] : points) {
         Console console = markedConsole();
-        plotPoint(console, x, y, 4);
+        plotPoint(console.screen, x, y, 4);
         EXPECT_TRUE(paintedPixels(console.screen).empty()) << "(" << x << ", " << y << ")";
     }
 }
@@ -92,7 +92,7 @@ void referenceLine(Screen& screen, float fx1, float fy1, float fx2, float fy2, i
 ::testing::AssertionResult drawsLikeTheReference(float x1, float y1, float x2, float y2) {
     Console console = markedConsole();
     Screen expected = console.screen;
-    drawLine(console, x1, y1, x2, y2, 12);
+    drawLine(console.screen, x1, y1, x2, y2, 12);
     referenceLine(expected, x1, y1, x2, y2, 12);
     if (console.screen.pixels == expected.pixels) return ::testing::AssertionSuccess();
     for (int y = 0; y < ScreenHeight; ++y) {
@@ -121,7 +121,7 @@ TEST(ConsoleGraphics, LinesOnTheScreenSetBothEndPointsInEveryDirection) {
     for (const Line& l : lines) {
         EXPECT_TRUE(drawsLikeTheReference(l.x1, l.y1, l.x2, l.y2));
         Console console = markedConsole();
-        drawLine(console, l.x1, l.y1, l.x2, l.y2, 12);
+        drawLine(console.screen, l.x1, l.y1, l.x2, l.y2, 12);
         EXPECT_EQ(console.screen.at(static_cast<int>(l.x1), static_cast<int>(l.y1)), 12);
         EXPECT_EQ(console.screen.at(static_cast<int>(l.x2), static_cast<int>(l.y2)), 12);
     }
@@ -129,7 +129,7 @@ TEST(ConsoleGraphics, LinesOnTheScreenSetBothEndPointsInEveryDirection) {
 
 TEST(ConsoleGraphics, LineEndsAreRoundedHalvesToEven) {
     Console console = markedConsole();
-    drawLine(console, 10.5f, 20.5f, 12.5f, 20.4f, 2);
+    drawLine(console.screen, 10.5f, 20.5f, 12.5f, 20.4f, 2);
     EXPECT_EQ(paintedPixels(console.screen), (Pixels{{10, 20}, {11, 20}, {12, 20}}));
 }
 
@@ -175,8 +175,8 @@ TEST(ConsoleGraphics, WalkLineVisitsTheLinesPixelsInOrderFromTheFirstEnd) {
         const int x2 = i % 3 == 0 ? x1 + (coordinate(random) % 4) : coordinate(random);
         const int y2 = i % 3 == 0 ? y1 + (coordinate(random) % 4) : coordinate(random);
         Console drawn = markedConsole();
-        drawLine(drawn, static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-                 static_cast<float>(y2), 12);
+        drawLine(drawn.screen, static_cast<float>(x1), static_cast<float>(y1),
+                 static_cast<float>(x2), static_cast<float>(y2), 12);
         Console walked = markedConsole();
         Pixels visits;
         walkLine(x1, y1, x2, y2, [&](int x, int y) {
@@ -233,7 +233,7 @@ TEST(ConsoleGraphics, PixelLinesDrawTheReferenceLines) {
         const std::size_t count = std::min<std::size_t>(97, lines.size() - from);
         Console drawn = markedConsole();
         Console expected = markedConsole();
-        drawPixelLines(drawn, {lines.data() + from, count}, 11);
+        drawPixelLines(drawn.screen, {lines.data() + from, count}, 11);
         for (std::size_t k = from; k < from + count; ++k) {
             const PixelLine& l = lines[k];
             referenceLine(expected.screen, static_cast<float>(l.x1), static_cast<float>(l.y1),
@@ -256,7 +256,7 @@ TEST(ConsoleGraphics, CircleOfRadiusOneSetsExactlyTheFourNeighbours) {
     };
     for (const Case& c : cases) {
         Console console = markedConsole();
-        drawCircle(console, c.x, c.y, 1, 13);
+        drawCircle(console.screen, c.x, c.y, 1, 13);
         EXPECT_EQ(paintedPixels(console.screen), c.pixels) << "(" << c.x << ", " << c.y << ")";
         for (auto [x, y] : c.pixels) EXPECT_EQ(console.screen.at(x, y), 13);
     }

@@ -176,7 +176,7 @@ TEST(ConsoleText, ScrollUpByNRowsIsNNewLinesAtTheBottom) {
 
 TEST(ConsoleText, WrappingAfterColumn40OfRow24ScrollsGraphicsAndText) {
     Console console = patternedConsole();
-    plotPoint(console, 100, 20, 15); // a pixel of "graphics" in text row 3
+    plotPoint(console.screen, 100, 20, 15); // a pixel of "graphics" in text row 3
     moveCursor(console, 24, 38);
     printText(console, "xyz");
     EXPECT_EQ(console.screen.at(100, 12), 15);

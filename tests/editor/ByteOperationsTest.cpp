@@ -15,7 +15,7 @@ void expectRestartedWithoutDrawing(EditorRun& run, const std::string& keys) {
     EXPECT_TRUE(run.editor->edit.active) << keys;
     EXPECT_EQ(run.editor->edit.editCursor, 1) << keys;
     EXPECT_EQ(run.editor->edit.nibblePhase, NibblePhase::High) << keys;
-    EXPECT_FALSE(run.glyphs().renderSuppressed) << keys;
+    EXPECT_FALSE(run.editor->view.renderSuppressed) << keys;
     // Listed but not drawn: the grid is empty and no drawing status shows.
     EXPECT_EQ(drawingInk(run), 0) << keys;
     EXPECT_EQ(status(run, 14), std::string(14, ' ')) << keys;
@@ -135,8 +135,8 @@ TEST(Transforms, ShiftByTheNumberTyped) {
         GlyphRecord& r = run.record(Edited);
         EXPECT_EQ((std::vector<int>{r[3], r[4], r[6], r[7]}), c.points) << c.keys;
         EXPECT_EQ(run.editor->edit.editCursor, 1) << c.keys;
-        EXPECT_EQ(run.glyphs().pendingTransform.xOffset, 0) << c.keys;
-        EXPECT_EQ(run.glyphs().pendingTransform.yOffset, 0) << c.keys;
+        EXPECT_EQ(run.editor->session.pendingTransform.xOffset, 0) << c.keys;
+        EXPECT_EQ(run.editor->session.pendingTransform.yOffset, 0) << c.keys;
         // The redraw repaints the banner row and draws the glyph.
         EXPECT_EQ(run.row(22).substr(23, 16), "  Code = 65 (A) ") << c.keys;
         EXPECT_GT(drawingInk(run), 0) << c.keys;
@@ -164,8 +164,8 @@ TEST(Transforms, MirrorsPressedTwiceGiveBackTheGlyph) {
         GlyphRecord& r = run.record(Edited);
         EXPECT_EQ((std::vector<int>{r[3], r[4], r[6], r[7]}), c.points) << c.keys;
         EXPECT_EQ(run.editor->edit.editCursor, 1) << c.keys;
-        EXPECT_EQ(run.glyphs().pendingTransform.mirrorX, 0) << c.keys;
-        EXPECT_EQ(run.glyphs().pendingTransform.mirrorY, 0) << c.keys;
+        EXPECT_EQ(run.editor->session.pendingTransform.mirrorX, 0) << c.keys;
+        EXPECT_EQ(run.editor->session.pendingTransform.mirrorY, 0) << c.keys;
     }
     // A coordinate mirrored below 0 is listed as "FF".
     EXPECT_EQ(cell(editGlyph(stroke, "F9"), 6), "FF");

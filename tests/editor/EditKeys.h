@@ -14,7 +14,7 @@ inline const std::string OpenForEdit = "F1 6 5 Enter F4 ";
 
 // Puts the bytes into record `index`, byte count = their number.
 inline void putGlyph(Editor& editor, int index, const std::vector<int>& bytes) {
-    GlyphRecord& record = editor.glyphs.glyphTable[index];
+    GlyphRecord& record = editor.document.glyphTable[index];
     for (std::size_t i = 0; i < bytes.size(); ++i)
         record[i + 1] = static_cast<std::int16_t>(bytes[i]);
     record[0] = static_cast<std::int16_t>(bytes.size());

@@ -281,8 +281,8 @@ TEST(EditMode, EscKeepsTheChangesAndRedraws) {
     EXPECT_EQ(run.row(22).substr(25, 14), "Code = 65 (A) ");
     EXPECT_EQ(run.row(23), "F1-Code F2-Get F4-Edit F5-Load F6-Save  ");
     EXPECT_GT(drawingInk(run), 0);
-    EXPECT_EQ(run.glyphs().currentGlyph, Edited);
-    EXPECT_EQ(run.glyphs().otherGlyph, Edited);
+    EXPECT_EQ(run.editor->session.currentGlyph, Edited);
+    EXPECT_EQ(run.editor->session.otherGlyph, Edited);
 
     // F4 again starts afresh on byte 1.
     EditorRun again = editGlyph(Stroke, "End Esc F4");

@@ -28,20 +28,20 @@ class CheckingPlatform : public ScriptedPlatform {
   private:
     void check() {
         ++checks;
-        const GlyphState& glyphs = editor_.glyphs;
-        bool ok = glyphs.currentGlyph >= -1 && glyphs.currentGlyph < GlyphCount &&
-                  glyphs.otherGlyph >= -1 && glyphs.otherGlyph < GlyphCount;
-        for (const GlyphRecord& record : glyphs.glyphTable)
+        bool ok = editor_.session.currentGlyph >= -1 && editor_.session.currentGlyph < GlyphCount &&
+                  editor_.session.otherGlyph >= -1 && editor_.session.otherGlyph < GlyphCount;
+        for (const GlyphRecord& record : editor_.document.glyphTable)
             ok = ok && record[0] >= 0 && record[0] <= MaxGlyphBytes;
         if (editor_.edit.active) {
             ++keysInEditMode;
             ok = ok && editor_.edit.editCursor >= 1 &&
-                 editor_.edit.editCursor <= LastEditableByte && glyphs.currentGlyph >= 0;
+                 editor_.edit.editCursor <= LastEditableByte && editor_.session.currentGlyph >= 0;
         }
         if (!ok && violations++ == 0)
             ADD_FAILURE() << "state out of range after " << checks << " polls: currentGlyph "
-                          << glyphs.currentGlyph << ", otherGlyph " << glyphs.otherGlyph
-                          << ", editCursor " << editor_.edit.editCursor;
+                          << editor_.session.currentGlyph << ", otherGlyph "
+                          << editor_.session.otherGlyph << ", editCursor "
+                          << editor_.edit.editCursor;
     }
 
     const Editor& editor_;

@@ -140,12 +140,13 @@ struct GlyphCheck {
 inline GlyphCheck checkGlyph(const GlyphRecord& record) {
     auto editor = std::make_unique<Editor>();
     // The grid as start-up fixes it.
-    editor->glyphs.grid = GridMapping{194, 8, 0.5f, 0.5f};
-    GlyphState& glyphs = editor->glyphs;
-    glyphs.glyphTable[0] = record;
-    glyphs.currentGlyph = 0;
-    listGlyph(glyphs, editor->console);
-    const GlyphRecord& after = glyphs.glyphTable[0];
+    editor->view.grid = GridMapping{194, 8, 0.5f, 0.5f};
+    editor->document.glyphTable[0] = record;
+    editor->session.currentGlyph = 0;
+    listGlyph(editor->console, editor->view, editor->document.glyphTable[0],
+              editor->session.pendingTransform);
+    const GlyphDecoding& decoding = editor->view.decoding;
+    const GlyphRecord& after = editor->document.glyphTable[0];
     GlyphCheck check;
     const int length = record[0];
     for (int s = 0; s <= length; ++s)
@@ -156,11 +157,11 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
         if (after[static_cast<std::size_t>(s)] != EmptySlot) check.endFilled = false;
 
     int needed = 0;
-    const int last = glyphs.commandCount - 1;
-    if (last < 1 || glyphs.commandList[static_cast<std::size_t>(last)] != EndCommand)
+    const int last = decoding.commandCount - 1;
+    if (last < 1 || decoding.commandList[static_cast<std::size_t>(last)] != EndCommand)
         check.drawnInFull = false;
     for (int c = 1; c < last; ++c) {
-        const int b = glyphs.commandList[static_cast<std::size_t>(c)];
+        const int b = decoding.commandList[static_cast<std::size_t>(c)];
         if (b == MoveCommand) {
             needed += 1;
         } else if (b >= 33 && b <= 64) {
@@ -174,20 +175,21 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
         }
     }
     int read = 0;
-    while (read < PointListSize && glyphs.pointList.X[static_cast<std::size_t>(read)] >= 0) ++read;
+    while (read < PointListSize && decoding.pointList.X[static_cast<std::size_t>(read)] >= 0)
+        ++read;
     // The largest stroke: the points from one move to the next.
     {
         int point = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
         for (int c = 1; c < last && point < read; ++c) {
-            const int b = glyphs.commandList[static_cast<std::size_t>(c)];
+            const int b = decoding.commandList[static_cast<std::size_t>(c)];
             const CommandKind kind = commandKind(b);
             if (kind != CommandKind::Move && kind != CommandKind::Polyline &&
                 kind != CommandKind::Curve)
                 break;
             const int count = pointsOf(b);
             for (int i = point; i < std::min(point + count, read); ++i) {
-                const int x = glyphs.pointList.X[static_cast<std::size_t>(i)];
-                const int y = glyphs.pointList.Y[static_cast<std::size_t>(i)];
+                const int x = decoding.pointList.X[static_cast<std::size_t>(i)];
+                const int y = decoding.pointList.Y[static_cast<std::size_t>(i)];
                 if (b == MoveCommand) {
                     minX = maxX = x;
                     minY = maxY = y;
@@ -204,7 +206,7 @@ inline GlyphCheck checkGlyph(const GlyphRecord& record) {
     if (read != needed) check.drawnInFull = false;
 
     clearScreen(editor->console);
-    renderGlyph(glyphs, editor->console);
+    drawDecodedGlyph(editor->console, editor->view);
     // Grid units 0 to 255 land on pixels 194 to 322 (the screen ends at
     // 319) and 8 to 136.
     for (int y = 8; y <= 136; ++y)
@@ -273,7 +275,7 @@ inline std::vector<int> importAndCheck(const fs::path& dir, const std::string& c
 
     EditorRun loaded = loadInEditor(dir, name);
     EXPECT_TRUE(loaded.editor->fileErrors.empty()) << source;
-    const GlyphTable& table = loaded.editor->glyphs.glyphTable;
+    const GlyphTable& table = loaded.editor->document.glyphTable;
     std::vector<int> codes;
     for (int k = 0; k < FileGlyphCount; ++k) {
         const GlyphRecord& record = table[static_cast<std::size_t>(k)];

@@ -94,11 +94,11 @@ TEST_P(SpecimenPicture, ShowsEveryGlyphWithBytesInItsLabelledCell) {
     int same = 0, drawn = 0;
     {
         auto editor = std::make_unique<Editor>();
-        editor->glyphs.grid = GridMapping{194, 8, 0.5f, 0.5f};
-        editor->glyphs.glyphTable[0] = (*table)[65 - 32];
+        editor->view.grid = GridMapping{194, 8, 0.5f, 0.5f};
+        editor->document.glyphTable[0] = (*table)[65 - 32];
+        editor->session.currentGlyph = 0;
         clearScreen(editor->console);
-        listGlyph(editor->glyphs, editor->console);
-        renderGlyph(editor->glyphs, editor->console);
+        redrawGlyph(*editor);
         for (int y = 0; y < SpecimenArea; ++y)
             for (int x = 0; x + 194 < ScreenWidth; ++x) {
                 const int index = editor->console.screen.at(194 + x, 8 + y);

@@ -70,7 +70,7 @@ std::map<std::string, Bytes> snapshot(const fs::path& dir) {
 
 void putGlyphs(Editor& editor, const Glyphs& glyphs) {
     for (std::size_t k = 0; k < glyphs.size(); ++k) {
-        GlyphRecord& record = editor.glyphs.glyphTable[k];
+        GlyphRecord& record = editor.document.glyphTable[k];
         record[0] = static_cast<std::int16_t>(glyphs[k].size());
         for (std::size_t s = 0; s < glyphs[k].size(); ++s)
             record[s + 1] = static_cast<std::int16_t>(glyphs[k][s]);
@@ -79,8 +79,8 @@ void putGlyphs(Editor& editor, const Glyphs& glyphs) {
 
 // As after a load: saving is possible, with these four leading bytes.
 void markLoaded(Editor& editor, const Bytes& leading = {0, 0, 0, 0}) {
-    editor.fontHeader.markLoaded();
-    for (int i = 0; i < 4; ++i) editor.fontHeader.setLeadingByte(i, leading[i]);
+    editor.document.fontHeader.markLoaded();
+    for (int i = 0; i < 4; ++i) editor.document.fontHeader.setLeadingByte(i, leading[i]);
 }
 
 // Glyphs 0..123 of the table are `glyphs` (the rest empty) and glyph 124 is empty.
@@ -143,9 +143,10 @@ TEST_F(FontFileTest, TheFontNamedABIsWrittenByteForByte) {
     for (int b : {120, 33, 5, 6, 224}) expected.push_back(static_cast<std::uint8_t>(b));
     ASSERT_EQ(expected.size(), 265u);
     EXPECT_EQ(readBytes(dir / "AB.FNT"), expected);
-    EXPECT_EQ(saved.editor->fontHeader.elements[0], 258);
+    EXPECT_EQ(saved.editor->document.fontHeader.elements[0], 258);
     for (std::size_t i = 1; i <= 257; ++i)
-        EXPECT_EQ(saved.editor->fontHeader.elements[i], expected[i - 1]) << "element " << i;
+        EXPECT_EQ(saved.editor->document.fontHeader.elements[i], expected[i - 1])
+            << "element " << i;
 }
 
 TEST_F(FontFileTest, AnEntryOf300IsStoredHighByteFirst) {
@@ -185,7 +186,7 @@ TEST_F(FontFileTest, LongNamesMakeTheHeaderLongerAndComeBack) {
 
         EditorRun loaded = run("F5 " + quoted(c.name) + " Enter");
         expectGlyphs(loaded, glyphs);
-        const auto& header = loaded.editor->fontHeader.elements;
+        const auto& header = loaded.editor->document.fontHeader.elements;
         EXPECT_EQ(header[0], 256 + L);
         for (int i = 1; i <= 255 + L; ++i)
             ASSERT_EQ(header[i], file[i - 1]) << L << " element " << i;
@@ -195,13 +196,13 @@ TEST_F(FontFileTest, LongNamesMakeTheHeaderLongerAndComeBack) {
 TEST_F(FontFileTest, AMissingNameIsCreatedEmptyAndLoadsAsTheEmptyFont) {
     const auto busy = [](Editor& editor) {
         putGlyphs(editor, {{1, 2, 3}, {4}});
-        editor.glyphs.glyphTable[124][0] = 2;
+        editor.document.glyphTable[124][0] = 2;
     };
     EditorRun loaded = run("F5 \"missing\" Enter", busy);
     EXPECT_EQ(readBytes(dir / "MISSING.FNT"), Bytes{});
     EXPECT_TRUE(fs::exists(dir / "MISSING.FNT"));
     expectGlyphs(loaded, {});
-    EXPECT_EQ(loaded.editor->fontHeader.elements[0], 256);
+    EXPECT_EQ(loaded.editor->document.fontHeader.elements[0], 256);
 
     // Saved again, every entry is 0 and the file is the header alone.
     run("F5 \"missing\" Enter F6 \"Empty\" Enter", busy);
@@ -214,7 +215,7 @@ TEST_F(FontFileTest, SaveThenLoadGivesTheFontBack) {
     EditorRun saved = run("+ + + F6 \"Round\" Enter", [&](Editor& editor) {
         markLoaded(editor, {9, 8, 7, 250});
         putGlyphs(editor, sampleFont());
-        editor.glyphs.glyphTable[124][0] = 3;
+        editor.document.glyphTable[124][0] = 3;
     });
     // The glyphs shown on the way were normalised by their redraw: the font
     // saved is the table as it stood at F6.
@@ -225,21 +226,21 @@ TEST_F(FontFileTest, SaveThenLoadGivesTheFontBack) {
     EXPECT_EQ(font[5].size(), 250u);
     EXPECT_EQ(font[6].size(), 0u);
     EXPECT_EQ(readBytes(dir / "ROUND.FNT"), fontFileBytes("Round", {9, 8, 7, 250}, font));
-    EXPECT_EQ(saved.glyphs().currentGlyph, 2);
-    EXPECT_EQ(saved.glyphs().otherGlyph, 2);
+    EXPECT_EQ(saved.editor->session.currentGlyph, 2);
+    EXPECT_EQ(saved.editor->session.otherGlyph, 2);
 
     EditorRun loaded = run("+ F5 \"round\" Enter", [](Editor& editor) {
         putGlyphs(editor, Glyphs(124, {1, 2, 3}));
-        editor.glyphs.glyphTable[124][0] = 3;
+        editor.document.glyphTable[124][0] = 3;
     });
     expectGlyphs(loaded, font);
-    const auto& header = loaded.editor->fontHeader.elements;
+    const auto& header = loaded.editor->document.fontHeader.elements;
     EXPECT_EQ(header[0], 261);
     EXPECT_EQ((std::vector<int>{header[1], header[2], header[3], header[4], header[5]}),
               (std::vector<int>{9, 8, 7, 250, 5}));
     EXPECT_EQ(std::string(header.begin() + 6, header.begin() + 11), "Round");
-    EXPECT_EQ(loaded.glyphs().currentGlyph, 0);
-    EXPECT_EQ(loaded.glyphs().otherGlyph, 0);
+    EXPECT_EQ(loaded.editor->session.currentGlyph, 0);
+    EXPECT_EQ(loaded.editor->session.otherGlyph, 0);
 }
 
 TEST_F(FontFileTest, SavingOverALongerFileKeepsItsSurplusBytes) {
@@ -291,24 +292,24 @@ TEST_F(FontFileTest, SaveBeforeALoadWritesANewFont) {
     const Glyphs glyphs = tableGlyphs(saved);
     EXPECT_EQ(glyphs[0].size(), 2u);
     EXPECT_EQ(readBytes(dir / "FRESH.FNT"), fontFileBytes("fresh", {0, 0, 0, 0}, glyphs));
-    EXPECT_EQ(saved.editor->fontHeader.elements[0], 261);
+    EXPECT_EQ(saved.editor->document.fontHeader.elements[0], 261);
     EditorRun loaded = run("F5 \"fresh\" Enter");
     expectGlyphs(loaded, glyphs);
-    EXPECT_EQ(loaded.editor->fontHeader, saved.editor->fontHeader);
+    EXPECT_EQ(loaded.editor->document.fontHeader, saved.editor->document.fontHeader);
 }
 
 TEST_F(FontFileTest, AnEmptyNameLoadsAndSavesNothing) {
     EditorRun emptyLoad = run("F5 Enter", [](Editor& editor) { putGlyphs(editor, {{1, 2}}); });
     expectGlyphs(emptyLoad, {{1, 2}});
-    EXPECT_EQ(emptyLoad.editor->fontHeader.elements[0], 0);
+    EXPECT_EQ(emptyLoad.editor->document.fontHeader.elements[0], 0);
 
     EditorRun emptySave = run("F6 Enter", [](Editor& editor) {
         markLoaded(editor);
-        editor.fontHeader.elements[5] = 3;
+        editor.document.fontHeader.elements[5] = 3;
         putGlyphs(editor, {{1, 2}});
     });
-    EXPECT_EQ(emptySave.editor->fontHeader.elements[5], 3) << "the header is not packed";
-    EXPECT_EQ(emptySave.editor->fontHeader.elements[0], 256);
+    EXPECT_EQ(emptySave.editor->document.fontHeader.elements[5], 3) << "the header is not packed";
+    EXPECT_EQ(emptySave.editor->document.fontHeader.elements[0], 256);
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
@@ -344,7 +345,7 @@ TEST_F(FontFileTest, HostileFilesLoadAsDecided) {
         writeBytes(dir / "H.FNT", c.file);
         EditorRun loaded = run("F5 \"h\" Enter");
         expectGlyphs(loaded, c.glyphs);
-        const auto& e = loaded.editor->fontHeader.elements;
+        const auto& e = loaded.editor->document.fontHeader.elements;
         const int L = c.file[4];
         EXPECT_EQ(e[0], 256 + L);
         for (int i = 1; i <= 255 + L; ++i) {
@@ -369,7 +370,7 @@ TEST_F(FontFileTest, SlotsThatDoNotFitAByteAreSavedAs255) {
 void busyFont(Editor& editor) {
     markLoaded(editor, {1, 2, 3, 4});
     putGlyphs(editor, {{1, 2, 3}, {}, {4, 5}});
-    editor.glyphs.glyphTable[124][0] = 2;
+    editor.document.glyphTable[124][0] = 2;
 }
 
 TEST_F(FontFileTest, FileFaultsAreReportedAndChangeNothing) {
@@ -405,17 +406,17 @@ TEST_F(FontFileTest, FileFaultsAreReportedAndChangeNothing) {
             "Error" + std::string(numberText(static_cast<float>(c.error)).view()) +
             " at pgm-ctr:" + std::string(numberText(static_cast<float>(c.place)).view());
         EXPECT_EQ(failed.row(12), report + std::string(40 - report.size(), ' '));
-        EXPECT_EQ(failed.glyphs().glyphTable, start.glyphs().glyphTable);
-        EXPECT_EQ(failed.editor->fontHeader, start.editor->fontHeader);
+        EXPECT_EQ(failed.editor->document.glyphTable, start.editor->document.glyphTable);
+        EXPECT_EQ(failed.editor->document.fontHeader, start.editor->document.fontHeader);
         EXPECT_EQ(snapshot(dir), before);
 
         // The next key ends the report and does nothing else: the menu is
         // back, and the key after it steps to glyph 0.
         EditorRun acknowledged = run(c.script + " +", busyFont);
         EXPECT_EQ(acknowledged.screen().pixels, start.screen().pixels);
-        EXPECT_EQ(acknowledged.glyphs().currentGlyph, -1);
+        EXPECT_EQ(acknowledged.editor->session.currentGlyph, -1);
         EditorRun goneOn = run(c.script + " + + F6 \"after\" Enter", busyFont);
-        EXPECT_EQ(goneOn.glyphs().currentGlyph, 0);
+        EXPECT_EQ(goneOn.editor->session.currentGlyph, 0);
         EXPECT_EQ(readBytes(dir / "AFTER.FNT"),
                   fontFileBytes("after", {1, 2, 3, 4}, tableGlyphs(goneOn)));
         fs::remove(dir / "AFTER.FNT");
@@ -455,12 +456,12 @@ TEST_F(FontFileTest, AReadErrorPartWayLeavesTheFontAsItWas) {
         });
         stopFailingReads();
         EXPECT_EQ(failed.editor->fileErrors, (std::vector<FileFailure>{{72, c.place}}));
-        EXPECT_EQ(failed.glyphs().glyphTable, start.glyphs().glyphTable);
-        EXPECT_EQ(failed.editor->fontHeader, start.editor->fontHeader);
+        EXPECT_EQ(failed.editor->document.glyphTable, start.editor->document.glyphTable);
+        EXPECT_EQ(failed.editor->document.fontHeader, start.editor->document.fontHeader);
         // Without the fault the same font loads.
         EditorRun loaded = run(std::string("F5 ") + quoted(c.name) + " Enter", busyFont);
         EXPECT_TRUE(loaded.editor->fileErrors.empty());
-        EXPECT_EQ(loaded.editor->fontHeader.elements[1], 9);
+        EXPECT_EQ(loaded.editor->document.fontHeader.elements[1], 9);
     }
     EXPECT_EQ(readBytes(dir / "SMALL.FNT"), small);
 }
@@ -482,7 +483,7 @@ TEST_F(FontFileTest, AFontThatMayOnlyBeReadLoads) {
         for (std::size_t k = 0; k < glyphs.size(); ++k)
             if (loaded.record(static_cast<int>(k))[0] != static_cast<int>(glyphs[k].size()))
                 return 1;
-        return loaded.editor->fontHeader.leadingByte(3) == 8 ? 0 : 1;
+        return loaded.editor->document.fontHeader.leadingByte(3) == 8 ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
 

@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 constexpr std::int16_t Stale = 777;
 
 void fillStale(Editor& editor) {
-    for (GlyphRecord& record : editor.glyphs.glyphTable) record.fill(Stale);
-    editor.glyphs.glyphTable[124][0] = 9;
-    editor.fontHeader.elements.fill(Stale);
+    for (GlyphRecord& record : editor.document.glyphTable) record.fill(Stale);
+    editor.document.glyphTable[124][0] = 9;
+    editor.document.fontHeader.elements.fill(Stale);
 }
 
 class ForeignFontTest : public ScratchDirectoryTest {
@@ -65,7 +65,7 @@ TEST_F(ForeignFontTest, LoadsExactly) {
         EXPECT_EQ(loaded.record(124)[0], 0) << "glyph 124 is never in a file";
         for (int s = 1; s <= LongestGlyph; ++s) ASSERT_EQ(loaded.record(124)[s], Stale);
 
-        const auto& header = loaded.editor->fontHeader.elements;
+        const auto& header = loaded.editor->document.fontHeader.elements;
         EXPECT_EQ(header[0], 256 + L);
         for (int i = 1; i <= 255 + L; ++i) ASSERT_EQ(header[i], file[i - 1]) << "element " << i;
         for (std::size_t i = 256 + L; i < header.size(); ++i)
@@ -96,7 +96,7 @@ TEST_F(ForeignFontTest, ListsExactly) {
             SCOPED_TRACE("font " + std::to_string(n) + ", code " + std::to_string(code));
             EditorRun shown = runKeys(
                 "F5 \"listed\" Enter F1 \"" + std::to_string(code) + "\" Enter", {}, dir.string());
-            ASSERT_EQ(shown.glyphs().currentGlyph, code - 32);
+            ASSERT_EQ(shown.editor->session.currentGlyph, code - 32);
 
             // Rows 1 to 22, columns 1 to 23: the cells eight to a row, one
             // blank between them, and blanks after the last byte.

@@ -122,9 +122,9 @@ TEST_F(RoundTripTest, ThroughTheKeys) {
             runKeys("F5 " + typed(name.name) + " Enter F6 " + typed(name.name) + " Enter", {},
                     work.string());
         ASSERT_EQ(second.outcome.ended, Ending::Keys);
-        expectGlyphs(second.editor->glyphs.glyphTable, font);
+        expectGlyphs(second.editor->document.glyphTable, font);
         EXPECT_EQ(readBytes(file), saved);
-        const auto& header = second.editor->fontHeader.elements;
+        const auto& header = second.editor->document.fontHeader.elements;
         const int L = static_cast<int>(name.name.size());
         EXPECT_EQ(header[0], 256 + L);
         for (int i = 1; i <= 255 + L; ++i) ASSERT_EQ(header[i], saved[i - 1]) << "element " << i;
@@ -190,11 +190,12 @@ TEST_F(RoundTripTest, ABareNameOf255CharactersIsAFileError) {
         for (int row = 1; row <= 25; ++row) shown |= failed.row(row).starts_with(report);
         EXPECT_TRUE(shown) << report;
         EXPECT_EQ(snapshot(dir), before);
-        EXPECT_EQ(failed.editor->fontHeader, start.editor->fontHeader);
-        EXPECT_EQ(failed.glyphs().glyphTable, start.glyphs().glyphTable);
+        EXPECT_EQ(failed.editor->document.fontHeader, start.editor->document.fontHeader);
+        EXPECT_EQ(failed.editor->document.glyphTable, start.editor->document.glyphTable);
         EXPECT_EQ(goneOn.outcome.ended, Ending::Keys);
         EXPECT_EQ(goneOn.outcome.keysLeft, 0u);
-        EXPECT_EQ(goneOn.glyphs().currentGlyph, 0) << "the key after the report only ends it";
+        EXPECT_EQ(goneOn.editor->session.currentGlyph, 0)
+            << "the key after the report only ends it";
     }
 }
 

@@ -88,17 +88,16 @@ TEST(FlattenCurve, ArchGivesSixChordsFromTheEndBack) {
 }
 
 TEST(FlattenCurve, DrawsTheArchOnTheScreenInLineColour) {
-    GlyphState glyphs;
-    glyphs.grid = GridMapping{194, 8, 0.5f, 0.5f};
+    SubdivisionStack stack;
     Console drawn;
     setScreenMode(drawn);
-    drawCurve(glyphs, drawn, Arch);
+    drawCurve(drawn.screen, GridMapping{194, 8, 0.5f, 0.5f}, stack, Arch);
 
     Console reference;
     setScreenMode(reference);
     const float pixels[6][4] = {{209, 16, 209, 13}, {208, 18, 208, 16}, {204, 20, 208, 18},
                                 {200, 19, 204, 20}, {199, 16, 200, 18}, {199, 13, 200, 16}};
-    for (const auto& p : pixels) drawLine(reference, p[0], p[1], p[2], p[3], 6);
+    for (const auto& p : pixels) drawLine(reference.screen, p[0], p[1], p[2], p[3], 6);
 
     EXPECT_EQ(drawn.screen.at(209, 13), 6);
     EXPECT_TRUE(drawn.screen.pixels == reference.screen.pixels)

@@ -28,15 +28,15 @@ std::string wholeRow(const std::string& cells) {
 
 TEST_F(GlyphDecoder, ListsTheStrokeInItsCellsAndColours) {
     setGlyph(Stroke, 8, 77);
-    glyphs.pointList.X.fill(5);
-    glyphs.pointList.Y.fill(5);
+    view.decoding.pointList.X.fill(5);
+    view.decoding.pointList.Y.fill(5);
     // Text all over rows 1 to 23: the pass clears only columns 1 to 23.
     for (int r = 1; r <= 23; ++r) {
         moveCursor(console, r, 1);
         printText(console, std::string(39, 'X'));
     }
 
-    listGlyph(glyphs, console);
+    list();
 
     EXPECT_EQ(row(1), "14 60 0A 0A 21 0A C8 E0" + std::string(16, 'X') + " ");
     for (int r = 2; r <= 23; ++r)
@@ -48,19 +48,19 @@ TEST_F(GlyphDecoder, ListsTheStrokeInItsCellsAndColours) {
     }
     EXPECT_EQ(console.textColour, 1);
 
-    EXPECT_EQ(glyphs.pointList.X[0], 10);
-    EXPECT_EQ(glyphs.pointList.Y[0], 10);
-    EXPECT_EQ(glyphs.pointList.X[1], 10);
-    EXPECT_EQ(glyphs.pointList.Y[1], 200);
+    EXPECT_EQ(view.decoding.pointList.X[0], 10);
+    EXPECT_EQ(view.decoding.pointList.Y[0], 10);
+    EXPECT_EQ(view.decoding.pointList.X[1], 10);
+    EXPECT_EQ(view.decoding.pointList.Y[1], 200);
     for (int i = 2; i < PointListSize; ++i) {
-        EXPECT_EQ(glyphs.pointList.X[i], -1) << i;
-        EXPECT_EQ(glyphs.pointList.Y[i], -1) << i;
+        EXPECT_EQ(view.decoding.pointList.X[i], -1) << i;
+        EXPECT_EQ(view.decoding.pointList.Y[i], -1) << i;
     }
-    EXPECT_EQ(glyphs.commandCount, 4);
-    EXPECT_EQ(glyphs.commandList[0], 20);
-    EXPECT_EQ(glyphs.commandList[1], 96);
-    EXPECT_EQ(glyphs.commandList[2], 33);
-    EXPECT_EQ(glyphs.commandList[3], 224);
+    EXPECT_EQ(view.decoding.commandCount, 4);
+    EXPECT_EQ(view.decoding.commandList[0], 20);
+    EXPECT_EQ(view.decoding.commandList[1], 96);
+    EXPECT_EQ(view.decoding.commandList[2], 33);
+    EXPECT_EQ(view.decoding.commandList[3], 224);
 
     EXPECT_EQ(record()[0], 8);
     for (int s = 1; s <= 8; ++s) EXPECT_EQ(record()[s], Stroke[s - 1]) << s;
@@ -71,7 +71,7 @@ TEST_F(GlyphDecoder, ListsTheStrokeInItsCellsAndColours) {
 
 TEST_F(GlyphDecoder, NinthCellStartsTheSecondRow) {
     setGlyph({20, 96, 10, 10, 33, 10, 200, 32, 224});
-    listGlyph(glyphs, console);
+    list();
     EXPECT_EQ(row(1).substr(0, 24), "14 60 0A 0A 21 0A C8 20 ");
     EXPECT_EQ(row(2).substr(0, 3), "E0 ");
     EXPECT_EQ(inkColour(console.screen, 2, 1), 14);
@@ -153,23 +153,23 @@ TEST_F(GlyphDecoder, AppliesPendingTransformsToThePointsItReads) {
     };
     for (const Case& c : cases) {
         setGlyph(c.bytes, c.byteCount, -1);
-        glyphs.pendingTransform = c.transform;
+        pendingTransform = c.transform;
         clearScreen(console);
-        listGlyph(glyphs, console);
+        list();
         for (std::size_t i = 0; i < c.after.size(); ++i)
             EXPECT_EQ(record()[i + 1], c.after[i]) << c.name << ", slot " << i + 1;
         EXPECT_EQ(row(1), wholeRow(c.listing)) << c.name;
-        EXPECT_EQ(glyphs.pointList.X[0], c.after[2]) << c.name;
-        EXPECT_EQ(glyphs.pointList.Y[0], c.after[3]) << c.name;
-        EXPECT_EQ(glyphs.pendingTransform.xOffset, 0) << c.name;
-        EXPECT_EQ(glyphs.pendingTransform.yOffset, 0) << c.name;
-        EXPECT_EQ(glyphs.pendingTransform.mirrorX, 0) << c.name;
-        EXPECT_EQ(glyphs.pendingTransform.mirrorY, 0) << c.name;
+        EXPECT_EQ(view.decoding.pointList.X[0], c.after[2]) << c.name;
+        EXPECT_EQ(view.decoding.pointList.Y[0], c.after[3]) << c.name;
+        EXPECT_EQ(pendingTransform.xOffset, 0) << c.name;
+        EXPECT_EQ(pendingTransform.yOffset, 0) << c.name;
+        EXPECT_EQ(pendingTransform.mirrorX, 0) << c.name;
+        EXPECT_EQ(pendingTransform.mirrorY, 0) << c.name;
 
         // One shot: the next pass lists the stored bytes again.
         const GlyphRecord once = record();
         clearScreen(console);
-        listGlyph(glyphs, console);
+        list();
         EXPECT_TRUE(record() == once) << c.name;
         EXPECT_EQ(row(1), wholeRow(c.listing)) << c.name;
     }
@@ -177,13 +177,13 @@ TEST_F(GlyphDecoder, AppliesPendingTransformsToThePointsItReads) {
 
 TEST_F(GlyphDecoder, NeverWrittenRecordIsTheEmptyGlyph) {
     record().fill(0);
-    listGlyph(glyphs, console);
+    list();
     EXPECT_EQ(row(1), "00" + std::string(38, ' '));
     EXPECT_EQ(inkColour(console.screen, 1, 1), 14);
     EXPECT_EQ(record()[0], 0);
     EXPECT_EQ(record()[2], 224);
     for (int s = 3; s < SlotCount; ++s) EXPECT_EQ(record()[s], 0) << s;
-    EXPECT_EQ(glyphs.commandCount, 1);
+    EXPECT_EQ(view.decoding.commandCount, 1);
 }
 
 // Clears of the pending transforms and the writes into the record, on every
@@ -275,11 +275,11 @@ TEST_F(GlyphDecoder, BrokenAndHostileGlyphs) {
     for (const HostileCase& c : hostileCases()) {
         setGlyph(c.bytes, c.byteCount, c.rest);
         const GlyphRecord before = record();
-        glyphs.commandList.fill(65);
-        glyphs.pendingTransform = {0, 0, 0, 0};
+        view.decoding.commandList.fill(65);
+        pendingTransform = {0, 0, 0, 0};
         clearScreen(console);
 
-        listGlyph(glyphs, console);
+        list();
 
         EXPECT_EQ(row(1).substr(0, listed(c.firstRow).size()), listed(c.firstRow)) << c.name;
         EXPECT_EQ(record()[0], c.byteCountAfter) << c.name;
@@ -290,14 +290,14 @@ TEST_F(GlyphDecoder, BrokenAndHostileGlyphs) {
         }
         EXPECT_TRUE(onlyAllowedWrites(before, record())) << c.name;
         EXPECT_TRUE(neighboursIntact()) << c.name;
-        EXPECT_EQ(glyphs.commandCount, c.commandCount) << c.name;
-        EXPECT_EQ(glyphs.commandList[c.commandCount - 1], c.lastCommand) << c.name;
+        EXPECT_EQ(view.decoding.commandCount, c.commandCount) << c.name;
+        EXPECT_EQ(view.decoding.commandList[c.commandCount - 1], c.lastCommand) << c.name;
         // The entries after the last one stored keep older values.
         if (c.commandCount < CommandListSize) {
-            EXPECT_EQ(glyphs.commandList[c.commandCount], 65) << c.name;
+            EXPECT_EQ(view.decoding.commandList[c.commandCount], 65) << c.name;
         }
 
-        renderGlyph(glyphs, console);
+        render();
         EXPECT_TRUE(neighboursIntact()) << c.name;
     }
 }
@@ -305,47 +305,47 @@ TEST_F(GlyphDecoder, BrokenAndHostileGlyphs) {
 TEST_F(GlyphDecoder, ClearsPendingTransformsOnEveryWayOut) {
     for (const HostileCase& c : hostileCases()) {
         setGlyph(c.bytes, c.byteCount, c.rest);
-        glyphs.pendingTransform = {3, 4, 300, 255};
-        listGlyph(glyphs, console);
-        EXPECT_EQ(glyphs.pendingTransform.xOffset, 0) << c.name;
-        EXPECT_EQ(glyphs.pendingTransform.yOffset, 0) << c.name;
-        EXPECT_EQ(glyphs.pendingTransform.mirrorX, 0) << c.name;
-        EXPECT_EQ(glyphs.pendingTransform.mirrorY, 0) << c.name;
+        pendingTransform = {3, 4, 300, 255};
+        list();
+        EXPECT_EQ(pendingTransform.xOffset, 0) << c.name;
+        EXPECT_EQ(pendingTransform.yOffset, 0) << c.name;
+        EXPECT_EQ(pendingTransform.mirrorX, 0) << c.name;
+        EXPECT_EQ(pendingTransform.mirrorY, 0) << c.name;
         EXPECT_TRUE(neighboursIntact()) << c.name;
     }
 }
 
 TEST_F(GlyphDecoder, PointsOfTheCurveByte255) {
     setGlyph(joined({{20, 96, 10, 10, 255, 20, 20, 30, 30, 40, 40, 224}}), 11, 77);
-    listGlyph(glyphs, console);
+    list();
     EXPECT_EQ(row(2).substr(0, 12), "1E 28 28 E0 ");
     const int xs[4] = {10, 20, 30, 40};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(glyphs.pointList.X[i], xs[i]);
-        EXPECT_EQ(glyphs.pointList.Y[i], xs[i]);
+        EXPECT_EQ(view.decoding.pointList.X[i], xs[i]);
+        EXPECT_EQ(view.decoding.pointList.Y[i], xs[i]);
     }
-    EXPECT_EQ(glyphs.pointList.X[4], -1);
+    EXPECT_EQ(view.decoding.pointList.X[4], -1);
 }
 
 TEST_F(GlyphDecoder, PointWithItsYByteInSlot201) {
     setGlyph(joined({{20, 96, 10, 10}, repeated(32, 194), {34, 10, 20, 224}}), 202, 77);
-    listGlyph(glyphs, console);
-    EXPECT_EQ(glyphs.pointList.X[1], 10);
-    EXPECT_EQ(glyphs.pointList.Y[1], 20);
+    list();
+    EXPECT_EQ(view.decoding.pointList.X[1], 10);
+    EXPECT_EQ(view.decoding.pointList.Y[1], 20);
     // The second point of the 34 would start at slot 202: not read.
-    EXPECT_EQ(glyphs.pointList.X[2], -1);
-    EXPECT_EQ(glyphs.commandList[glyphs.commandCount - 1], 224);
+    EXPECT_EQ(view.decoding.pointList.X[2], -1);
+    EXPECT_EQ(view.decoding.commandList[view.decoding.commandCount - 1], 224);
 }
 
 TEST_F(GlyphDecoder, LongListingRunsOnBelowTheClearedArea) {
     // 250 cells take 32 rows: the listing scrolls the screen up by 8 rows and
     // its last row, with cells 249 and 250, stands on row 24.
     setGlyph(joined({{20, 96, 10, 10}, repeated(32, 244), {33, 224}}), 250);
-    glyphs.renderSuppressed = true;
-    listGlyph(glyphs, console);
+    view.renderSuppressed = true;
+    list();
     EXPECT_EQ(row(24).substr(0, 6), "21 E0 ");
     EXPECT_EQ(row(23), "20 20 20 20 20 20 20 20" + std::string(17, ' '));
-    EXPECT_EQ(glyphs.commandList[glyphs.commandCount - 1], 224);
+    EXPECT_EQ(view.decoding.commandList[view.decoding.commandCount - 1], 224);
 }
 
 } // namespace

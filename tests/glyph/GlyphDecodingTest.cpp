@@ -26,11 +26,13 @@ std::vector<int> cellValues(const GlyphDecoding& d) {
     for (int i = 0; i < d.cellCount; ++i) values.push_back(d.cells[i].value);
     return values;
 }
-std::vector<int> cellColours(const GlyphDecoding& d) {
-    std::vector<int> colours;
-    for (int i = 0; i < d.cellCount; ++i) colours.push_back(d.cells[i].colour);
-    return colours;
+std::vector<CellRole> cellRoles(const GlyphDecoding& d) {
+    std::vector<CellRole> roles;
+    for (int i = 0; i < d.cellCount; ++i) roles.push_back(d.cells[i].role);
+    return roles;
 }
+
+constexpr CellRole M = CellRole::Marker, K = CellRole::Command, P = CellRole::Coordinate;
 
 TEST(GlyphDecoding, ReturnsCellsPointsWithTheirSlotsAndCommands) {
     // A move, a polyline of one point and a curve of one segment.
@@ -40,8 +42,9 @@ TEST(GlyphDecoding, ReturnsCellsPointsWithTheirSlotsAndCommands) {
 
     EXPECT_EQ(cellValues(d),
               (std::vector<int>{20, 96, 10, 10, 33, 10, 200, 65, 1, 2, 3, 4, 5, 6, 224}));
-    EXPECT_EQ(cellColours(d),
-              (std::vector<int>{14, 14, 1, 1, 8, 1, 1, 8, 1, 1, 1, 1, 1, 1, 14}));
+    EXPECT_EQ(cellRoles(d), (std::vector<CellRole>{M, M, P, P, K, P, P, K, P, P, P, P, P, P, M}));
+    EXPECT_EQ(d.byteCount, 15);
+    EXPECT_TRUE(d.drawable);
     ASSERT_EQ(d.pointCount, 5);
     const int slots[5] = {3, 6, 9, 11, 13};
     const int xs[5] = {10, 10, 1, 3, 5};
@@ -85,17 +88,21 @@ TEST(GlyphDecoding, AMoveThatBreaksTheLengthRuleEmptiesTheGlyph) {
     EXPECT_EQ(record[0], 2);
     EXPECT_EQ(record[2], EndCommand);
     EXPECT_EQ(d.pointCount, 1);
+    EXPECT_EQ(d.byteCount, 2);
+    EXPECT_FALSE(d.drawable);
 }
 
-TEST(GlyphDecoding, CellTexts) {
-    const struct {
-        int value;
-        const char* text;
-    } cases[] = {{0, "00"},   {15, "0F"},    {16, "10"},     {255, "FF"},
-                 {-1, "FF"},  {-300, "FF"},  {256, "100"},   {4095, "FFF"},
-                 {4096, "1000"}, {32767, "7FFF"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(cellText(static_cast<std::int16_t>(c.value)).view(), c.text) << c.value;
+TEST(GlyphDecoding, DecodingInPlaceKeepsTheCommandListTail) {
+    GlyphDecoding d;
+    d.commandList.fill(65);
+    d.pointList.X.fill(5);
+    GlyphRecord record = recordOf({20, 96, 10, 10, 224});
+    decodeGlyph(record, PendingTransform{}, d);
+    ASSERT_EQ(d.commandCount, 3);
+    EXPECT_EQ(d.commandList[2], EndCommand);
+    EXPECT_EQ(d.commandList[3], 65);
+    EXPECT_EQ(d.pointList.X[1], EmptySlot);
+    EXPECT_EQ(d.cellCount, 5);
 }
 
 TEST(GlyphCode, KindsAndPointsOfEveryKindOfByte) {
@@ -105,13 +112,13 @@ TEST(GlyphCode, KindsAndPointsOfEveryKindOfByte) {
         int points;
         bool endsDrawing;
     } cases[] = {
-        {-1, CommandKind::NotAByte, 0, true}, {0, CommandKind::Stop, 0, true},
-        {1, CommandKind::Inert, 0, true},     {31, CommandKind::Inert, 0, true},
-        {32, CommandKind::Mark, 0, false},    {33, CommandKind::Polyline, 1, false},
+        {-1, CommandKind::NotAByte, 0, true},   {0, CommandKind::Stop, 0, true},
+        {1, CommandKind::Inert, 0, true},       {31, CommandKind::Inert, 0, true},
+        {32, CommandKind::Mark, 0, false},      {33, CommandKind::Polyline, 1, false},
         {64, CommandKind::Polyline, 32, false}, {65, CommandKind::Curve, 3, false},
-        {95, CommandKind::Curve, 93, false},  {96, CommandKind::Move, 1, false},
-        {97, CommandKind::Curve, 99, false},  {224, CommandKind::End, 0, true},
-        {255, CommandKind::Curve, 573, false}, {256, CommandKind::NotAByte, 0, true},
+        {95, CommandKind::Curve, 93, false},    {96, CommandKind::Move, 1, false},
+        {97, CommandKind::Curve, 99, false},    {224, CommandKind::End, 0, true},
+        {255, CommandKind::Curve, 573, false},  {256, CommandKind::NotAByte, 0, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(commandKind(c.b), c.kind) << c.b;

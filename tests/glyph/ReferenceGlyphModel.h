@@ -20,7 +20,8 @@
 
 #include "console/CharacterSet.h"
 #include "console/Screen.h"
-#include "glyph/GlyphState.h"
+#include "glyph/GlyphDecoding.h"
+#include "view/GridMapping.h"
 
 namespace fonted::testing::reference {
 

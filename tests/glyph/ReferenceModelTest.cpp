@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "support/GlyphBench.h"
 #include "ReferenceGlyphModel.h"
 #include "console/Console.h"
 #include "console/ScreenReader.h"
+#include "support/GlyphBench.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
-#include "glyph/GlyphState.h"
+#include "view/GlyphView.h"
 
 namespace fonted::testing {
 namespace {
@@ -351,6 +351,14 @@ struct Reached {
     bool scrolled = false;
 };
 
+// The glyph table, the pending transform and the view, as the editor keeps
+// them.
+struct Shown {
+    GlyphTable glyphTable{};
+    PendingTransform pendingTransform;
+    GlyphView view;
+};
+
 // Runs the editor and the model over one case and gives the first difference,
 // or "" when they agree.
 class SideBySide {
@@ -358,12 +366,10 @@ class SideBySide {
     Reached reached;
 
     std::string run(const GlyphCase& c) {
-        GlyphState& g = *glyphs_;
+        Shown& g = *glyphs_;
         for (GlyphRecord& record : g.glyphTable) record.fill(TablePattern);
         g.glyphTable[c.glyph] = c.record;
-        g.currentGlyph = c.glyph;
-        g.otherGlyph = c.glyph;
-        g.grid = StartupGrid;
+        g.view.grid = StartupGrid;
         setScreenMode(*console_);
         setColour(*console_, 1);
         ref::ModelScreen screen;
@@ -377,7 +383,7 @@ class SideBySide {
     }
 
   private:
-    std::unique_ptr<GlyphState> glyphs_ = std::make_unique<GlyphState>();
+    std::unique_ptr<Shown> glyphs_ = std::make_unique<Shown>();
     std::unique_ptr<Console> console_ = std::make_unique<Console>();
 
     static std::string cellReport(const Screen& editor, const Screen& model, int x, int y) {
@@ -400,14 +406,14 @@ class SideBySide {
 
     std::string pass(int glyph, const GlyphRecord& record, const PendingTransform& transform,
                      bool suppressed, ref::ModelScreen& screen) {
-        GlyphState& g = *glyphs_;
+        Shown& g = *glyphs_;
         Console& console = *console_;
         g.pendingTransform = transform;
-        g.renderSuppressed = suppressed;
-        g.pointList.X.fill(PointPattern);
-        g.pointList.Y.fill(PointPattern);
-        g.commandList.fill(CommandPattern);
-        const ref::Prediction p = ref::predict(record, transform, g.grid, suppressed, screen);
+        g.view.renderSuppressed = suppressed;
+        g.view.decoding.pointList.X.fill(PointPattern);
+        g.view.decoding.pointList.Y.fill(PointPattern);
+        g.view.decoding.commandList.fill(CommandPattern);
+        const ref::Prediction p = ref::predict(record, transform, g.view.grid, suppressed, screen);
         reached.endings.insert(p.ending);
         reached.fullStack = reached.fullStack || p.fullStackChords > 0;
         reached.scrolled = reached.scrolled || p.afterDecode.scrolls > screen.scrolls;
@@ -416,7 +422,7 @@ class SideBySide {
                                       (suppressed ? "\n  drawing suppressed" : "");
         auto fail = [&glyphText](const std::string& what) { return what + glyphText; };
 
-        listGlyph(g, console);
+        listGlyph(console, g.view, g.glyphTable[glyph], g.pendingTransform);
 
         const GlyphRecord& actual = g.glyphTable[glyph];
         for (int s = 0; s < SlotCount; ++s)
@@ -428,20 +434,22 @@ class SideBySide {
                                           [](std::int16_t v) { return v != TablePattern; }))
                 return fail("record " + std::to_string(i) + " was written");
         for (int i = 0; i < PointListSize; ++i)
-            if (g.pointList.X[i] != p.X[i] || g.pointList.Y[i] != p.Y[i])
+            if (g.view.decoding.pointList.X[i] != p.X[i] ||
+                g.view.decoding.pointList.Y[i] != p.Y[i])
                 return fail("PointList entry " + std::to_string(i) + ": editor (" +
-                            std::to_string(g.pointList.X[i]) + ", " +
-                            std::to_string(g.pointList.Y[i]) + "), model (" +
+                            std::to_string(g.view.decoding.pointList.X[i]) + ", " +
+                            std::to_string(g.view.decoding.pointList.Y[i]) + "), model (" +
                             std::to_string(p.X[i]) + ", " + std::to_string(p.Y[i]) + ")");
         const int stored = static_cast<int>(p.commands.size());
-        if (g.commandCount != stored)
-            return fail("CommandList entries stored: editor " + std::to_string(g.commandCount) +
-                        ", model " + std::to_string(stored));
+        if (g.view.decoding.commandCount != stored)
+            return fail("CommandList entries stored: editor " +
+                        std::to_string(g.view.decoding.commandCount) + ", model " +
+                        std::to_string(stored));
         for (int i = 0; i < CommandListSize; ++i) {
             const std::int16_t expected = i < stored ? p.commands[i] : CommandPattern;
-            if (g.commandList[i] != expected)
+            if (g.view.decoding.commandList[i] != expected)
                 return fail("CommandList entry " + std::to_string(i) + ": editor " +
-                            std::to_string(g.commandList[i]) + ", model " +
+                            std::to_string(g.view.decoding.commandList[i]) + ", model " +
                             std::to_string(expected));
         }
         const PendingTransform& t = g.pendingTransform;
@@ -470,7 +478,7 @@ class SideBySide {
         std::string d = compareScreens(console.screen, decoded);
         if (!d.empty()) return fail("screen after the decoding pass: " + d);
 
-        renderGlyph(g, console);
+        drawDecodedGlyph(console, g.view);
 
         const Screen drawn = ref::composeScreen(p.afterRender);
         for (int row : {21, 22})

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/EditorHarness.h"
+#include "support/ScratchDirectory.h"
 
 namespace fonted::testing {
 namespace {
@@ -31,16 +32,16 @@ TEST(CommandLoop, StartsWithTheMainMenuOnly) {
     EXPECT_EQ(inkColour(run.screen(), 24, 1), 8);
     for (int r = 1; r <= 22; ++r) EXPECT_EQ(run.row(r), std::string(40, ' ')) << "row " << r;
     EXPECT_TRUE(run.screen().backgroundCyan);
-    EXPECT_EQ(run.glyphs().currentGlyph, -1);
-    EXPECT_EQ(run.glyphs().otherGlyph, -1);
+    EXPECT_EQ(run.editor->session.currentGlyph, -1);
+    EXPECT_EQ(run.editor->session.otherGlyph, -1);
     EXPECT_EQ(run.editor->console.textColour, 1);
 }
 
 TEST(CommandLoop, PlusShowsTheFrameAndBannerOfCode32) {
     EditorRun run = runKeys("+");
     const Screen& screen = run.screen();
-    EXPECT_EQ(run.glyphs().currentGlyph, 0);
-    EXPECT_EQ(run.glyphs().otherGlyph, 0);
+    EXPECT_EQ(run.editor->session.currentGlyph, 0);
+    EXPECT_EQ(run.editor->session.otherGlyph, 0);
 
     EXPECT_EQ(run.row(1).substr(23), "00123456789ABCDEF");
     for (int column = 24; column <= 40; ++column) EXPECT_EQ(inkColour(screen, 1, column), 7);
@@ -73,24 +74,24 @@ TEST(CommandLoop, MinusRightAfterStartChangesNothing) {
     EditorRun before = runKeys("");
     EditorRun after = runKeys("-");
     EXPECT_TRUE(sameScreen(before, after));
-    EXPECT_EQ(after.glyphs().currentGlyph, -1);
+    EXPECT_EQ(after.editor->session.currentGlyph, -1);
 }
 
 TEST(CommandLoop, StepsStopAtIndices0And124) {
     std::string toTheEnd;
     for (int i = 0; i < 125; ++i) toTheEnd += "+ ";
     EditorRun last = runKeys(toTheEnd);
-    EXPECT_EQ(last.glyphs().currentGlyph, 124);
+    EXPECT_EQ(last.editor->session.currentGlyph, 124);
     // Code 156 lies outside plain ASCII; the reader shows it as '?'.
     EXPECT_EQ(last.row(22).substr(25, 15), "Code = 156 (?) ");
     EditorRun beyond = runKeys(toTheEnd + "+");
-    EXPECT_EQ(beyond.glyphs().currentGlyph, 124);
+    EXPECT_EQ(beyond.editor->session.currentGlyph, 124);
     EXPECT_TRUE(sameScreen(last, beyond));
 
     EditorRun first = runKeys("+ + -");
-    EXPECT_EQ(first.glyphs().currentGlyph, 0);
+    EXPECT_EQ(first.editor->session.currentGlyph, 0);
     EditorRun below = runKeys("+ + - -");
-    EXPECT_EQ(below.glyphs().currentGlyph, 0);
+    EXPECT_EQ(below.editor->session.currentGlyph, 0);
     EXPECT_TRUE(sameScreen(first, below));
 }
 
@@ -101,8 +102,8 @@ TEST(CommandLoop, BannerOfThreeDigitCodeLeavesNothingBehind) {
     EXPECT_EQ(at100.row(22).substr(25, 14), "Code = 100 (d)");
     EditorRun back = runKeys(to100 + "-");
     EXPECT_EQ(back.row(22).substr(25, 15), "Code = 99 (c)  ");
-    EXPECT_EQ(back.glyphs().currentGlyph, 67);
-    EXPECT_EQ(back.glyphs().otherGlyph, 67);
+    EXPECT_EQ(back.editor->session.currentGlyph, 67);
+    EXPECT_EQ(back.editor->session.otherGlyph, 67);
 }
 
 TEST(CommandLoop, IgnoredKeysChangeNothing) {
@@ -111,7 +112,7 @@ TEST(CommandLoop, IgnoredKeysChangeNothing) {
                             "End", "a", "Z", "Enter", "Backspace", "Space", "Ctrl+Left"}) {
         EditorRun run = runKeys(std::string("+ + ") + key);
         EXPECT_TRUE(sameScreen(shown, run)) << key;
-        EXPECT_EQ(run.glyphs().currentGlyph, 1) << key;
+        EXPECT_EQ(run.editor->session.currentGlyph, 1) << key;
     }
 }
 
@@ -120,6 +121,37 @@ TEST(CommandLoop, F4WithoutAGlyphIsIgnored) {
     EditorRun after = runKeys("F4");
     EXPECT_TRUE(sameScreen(before, after));
     EXPECT_FALSE(after.editor->edit.active);
+}
+
+class EditorModes : public ScratchDirectoryTest {};
+
+TEST_F(EditorModes, TheModeIsTheScreenThatReadsTheNextKey) {
+    const struct {
+        const char* keys;
+        EditorMode mode;
+    } cases[] = {
+        {"", EditorMode::MainScreen},
+        {"+ F4", EditorMode::EditMode},
+        {"+ F4 F7", EditorMode::LinePrompt},
+        {"+ F4 F7 \"3\" Enter", EditorMode::EditMode},
+        {"+ F4 Esc", EditorMode::MainScreen},
+        {"F1", EditorMode::CodePrompt},
+        {"F2 \"7\"", EditorMode::CodePrompt},
+        {"F1 \"65\" Enter", EditorMode::MainScreen},
+        {"F5", EditorMode::LinePrompt},
+        {"F6 \"x\"", EditorMode::LinePrompt},
+        {"F5 Enter", EditorMode::MainScreen},
+        {"F5 \"no/x\" Enter", EditorMode::FileErrorReport},
+        {"F5 \"no/x\" Enter Space", EditorMode::MainScreen},
+        {"Esc", EditorMode::ExitQuestion},
+        {"Esc n", EditorMode::MainScreen},
+        {"+ F4 1 Close", EditorMode::ExitQuestion},
+    };
+    for (const auto& c : cases) {
+        const EditorRun run = runKeys(c.keys, {}, dir.string());
+        EXPECT_EQ(run.outcome.ended, Ending::Keys) << c.keys;
+        EXPECT_EQ(run.editor->mode, c.mode) << c.keys;
+    }
 }
 
 TEST(ExitQuestion, AsksOnAnOtherwiseClearedScreen) {
@@ -145,10 +177,10 @@ TEST(ExitQuestion, OnlyYEndsTheProgram) {
         EditorRun run = runKeys(std::string("+ + Esc ") + key);
         EXPECT_EQ(run.outcome.ended, Ending::Keys) << key;
         EXPECT_TRUE(sameScreen(menuOnly, run)) << key;
-        EXPECT_EQ(run.glyphs().currentGlyph, 1) << key;
+        EXPECT_EQ(run.editor->session.currentGlyph, 1) << key;
         // The glyph stays current: "+" goes on to its neighbour.
         EditorRun next = runKeys(std::string("+ + Esc ") + key + " +");
-        EXPECT_EQ(next.glyphs().currentGlyph, 2) << key;
+        EXPECT_EQ(next.editor->session.currentGlyph, 2) << key;
         EXPECT_EQ(next.row(22).substr(25, 14), "Code = 34 (\") ") << key;
     }
 }

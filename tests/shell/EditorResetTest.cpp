@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "editor/UndoHistory.h"
+#include "document/UndoHistory.h"
 #include "fontfile/FontFile.h"
 #include "support/EditorHarness.h"
 #include "support/ScratchDirectory.h"
@@ -25,7 +25,9 @@ template <typename Part> bool sameBytes(const Part& a, const Part& b) {
 
 void expectSameEditor(const Editor& a, const Editor& b) {
     EXPECT_TRUE(stateJson(a, Ending::Keys) == stateJson(b, Ending::Keys)) << "the state differs";
-    EXPECT_TRUE(sameBytes(a.glyphs, b.glyphs));
+    EXPECT_TRUE(sameBytes(a.document, b.document));
+    EXPECT_TRUE(sameBytes(a.session, b.session));
+    EXPECT_TRUE(sameBytes(a.view, b.view));
     EXPECT_TRUE(sameBytes(a.edit, b.edit));
     EXPECT_TRUE(a.console.screen.pixels == b.console.screen.pixels);
     EXPECT_EQ(a.console.screen.backgroundCyan, b.console.screen.backgroundCyan);
@@ -36,7 +38,6 @@ void expectSameEditor(const Editor& a, const Editor& b) {
     EXPECT_EQ(a.console.lastKeyCode, b.console.lastKeyCode);
     EXPECT_EQ(a.console.lastKeyAction, b.console.lastKeyAction);
     EXPECT_EQ(a.console.platform, b.console.platform);
-    EXPECT_EQ(a.fontHeader, b.fontHeader);
     EXPECT_EQ(a.files.workingDirectory, b.files.workingDirectory);
     EXPECT_EQ(a.fileErrors, b.fileErrors);
     EXPECT_EQ(a.files.descriptor, b.files.descriptor);
@@ -48,7 +49,7 @@ void expectSameEditor(const Editor& a, const Editor& b) {
     EXPECT_EQ(historyBytes(a.history), historyBytes(b.history));
     EXPECT_EQ(currentRevision(a.history), currentRevision(b.history));
     EXPECT_EQ(hasUnsavedSteps(a.history), hasUnsavedSteps(b.history));
-    EXPECT_EQ(a.waitingForCommand, b.waitingForCommand);
+    EXPECT_EQ(a.mode, b.mode);
 }
 
 class EditorReset : public ScratchDirectoryTest {
@@ -84,7 +85,7 @@ TEST_F(EditorReset, ALeavesNothingOfTheRunBeforeAndAnswersKeysAsAFreshOne) {
     ASSERT_EQ(run.editor->fileErrors.size(), 1u);
     ASSERT_GT(redoCount(run.editor->history), 0);
     ASSERT_TRUE(run.editor->edit.active);
-    ASSERT_TRUE(run.editor->fontHeader.loaded());
+    ASSERT_TRUE(run.editor->document.fontHeader.loaded());
 
     resetEditor(*run.editor);
     const auto fresh = std::make_unique<Editor>();
@@ -98,7 +99,7 @@ TEST_F(EditorReset, ALeavesNothingOfTheRunBeforeAndAnswersKeysAsAFreshOne) {
         EXPECT_EQ(runReplay(*editor, keys).ended, Ending::Keys);
     }
     expectSameEditor(*run.editor, *fresh);
-    EXPECT_EQ(fresh->glyphs.currentGlyph, 33);
+    EXPECT_EQ(fresh->session.currentGlyph, 33);
 }
 
 } // namespace

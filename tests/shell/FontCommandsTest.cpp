@@ -85,7 +85,7 @@ class ChangedOnDisk : public ScratchDirectoryTest {
 TEST_F(ChangedOnDisk, TheQuestionComesUpWhereTheExitQuestionStands) {
     const Run asked = run(
         "F5 \"font\" Enter " + Change, [&] { otherProgramWrites(); }, "F6 \"font\" Enter");
-    EXPECT_TRUE(asked.editor->overwriteQuestion);
+    EXPECT_EQ(asked.editor->mode, EditorMode::OverwriteQuestion);
     EXPECT_EQ(asked.row(MessageRow), "   " + Question + "    ");
     for (int r = 1; r <= 25; ++r)
         if (r != MessageRow) {
@@ -111,12 +111,12 @@ TEST_F(ChangedOnDisk, YSavesAnyOtherKeyAbandonsTheSave) {
             "F6 \"font\" Enter " + c.answer);
         const Editor& editor = *answered.editor;
         EXPECT_EQ(fontFile(), c.saves ? saved : OtherWork) << c.answer;
-        EXPECT_FALSE(editor.overwriteQuestion) << c.answer;
+        EXPECT_NE(editor.mode, EditorMode::OverwriteQuestion) << c.answer;
         EXPECT_TRUE(editor.fileErrors.empty()) << c.answer;
         EXPECT_EQ(hasUnsavedChanges(editor), !c.saves) << c.answer;
         // Saved or not, the main screen as after a save, waiting for a
         // command.
-        EXPECT_TRUE(editor.waitingForCommand) << c.answer;
+        EXPECT_EQ(editor.mode, EditorMode::MainScreen) << c.answer;
         EXPECT_EQ(answered.row(PromptRow), MainMenu) << c.answer;
         EXPECT_TRUE(editor.console.screen.pixels == afterSave.editor->console.screen.pixels)
             << c.answer;
@@ -157,7 +157,7 @@ TEST_F(ChangedOnDisk, AskedOnlyWhenTheFileDiffersFromTheVersionThisEditorLastSaw
         for (const char* name : {"FONT.FNT", "OTHER.FNT"}) fs::remove(dir / name);
         writeBytes(dir / "FONT.FNT", {'o', 'l', 'd'});
         const Run result = run(c.before, c.between, "F6 \"font\" Enter");
-        EXPECT_EQ(result.editor->overwriteQuestion, c.asks) << c.what;
+        EXPECT_EQ(result.editor->mode == EditorMode::OverwriteQuestion, c.asks) << c.what;
         EXPECT_EQ(result.row(MessageRow).find(Question) != std::string::npos, c.asks) << c.what;
         // Not asked: saved.
         if (!c.asks) {
@@ -169,7 +169,7 @@ TEST_F(ChangedOnDisk, AskedOnlyWhenTheFileDiffersFromTheVersionThisEditorLastSaw
 TEST_F(ChangedOnDisk, ACloseRequestAtTheQuestionLeavesIt) {
     const Run closed = run(
         "F5 \"font\" Enter " + Change, [&] { otherProgramWrites(); }, "F6 \"font\" Enter Close");
-    EXPECT_FALSE(closed.editor->overwriteQuestion);
+    EXPECT_NE(closed.editor->mode, EditorMode::OverwriteQuestion);
     EXPECT_EQ(closed.row(MessageRow).substr(ExitQuestionColumn - 1, 11), "Exit (Y/N)?");
     EXPECT_EQ(fontFile(), OtherWork);
 }

@@ -23,7 +23,7 @@ std::string repeat(int n, char c) {
 }
 
 void putGlyph(Editor& editor, int index, const std::vector<int>& bytes) {
-    GlyphRecord& record = editor.glyphs.glyphTable[index];
+    GlyphRecord& record = editor.document.glyphTable[index];
     for (std::size_t i = 0; i < bytes.size(); ++i)
         record[i + 1] = static_cast<std::int16_t>(bytes[i]);
     record[0] = static_cast<std::int16_t>(bytes.size());
@@ -52,8 +52,8 @@ TEST(CodeEntry, ChoosesTheGlyphOfTheCodeTyped) {
     };
     for (const Case& c : cases) {
         EditorRun run = runKeys("F1 \"" + c.digits + "\" Enter");
-        EXPECT_EQ(run.glyphs().currentGlyph, c.index) << c.digits;
-        EXPECT_EQ(run.glyphs().otherGlyph, c.index) << c.digits;
+        EXPECT_EQ(run.editor->session.currentGlyph, c.index) << c.digits;
+        EXPECT_EQ(run.editor->session.otherGlyph, c.index) << c.digits;
         EXPECT_EQ(run.row(22).substr(25, 14), c.banner) << c.digits;
         // The menu covers the 38 columns of the prompt line and the frame
         // clears column 39; a digit typed into column 40 stays.
@@ -79,7 +79,7 @@ TEST(CodeEntry, BackspaceGivesTheNumberOfTheDigitsLeft) {
     };
     for (const Case& c : cases) {
         EditorRun run = runKeys(std::string("F1 ") + c.keys + " Enter");
-        EXPECT_EQ(run.glyphs().currentGlyph, c.index) << c.keys;
+        EXPECT_EQ(run.editor->session.currentGlyph, c.index) << c.keys;
     }
 }
 
@@ -99,7 +99,7 @@ TEST(CodeEntry, FieldShowsTheDigitsOnRow23) {
     for (const Case& c : cases) {
         EditorRun run = runKeys(std::string("F1 ") + c.keys);
         EXPECT_EQ(run.row(23), field(c.shown)) << c.keys;
-        EXPECT_EQ(run.glyphs().currentGlyph, -1) << c.keys;
+        EXPECT_EQ(run.editor->session.currentGlyph, -1) << c.keys;
     }
     EditorRun run = runKeys("F1 6");
     EXPECT_EQ(inkColour(run.screen(), 23, 15), 1);
@@ -111,11 +111,11 @@ TEST(CodeEntry, CodesAbove155AreAskedAgain) {
     for (const char* digits : {"156", "200", "999999999999"}) {
         EditorRun refused = runKeys(std::string("F1 \"") + digits + "\" Enter");
         EXPECT_EQ(refused.row(23), field("")) << digits;
-        EXPECT_EQ(refused.glyphs().currentGlyph, -1) << digits;
+        EXPECT_EQ(refused.editor->session.currentGlyph, -1) << digits;
         EXPECT_EQ(refused.row(22), std::string(40, ' ')) << digits;
 
         EditorRun chosen = runKeys(std::string("F1 \"") + digits + "\" Enter 6 5 Enter");
-        EXPECT_EQ(chosen.glyphs().currentGlyph, 33) << digits;
+        EXPECT_EQ(chosen.editor->session.currentGlyph, 33) << digits;
         EXPECT_EQ(chosen.row(22).substr(25, 14), "Code = 65 (A) ") << digits;
     }
 }
@@ -125,16 +125,16 @@ TEST(CodeEntry, CodesBelow32AbandonTheEntry) {
     EditorRun menuOnly = runKeys("");
     for (const char* digits : {"", "0", "31"}) {
         EditorRun run = runKeys(std::string("F1 \"") + digits + "\" Enter");
-        EXPECT_EQ(run.glyphs().currentGlyph, -1) << digits;
-        EXPECT_EQ(run.glyphs().otherGlyph, -1) << digits;
+        EXPECT_EQ(run.editor->session.currentGlyph, -1) << digits;
+        EXPECT_EQ(run.editor->session.otherGlyph, -1) << digits;
         EXPECT_EQ(run.screen().pixels, menuOnly.screen().pixels) << digits;
     }
     // With a glyph shown it stays current and named by the banner.
     EditorRun shown = runKeys("F1 6 5 Enter");
     for (const char* digits : {"", "31"}) {
         EditorRun run = runKeys(std::string("F1 6 5 Enter F1 \"") + digits + "\" Enter");
-        EXPECT_EQ(run.glyphs().currentGlyph, 33) << digits;
-        EXPECT_EQ(run.glyphs().otherGlyph, 33) << digits;
+        EXPECT_EQ(run.editor->session.currentGlyph, 33) << digits;
+        EXPECT_EQ(run.editor->session.otherGlyph, 33) << digits;
         EXPECT_EQ(run.screen().pixels, shown.screen().pixels) << digits;
     }
 }
@@ -147,8 +147,8 @@ const std::vector<int> Source = {20, 96, 10, 10, 0};
 void prepareCopy(Editor& editor) {
     putGlyph(editor, 33, Target);
     putGlyph(editor, 34, Source);
-    editor.glyphs.glyphTable[34][6] = 77; // the slot after the source's last byte
-    editor.glyphs.glyphTable[34][7] = 88; // beyond it: not copied
+    editor.document.glyphTable[34][6] = 77; // the slot after the source's last byte
+    editor.document.glyphTable[34][7] = 88; // beyond it: not copied
 }
 
 TEST(GetCommand, CopiesTheTypedGlyphOntoTheGlyphShown) {
@@ -167,8 +167,8 @@ TEST(GetCommand, CopiesTheTypedGlyphOntoTheGlyphShown) {
     EXPECT_EQ(source[0], 5);
     EXPECT_EQ(source[7], 88);
 
-    EXPECT_EQ(run.glyphs().currentGlyph, 33);
-    EXPECT_EQ(run.glyphs().otherGlyph, 33);
+    EXPECT_EQ(run.editor->session.currentGlyph, 33);
+    EXPECT_EQ(run.editor->session.otherGlyph, 33);
     EXPECT_EQ(run.row(22).substr(25, 14), "Code = 65 (A) ");
     EXPECT_EQ(run.row(1).substr(0, 23), "14 60 0A 0A 00         ");
     EXPECT_EQ(run.row(23), MainMenu);
@@ -180,8 +180,8 @@ TEST(GetCommand, TargetsTheGlyphShownBeforeTheMenuOnlyScreen) {
     EditorRun run = runKeys("F1 6 5 Enter Esc n F2 6 6 Enter", prepareCopy);
     for (int k = 0; k <= static_cast<int>(Source.size()) + 1; ++k)
         EXPECT_EQ(run.record(33)[k], run.record(34)[k]) << "slot " << k;
-    EXPECT_EQ(run.glyphs().currentGlyph, 33);
-    EXPECT_EQ(run.glyphs().otherGlyph, 33);
+    EXPECT_EQ(run.editor->session.currentGlyph, 33);
+    EXPECT_EQ(run.editor->session.otherGlyph, 33);
     EXPECT_EQ(run.row(22).substr(25, 14), "Code = 65 (A) ");
     EXPECT_EQ(run.row(1).substr(0, 23), "14 60 0A 0A 00         ");
 }
@@ -204,22 +204,22 @@ TEST(GetCommand, RightAfterStartUpShowsTheTypedGlyph) {
     GlyphTable before{};
     EditorRun run = runKeys("F2 6 6 Enter", [&](Editor& editor) {
         prepareCopy(editor);
-        before = editor.glyphs.glyphTable;
+        before = editor.document.glyphTable;
     });
-    EXPECT_EQ(run.glyphs().currentGlyph, 34);
-    EXPECT_EQ(run.glyphs().otherGlyph, 34);
+    EXPECT_EQ(run.editor->session.currentGlyph, 34);
+    EXPECT_EQ(run.editor->session.otherGlyph, 34);
     EXPECT_EQ(run.row(22).substr(25, 14), "Code = 66 (B) ");
     // Nothing is copied: the glyph is its own target.
-    EXPECT_EQ(run.glyphs().glyphTable, before);
+    EXPECT_EQ(run.editor->document.glyphTable, before);
 }
 
 TEST(GetCommand, CopyingTheGlyphShownOrNoCodeChangesNothing) {
     for (const char* keys : {"F2 6 5 Enter", "F2 Enter", "F2 3 1 Enter"}) {
         EditorRun shown = runKeys("F1 6 5 Enter", prepareCopy);
         EditorRun run = runKeys(std::string("F1 6 5 Enter ") + keys, prepareCopy);
-        EXPECT_EQ(run.glyphs().glyphTable, shown.glyphs().glyphTable) << keys;
-        EXPECT_EQ(run.glyphs().currentGlyph, 33) << keys;
-        EXPECT_EQ(run.glyphs().otherGlyph, 33) << keys;
+        EXPECT_EQ(run.editor->document.glyphTable, shown.editor->document.glyphTable) << keys;
+        EXPECT_EQ(run.editor->session.currentGlyph, 33) << keys;
+        EXPECT_EQ(run.editor->session.otherGlyph, 33) << keys;
         EXPECT_EQ(run.screen().pixels, shown.screen().pixels) << keys;
     }
 }

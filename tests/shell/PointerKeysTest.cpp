@@ -186,13 +186,13 @@ TEST(PointerKeys, OnlyPointsBeforeTheLastByteAndAtOrBeforeByte200Move) {
     };
     for (const GlyphCase& c : cases) {
         const auto prepare = [&](Editor& editor) {
-            GlyphRecord& record = editor.glyphs.glyphTable[RecordA];
+            GlyphRecord& record = editor.document.glyphTable[RecordA];
             for (std::size_t i = 0; i < c.bytes.size(); ++i)
                 record[i + 1] = static_cast<std::int16_t>(c.bytes[i]);
             record[0] = static_cast<std::int16_t>(c.byteCount > 0 ? c.byteCount : c.bytes.size());
         };
         const EditorRun before = runKeys("F1 \"65\" Enter F4", prepare);
-        const GlyphRecord shown = before.editor->glyphs.glyphTable[RecordA];
+        const GlyphRecord shown = before.editor->document.glyphTable[RecordA];
         // The record after a drag from the pixel to (300, 100), grid point
         // (212, 184).
         auto dragFrom = [&](int x, int y) {

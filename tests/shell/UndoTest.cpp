@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/UndoHistory.h"
+#include "document/UndoHistory.h"
 #include "fontfile/FontFile.h"
 #include "support/EditorHarness.h"
 #include "support/FileBytes.h"
@@ -25,7 +25,7 @@ const std::vector<int> GlyphA = {20, 96, 10, 10, 34, 10, 200, 100, 100, 224};
 const std::vector<int> GlyphB = {16, 96, 0, 0, 33, 50, 50, 224};
 
 void putGlyph(Editor& editor, int index, const std::vector<int>& bytes) {
-    GlyphRecord& record = editor.glyphs.glyphTable[index];
+    GlyphRecord& record = editor.document.glyphTable[index];
     for (std::size_t i = 0; i < bytes.size(); ++i)
         record[i + 1] = static_cast<std::int16_t>(bytes[i]);
     record[0] = static_cast<std::int16_t>(bytes.size());
@@ -51,15 +51,15 @@ int undoSteps(const EditorRun& run) {
 TEST(Undo, OnTheMainScreenShowsTheGlyphTheChangeTouched) {
     const std::string edit = ChooseA + "F4 \"40\" Esc + + ";
     EditorRun undone = run(edit + "Ctrl+Z");
-    EXPECT_EQ(undone.glyphs().currentGlyph, A);
-    EXPECT_EQ(undone.glyphs().otherGlyph, A);
+    EXPECT_EQ(undone.editor->session.currentGlyph, A);
+    EXPECT_EQ(undone.editor->session.otherGlyph, A);
     EXPECT_EQ(undone.record(A)[1], 20);
     // Shown as "-" shows it, coming from the glyph after it.
     EXPECT_TRUE(sameScreen(undone, run(ChooseA + "F4 Esc + + - -")));
     EXPECT_EQ(undone.row(22).substr(25, 14), "Code = 65 (A) ");
 
     EditorRun redone = run(edit + "Ctrl+Z + + Ctrl+Y");
-    EXPECT_EQ(redone.glyphs().currentGlyph, A);
+    EXPECT_EQ(redone.editor->session.currentGlyph, A);
     EXPECT_EQ(redone.record(A)[1], 0x40);
     EXPECT_EQ(redone.record(A), run(edit).record(A));
     EXPECT_EQ(redoCount(redone.editor->history), 0);
@@ -70,9 +70,9 @@ TEST(Undo, WithNothingToUndoOrRedoTheKeysDoNothing) {
         EditorRun plain = run(keys);
         EditorRun pressed = run(keys + "Ctrl+Z Ctrl+Y");
         EXPECT_TRUE(sameScreen(plain, pressed)) << keys;
-        EXPECT_EQ(pressed.glyphs().currentGlyph, plain.glyphs().currentGlyph) << keys;
+        EXPECT_EQ(pressed.editor->session.currentGlyph, plain.editor->session.currentGlyph) << keys;
         EXPECT_EQ(pressed.editor->edit.editCursor, plain.editor->edit.editCursor) << keys;
-        EXPECT_EQ(pressed.glyphs().glyphTable, plain.glyphs().glyphTable) << keys;
+        EXPECT_EQ(pressed.editor->document.glyphTable, plain.editor->document.glyphTable) << keys;
     }
 }
 
@@ -105,7 +105,7 @@ TEST(Undo, InEditModeOnlyAChangeToTheEditedGlyph) {
     // On the main screen the same key takes it back and shows B.
     EditorRun main = run(changeB + ChooseA + "F4 Right Ctrl+Z Esc Ctrl+Z");
     EXPECT_EQ(main.record(B)[1], 16);
-    EXPECT_EQ(main.glyphs().currentGlyph, B);
+    EXPECT_EQ(main.editor->session.currentGlyph, B);
     EXPECT_EQ(main.row(22).substr(25, 14), "Code = 66 (B) ");
 }
 
@@ -186,10 +186,10 @@ TEST_F(UndoLoad, AMistypedLoadIsUndoneAndRedone) {
     ASSERT_EQ(wiped.record(A)[0], 0);
 
     EditorRun undone = keys(mistyped + "Ctrl+Z");
-    EXPECT_EQ(undone.glyphs().glyphTable, before.glyphs().glyphTable);
-    EXPECT_EQ(undone.editor->fontHeader, before.editor->fontHeader);
-    EXPECT_EQ(undone.editor->fontHeader.name(), "FONT");
-    EXPECT_EQ(undone.glyphs().currentGlyph, A);
+    EXPECT_EQ(undone.editor->document.glyphTable, before.editor->document.glyphTable);
+    EXPECT_EQ(undone.editor->document.fontHeader, before.editor->document.fontHeader);
+    EXPECT_EQ(undone.editor->document.fontHeader.name(), "FONT");
+    EXPECT_EQ(undone.editor->session.currentGlyph, A);
     // The glyph on the screen stays and is shown as "-" shows it.
     EXPECT_TRUE(sameScreen(undone, keys(loaded + "F5 Enter + -")));
 
@@ -197,22 +197,22 @@ TEST_F(UndoLoad, AMistypedLoadIsUndoneAndRedone) {
     // choosing it shows it).
     EditorRun redone = keys(mistyped + "Ctrl+Z Ctrl+Y");
     EditorRun wipedShown = keys(mistyped + ChooseA);
-    EXPECT_EQ(redone.glyphs().glyphTable, wipedShown.glyphs().glyphTable);
-    EXPECT_EQ(redone.editor->fontHeader, wiped.editor->fontHeader);
+    EXPECT_EQ(redone.editor->document.glyphTable, wipedShown.editor->document.glyphTable);
+    EXPECT_EQ(redone.editor->document.fontHeader, wiped.editor->document.fontHeader);
 
     // In edit mode a load touches every glyph.
     EditorRun inEdit = keys(mistyped + "F4 Ctrl+Z");
     EXPECT_EQ(inEdit.record(A), before.record(A));
-    EXPECT_EQ(inEdit.editor->fontHeader, before.editor->fontHeader);
+    EXPECT_EQ(inEdit.editor->document.fontHeader, before.editor->document.fontHeader);
     EXPECT_TRUE(inEdit.editor->edit.active);
 }
 
 TEST_F(UndoLoad, WithNoGlyphChosenTheMenuAlone) {
     EditorRun undone = keys("F5 \"font\" Enter Ctrl+Z");
     EXPECT_TRUE(sameScreen(undone, keys("")));
-    EXPECT_EQ(undone.glyphs().currentGlyph, -1);
+    EXPECT_EQ(undone.editor->session.currentGlyph, -1);
     EXPECT_EQ(undone.record(A)[0], 0);
-    EXPECT_FALSE(undone.editor->fontHeader.loaded());
+    EXPECT_FALSE(undone.editor->document.fontHeader.loaded());
     // A load that changes nothing is no step.
     EXPECT_EQ(undoSteps(keys("F5 \"font\" Enter F5 \"font\" Enter")), 1);
 }
@@ -223,13 +223,13 @@ TEST_F(UndoLoad, ALoadThatFailsIsNoStepAndChangesNothing) {
     EditorRun before = keys(edited);
     EditorRun failed = keys(edited + "F5 \"sub\" Enter Space");
     EXPECT_EQ(failed.editor->fileErrors, (std::vector<FileFailure>{{75, 10}}));
-    EXPECT_EQ(failed.glyphs().glyphTable, before.glyphs().glyphTable);
-    EXPECT_EQ(failed.editor->fontHeader, before.editor->fontHeader);
+    EXPECT_EQ(failed.editor->document.glyphTable, before.editor->document.glyphTable);
+    EXPECT_EQ(failed.editor->document.fontHeader, before.editor->document.fontHeader);
     EXPECT_EQ(undoSteps(failed), 2);
     // The next undo takes back the edit made before it.
     EditorRun undone = keys(edited + "F5 \"sub\" Enter Space Ctrl+Z");
     EXPECT_EQ(undone.record(A)[1], GlyphA[0]);
-    EXPECT_EQ(undone.editor->fontHeader.name(), "FONT");
+    EXPECT_EQ(undone.editor->document.fontHeader.name(), "FONT");
 }
 
 // Closing: the exit question only when something is unsaved.
@@ -263,7 +263,7 @@ TEST(Close, WithChangesAsksTheExitQuestionFirst) {
         EditorRun back = run(keys + " Close n +");
         EXPECT_EQ(back.outcome.ended, Ending::Keys) << keys;
         EXPECT_EQ(back.record(A)[1], 0x40) << keys;
-        EXPECT_EQ(back.glyphs().currentGlyph, B) << keys;
+        EXPECT_EQ(back.editor->session.currentGlyph, B) << keys;
         EXPECT_EQ(back.row(22).substr(25, 14), "Code = 66 (B) ") << keys;
     }
 }

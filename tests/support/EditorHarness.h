@@ -18,8 +18,9 @@ struct EditorRun {
     ReplayOutcome outcome;
 
     const Screen& screen() const { return editor->console.screen; }
-    GlyphState& glyphs() { return editor->glyphs; }
-    GlyphRecord& record(int index) { return editor->glyphs.glyphTable[index]; }
+    Session& session() { return editor->session; }
+    GlyphView& view() { return editor->view; }
+    GlyphRecord& record(int index) { return editor->document.glyphTable[index]; }
     std::string row(int r) const { return rowText(editor->console.screen, r); }
     int pixel(int x, int y) const { return editor->console.screen.at(x, y); }
 };
@@ -41,7 +42,7 @@ inline EditorRun runKeys(std::string_view script, const std::function<void(Edito
 // Puts a glyph into record `index`: byte count = number of bytes, the bytes
 // in slots 1 on.
 inline void setGlyph(Editor& editor, int index, std::initializer_list<int> bytes) {
-    GlyphRecord& record = editor.glyphs.glyphTable[index];
+    GlyphRecord& record = editor.document.glyphTable[index];
     int slot = 1;
     for (int b : bytes) record[slot++] = static_cast<std::int16_t>(b);
     record[0] = static_cast<std::int16_t>(bytes.size());

@@ -1,6 +1,7 @@
 #pragma once
-// A glyph state and a console set up as start-up leaves them, with helpers to
-// put glyphs into the table and read the screen back.
+// A glyph table, the transform pending for the glyph under test, the view
+// over it and a console, set up as start-up leaves them, with helpers to put
+// glyphs into the table, redraw them and read the screen back.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +12,9 @@
 
 #include "console/Console.h"
 #include "console/ScreenReader.h"
-#include "glyph/GlyphState.h"
+#include "glyph/GlyphDecoding.h"
+#include "view/GlyphRedraw.h"
+#include "view/GlyphView.h"
 
 namespace fonted::testing {
 
@@ -22,20 +25,24 @@ inline constexpr std::int16_t NeighbourPattern = 0x5A5A;
 
 class GlyphBench : public ::testing::Test {
   protected:
-    GlyphState glyphs;
+    GlyphTable glyphTable{};
+    PendingTransform pendingTransform;
+    GlyphView view;
     Console console;
 
     GlyphBench() {
         setScreenMode(console);
         setColour(console, 1);
-        glyphs.grid = GridMapping{194, 8, 0.5f, 0.5f};
-        glyphs.currentGlyph = BenchGlyph;
-        glyphs.otherGlyph = BenchGlyph;
-        glyphs.glyphTable[BenchGlyph - 1].fill(NeighbourPattern);
-        glyphs.glyphTable[BenchGlyph + 1].fill(NeighbourPattern);
+        view.grid = GridMapping{194, 8, 0.5f, 0.5f};
+        glyphTable[BenchGlyph - 1].fill(NeighbourPattern);
+        glyphTable[BenchGlyph + 1].fill(NeighbourPattern);
     }
 
-    GlyphRecord& record() { return glyphs.glyphTable[BenchGlyph]; }
+    GlyphRecord& record() { return glyphTable[BenchGlyph]; }
+
+    // The decoding pass and listing, and the drawing of the view's decoding.
+    void list() { listGlyph(console, view, record(), pendingTransform); }
+    void render() { drawDecodedGlyph(console, view); }
 
     // Bytes into slots 1 on, `rest` into every slot after them up to 250,
     // and the byte count into slot 0.
@@ -52,7 +59,7 @@ class GlyphBench : public ::testing::Test {
 
     bool neighboursIntact() const {
         for (int index : {BenchGlyph - 1, BenchGlyph + 1})
-            for (std::int16_t slot : glyphs.glyphTable[index])
+            for (std::int16_t slot : glyphTable[index])
                 if (slot != NeighbourPattern) return false;
         return true;
     }

@@ -16,6 +16,7 @@
 #include "support/GlyphBench.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
+#include "view/ScreenLayout.h"
 
 namespace fonted::testing {
 namespace {
@@ -26,11 +27,13 @@ class GlyphRenderer : public GlyphBench {
 
     // Decodes the glyph and keeps the screen as the pass left it.
     void decode() {
-        listGlyph(glyphs, console);
+        list();
         reference = console;
     }
-    void marker(float x, float y) { drawCircle(reference, x, y, 1, 14); }
-    void line(float x1, float y1, float x2, float y2) { drawLine(reference, x1, y1, x2, y2, 6); }
+    void marker(float x, float y) { drawCircle(reference.screen, x, y, 1, 14); }
+    void line(float x1, float y1, float x2, float y2) {
+        drawLine(reference.screen, x1, y1, x2, y2, 6);
+    }
     void status(const std::string& text) {
         moveCursor(reference, 21, 26);
         printText(reference, text);
@@ -61,7 +64,7 @@ TEST(GlyphToPixel, HalvesGoToTheEvenNeighbour) {
 TEST_F(GlyphRenderer, StrokeIsOneSegmentBetweenItsMarkers) {
     setGlyph({20, 96, 10, 10, 33, 10, 200, 224});
     decode();
-    renderGlyph(glyphs, console);
+    render();
 
     marker(199, 13);
     line(199, 13, 199, 108);
@@ -79,12 +82,37 @@ TEST_F(GlyphRenderer, StrokeIsOneSegmentBetweenItsMarkers) {
     EXPECT_EQ(console.screen.at(199, 108), 6);
 }
 
+TEST_F(GlyphRenderer, DrawsOnAPlainScreenWithoutTheStatus) {
+    // A line and a curve inside the grid: on a screen of its own the drawing
+    // is the console's, without the status line.
+    setGlyph({20, 96, 10, 10, 33, 10, 200, 65, 40, 40, 90, 20, 120, 120, 224});
+    decode();
+    render();
+    auto plain = std::make_unique<Screen>();
+    SubdivisionStack stack;
+    PointMarks marks;
+    marks.fill(true);
+    renderGlyph(view.decoding, view.grid, *plain, RenderScratch{stack, marks});
+
+    EXPECT_EQ(marks, view.pointMarked);
+    // Left of the grid the console shows the listing; the drawing lies in
+    // the grid, above the status row.
+    int lineColour = 0;
+    for (int y = 0; y < ScreenHeight; ++y)
+        for (int x = 0; x < ScreenWidth; ++x) {
+            const bool drawing = x >= static_cast<int>(GridOriginX) && y / CellSize + 1 < StatusRow;
+            ASSERT_EQ(plain->at(x, y), drawing ? console.screen.at(x, y) : 0) << x << ", " << y;
+            lineColour += plain->at(x, y) == LineColour ? 1 : 0;
+        }
+    EXPECT_GT(lineColour, 100);
+}
+
 TEST_F(GlyphRenderer, LongStatusPutsItsSpacesOnTheNextRow) {
     setGlyph({20, 96, 10, 10, 33, 10, 200, 224, 0, 0}, 10);
-    listGlyph(glyphs, console);
+    list();
     moveCursor(console, 22, 1);
     printText(console, "XXXXXX");
-    renderGlyph(glyphs, console);
+    render();
     EXPECT_EQ(row(21).substr(25, 12), "n= 1  l= 10 ");
     EXPECT_EQ(row(22).substr(0, 6), "    XX");
     EXPECT_EQ(console.cursorRow, 23);
@@ -177,7 +205,7 @@ TEST_F(GlyphRenderer, CommandsOfTheWalk) {
         setGlyph(c.bytes, c.byteCount, 77);
         clearScreen(console);
         decode();
-        renderGlyph(glyphs, console);
+        render();
         c.expected(*this);
         expectReference(c.name);
     }
@@ -197,10 +225,10 @@ TEST_F(GlyphRenderer, NothingIsDrawnForEmptyOrSuppressedGlyphs) {
     };
     for (const Case& c : cases) {
         setGlyph(c.bytes, c.byteCount, 77);
-        glyphs.renderSuppressed = c.suppressed;
+        view.renderSuppressed = c.suppressed;
         clearScreen(console);
         decode();
-        renderGlyph(glyphs, console);
+        render();
         expectReference(c.name);
     }
 }
@@ -232,14 +260,14 @@ TEST_F(GlyphRenderer, RecordsWhichPointsItDrewMarkersOf) {
     };
     for (const Case& c : cases) {
         setGlyph(c.bytes, static_cast<int>(c.bytes.size()));
-        glyphs.renderSuppressed = c.suppressed;
+        view.renderSuppressed = c.suppressed;
         // Marks left by an earlier drawing must not survive this one.
-        glyphs.pointMarked.fill(true);
+        view.pointMarked.fill(true);
         decode();
-        renderGlyph(glyphs, console);
+        render();
         std::vector<int> marked;
         for (int i = 0; i < PointListSize; ++i)
-            if (glyphs.pointMarked[static_cast<std::size_t>(i)]) marked.push_back(i);
+            if (view.pointMarked[static_cast<std::size_t>(i)]) marked.push_back(i);
         EXPECT_EQ(marked, c.marked) << c.name;
     }
 }
@@ -249,8 +277,8 @@ TEST_F(GlyphRenderer, WalkEndsAtTheLastEntryThePassStored) {
     // left over after them must not be drawn.
     setGlyph({20, 96, 10, 10}, 250, 32);
     decode();
-    glyphs.commandList[glyphs.commandCount] = 33;
-    renderGlyph(glyphs, console);
+    view.decoding.commandList[view.decoding.commandCount] = 33;
+    render();
     marker(199, 13);
     // The status line, its four spaces spilling onto row 22.
     status("n= 1  l= 250 ");
@@ -261,7 +289,7 @@ TEST_F(GlyphRenderer, WalkEndsAtTheLastEntryThePassStored) {
 TEST_F(GlyphRenderer, CurveAskingFor573PointsDrawsThroughUnreadPoints) {
     setGlyph({20, 96, 10, 10, 255, 20, 20, 30, 30, 40, 40, 224}, 11, 77);
     decode();
-    renderGlyph(glyphs, console);
+    render();
 
     // Segment 1 through the points read; segment 2 from (40, 40) to the
     // unread (-1, -1); segments 3 to 191 all at (-1, -1), whose pixel is
@@ -275,7 +303,7 @@ TEST_F(GlyphRenderer, CurveAskingFor573PointsDrawsThroughUnreadPoints) {
         const float x0 = j == 0 ? 199 : (j == 1 ? 214 : 193.5f);
         const float y0 = j == 0 ? 13 : (j == 1 ? 28 : 7.5f);
         marker(x0, y0);
-        drawCurve(glyphs, reference, s);
+        drawCurve(reference.screen, view.grid, view.subdivisionStack, s);
         for (int k = 1; k <= 3; ++k) {
             if (j == 0)
                 marker(px[k], px[k] - 186);
@@ -309,18 +337,18 @@ TEST_F(GlyphRenderer, ManySegmentsDrawAndLeaveTheStackAsFlattenedOneByOne) {
     }
     bytes.push_back(224);
     setGlyph(bytes, static_cast<int>(bytes.size()), 77);
-    glyphs.subdivisionStack.x.fill(999);
-    glyphs.subdivisionStack.y.fill(999);
-    auto flattened = std::make_unique<GlyphState>(glyphs);
+    view.subdivisionStack.x.fill(999);
+    view.subdivisionStack.y.fill(999);
+    auto flattened = std::make_unique<SubdivisionStack>(view.subdivisionStack);
     decode();
-    renderGlyph(glyphs, console);
+    render();
 
-    const GridMapping& grid = glyphs.grid;
+    const GridMapping& grid = view.grid;
     auto px = [&grid](float gx) { return grid.gridOriginX + grid.gridScaleX * gx; };
     auto py = [&grid](float gy) { return grid.gridOriginY + grid.gridScaleY * gy; };
     for (const CurvePiece& c : segments) {
         marker(px(c.x0), py(c.y0));
-        drawCurve(*flattened, reference, c);
+        drawCurve(reference.screen, grid, *flattened, c);
         marker(px(c.x1), py(c.y1));
         marker(px(c.x2), py(c.y2));
         marker(px(c.x3), py(c.y3));
@@ -328,19 +356,19 @@ TEST_F(GlyphRenderer, ManySegmentsDrawAndLeaveTheStackAsFlattenedOneByOne) {
     marker(px(x), py(y));
     status("n= 1  l= 126 ");
     expectReference("20 segments");
-    EXPECT_EQ(glyphs.subdivisionStack.x, flattened->subdivisionStack.x);
-    EXPECT_EQ(glyphs.subdivisionStack.y, flattened->subdivisionStack.y);
+    EXPECT_EQ(view.subdivisionStack.x, flattened->x);
+    EXPECT_EQ(view.subdivisionStack.y, flattened->y);
 }
 
 TEST_F(GlyphRenderer, FarOffCoordinatesAreClippedAndTheStackHolds) {
     // Coordinates at the ends of the 16-bit range: a curve that would need
     // more pending pieces than the stack holds, and lines far off the screen.
     setGlyph({20, 96, 0, 0, 65, 32767, 32767, -32768, 32767, 0, 0, 33, 32767, -32768, 224});
-    glyphs.subdivisionStack.x.fill(999);
+    view.subdivisionStack.x.fill(999);
     decode();
-    renderGlyph(glyphs, console);
+    render();
     EXPECT_TRUE(neighboursIntact());
-    for (int i = 48; i < SubdivisionStackSize; ++i) EXPECT_EQ(glyphs.subdivisionStack.x[i], 999);
+    for (int i = 48; i < SubdivisionStackSize; ++i) EXPECT_EQ(view.subdivisionStack.x[i], 999);
     EXPECT_EQ(row(21).substr(25, 13), "n= 4  l= 15  ");
     EXPECT_EQ(console.screen.at(195, 8), 14);
 }
@@ -367,12 +395,10 @@ TEST(DrawCurve, FarOffSegmentsSetThePixelsOfEveryChordDrawnOneByOne) {
     int inked = 0;
     for (const GridMapping& grid : grids) {
         for (const CurvePiece& segment : segments) {
-            GlyphState glyphs;
-            glyphs.grid = grid;
-            glyphs.subdivisionStack = markedStack();
+            SubdivisionStack drawnStack = markedStack();
             Console drawn;
             setScreenMode(drawn);
-            drawCurve(glyphs, drawn, segment);
+            drawCurve(drawn.screen, grid, drawnStack, segment);
 
             SubdivisionStack stack = markedStack();
             ChordRecorder recorder;
@@ -380,7 +406,7 @@ TEST(DrawCurve, FarOffSegmentsSetThePixelsOfEveryChordDrawnOneByOne) {
             Console reference;
             setScreenMode(reference);
             for (const Chord& c : recorder.chords)
-                drawLine(reference, grid.gridScaleX * c.x0 + grid.gridOriginX,
+                drawLine(reference.screen, grid.gridScaleX * c.x0 + grid.gridOriginX,
                          grid.gridScaleY * c.y0 + grid.gridOriginY,
                          grid.gridScaleX * c.x3 + grid.gridOriginX,
                          grid.gridScaleY * c.y3 + grid.gridOriginY, LineColour);
@@ -388,8 +414,8 @@ TEST(DrawCurve, FarOffSegmentsSetThePixelsOfEveryChordDrawnOneByOne) {
                 << "segment from (" << segment.x0 << ", " << segment.y0 << "), grid scale "
                 << grid.gridScaleX << ": first difference at "
                 << firstDifference(drawn.screen, reference.screen);
-            EXPECT_EQ(glyphs.subdivisionStack.x, stack.x);
-            EXPECT_EQ(glyphs.subdivisionStack.y, stack.y);
+            EXPECT_EQ(drawnStack.x, stack.x);
+            EXPECT_EQ(drawnStack.y, stack.y);
             inked += drawn.screen.pixels != Console{}.screen.pixels ? 1 : 0;
         }
     }

@@ -77,25 +77,27 @@ std::vector<OutlinePiece> setText(const GlyphTable& table, double top, int& line
     return text;
 }
 
-// A screen of the editor's and the glyph state its renderer draws from, the
-// grid where start-up puts it.
+// A screen of the editor's size that the renderer draws one glyph on (the
+// grid where start-up puts it) with the renderer's scratch, and a console
+// whose text draws the labels.
 struct Drawing {
     Console console;
-    GlyphState glyphs;
+    Screen screen;
+    SubdivisionStack subdivisionStack;
+    PointMarks pointMarked{};
 };
 
 void copyGlyph(Drawing& drawing, const GlyphRecord& record, Specimen& specimen, int x, int y) {
-    Console& console = drawing.console;
-    GlyphState& glyphs = drawing.glyphs;
-    clearScreen(console);
-    glyphs.glyphTable[0] = record;
-    glyphs.currentGlyph = 0;
-    decodeCurrentGlyph(glyphs);
-    renderGlyph(glyphs, console);
+    Screen& screen = drawing.screen;
+    screen.pixels.fill(0);
+    GlyphRecord decoded = record;
+    const GlyphDecoding decoding = decodeGlyph(decoded, PendingTransform{});
+    renderGlyph(decoding, StartupGrid, screen,
+                RenderScratch{drawing.subdivisionStack, drawing.pointMarked});
     for (int row = 0; row < SpecimenArea; ++row)
         for (int column = 0; column < SpecimenArea; ++column) {
             const int sx = AreaLeft + column;
-            const std::uint8_t pixel = sx < ScreenWidth ? console.screen.at(sx, AreaTop + row) : 0;
+            const std::uint8_t pixel = sx < ScreenWidth ? screen.at(sx, AreaTop + row) : 0;
             specimen.pixels[static_cast<std::size_t>((y + row) * specimen.width + x + column)] =
                 pixel;
         }
@@ -153,7 +155,6 @@ Specimen drawSpecimen(const GlyphTable& table) {
                            PaperColour);
 
     auto drawing = std::make_unique<Drawing>();
-    drawing->glyphs.grid = StartupGrid;
     setColour(drawing->console, LabelColour, CyanBackground);
     for (const SpecimenCell& cell : specimen.cells) {
         copyGlyph(*drawing, table[static_cast<std::size_t>(cell.code - FirstCode)], specimen,

@@ -208,22 +208,24 @@ void writeScreenIndices(const Screen& screen, const std::string& path) {
 }
 
 std::string stateJson(const Editor& editor, Ending ended) {
-    const GlyphState& glyphs = editor.glyphs;
+    const Session& session = editor.session;
+    const GlyphDecoding& decoding = editor.view.decoding;
     // The glyph table's numbers are most of it: up to 7 characters each.
     JsonObject state(sizeof(GlyphTable) / sizeof(std::int16_t) * 7 + 16384);
-    state["currentGlyph"] = glyphs.currentGlyph;
-    state["otherGlyph"] = glyphs.otherGlyph;
-    state["renderSuppressed"] = glyphs.renderSuppressed;
-    state["xOffset"] = realValue(glyphs.pendingTransform.xOffset);
-    state["yOffset"] = realValue(glyphs.pendingTransform.yOffset);
-    state["mirrorX"] = realValue(glyphs.pendingTransform.mirrorX);
-    state["mirrorY"] = realValue(glyphs.pendingTransform.mirrorY);
+    state["currentGlyph"] = session.currentGlyph;
+    state["otherGlyph"] = session.otherGlyph;
+    state["renderSuppressed"] = editor.view.renderSuppressed;
+    state["xOffset"] = realValue(session.pendingTransform.xOffset);
+    state["yOffset"] = realValue(session.pendingTransform.yOffset);
+    state["mirrorX"] = realValue(session.pendingTransform.mirrorX);
+    state["mirrorY"] = realValue(session.pendingTransform.mirrorY);
 
-    state["GlyphTable"] =
-        eachOf(glyphs.glyphTable, [](const GlyphRecord& record) { return integers(record); });
-    state["PointList"] = {{"X", integers(glyphs.pointList.X)}, {"Y", integers(glyphs.pointList.Y)}};
-    state["CommandList"] = integers(glyphs.commandList);
-    state["FontHeader"] = integers(editor.fontHeader.elements);
+    state["GlyphTable"] = eachOf(editor.document.glyphTable,
+                                 [](const GlyphRecord& record) { return integers(record); });
+    state["PointList"] = {{"X", integers(decoding.pointList.X)},
+                          {"Y", integers(decoding.pointList.Y)}};
+    state["CommandList"] = integers(decoding.commandList);
+    state["FontHeader"] = integers(editor.document.fontHeader.elements);
     state["textCursor"] = {{"row", editor.console.cursorRow},
                            {"column", editor.console.cursorColumn}};
     state["textColour"] = editor.console.textColour;
@@ -239,7 +241,7 @@ std::string stateJson(const Editor& editor, Ending ended) {
     state["undoSteps"] = undoCount(editor.history);
     state["redoSteps"] = redoCount(editor.history);
     state["unsavedChanges"] = hasUnsavedChanges(editor);
-    state["overwriteQuestion"] = editor.overwriteQuestion;
+    state["overwriteQuestion"] = editor.mode == EditorMode::OverwriteQuestion;
     return std::move(state).finish();
 }
 

@@ -15,11 +15,7 @@ enum class ScreenInUse {
     OverwriteQuestion = 5, // "Changed on disk; overwrite (Y/N)?" after F6
 };
 
-// Told by the edit state, F6's question by the editor's flag for it, and the
-// rest by what the screen shows where each prompt and menu stands. Outside
-// edit mode, a screen that shows neither a question, the code prompt nor the
-// main menu waits in a line prompt (a long name may have scrolled its prompt
-// away).
+// Told by the editor's mode; a file error's report counts as a line prompt.
 ScreenInUse screenInUse(const Editor& editor);
 
 } // namespace fonted

@@ -1,13 +1,12 @@
 #pragma once
-// The undo history of the font. Each step is one command that changed it and
-// keeps the other version of what that command changed: one glyph record, or,
-// for a command on the whole font (a load), the whole glyph table and the
-// font's header words. Undoing or redoing a step swaps that version with the
-// one in place, so one copy serves both ways, and whatever the decoding pass
-// repaired since goes with it.
+// The undo history of the document. Each step is one command that changed it
+// and keeps the other version of what that command changed: one glyph record,
+// or, for a command on the whole font (a load), the whole document. Undoing or
+// redoing a step swaps that version with the one in place, so one copy serves
+// both ways, and whatever the decoding pass repaired since goes with it.
 //
 // Glyph steps live in a ring of fixed size inside the value, so that recording
-// one never allocates; a whole-font snapshot is on the heap. When the ring is
+// one never allocates; a whole document kept by a step is on the heap. When the ring is
 // full, or a snapshot would take the history past its budget, the oldest steps
 // go.
 //
@@ -23,15 +22,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
-#include <vector>
 
-#include "glyph/GlyphTable.h"
+#include "document/FontDocument.h"
 
 namespace fonted {
 
 inline constexpr int HistoryCapacity = 2048;
-// The ring and every whole-font snapshot together stay within this.
+// The ring and every document kept by a step together stay within this.
 inline constexpr std::size_t HistoryBudget = std::size_t{64} << 20;
 
 // What a step touched, as undoTarget and redoTarget give it: a record number
@@ -39,18 +36,12 @@ inline constexpr std::size_t HistoryBudget = std::size_t{64} << 20;
 inline constexpr int WholeFont = -1;
 inline constexpr int NoStep = -2;
 
-// The whole font as it was (or will be again): the table and the header words.
-struct FontSnapshot {
-    GlyphTable table{};
-    std::vector<std::int16_t> words;
-};
-
 struct HistoryStep {
     int glyph = NoStep;                 // the record it changed, or WholeFont
     std::uint64_t revision = 0;         // of the state the step leads to
     GlyphRecord record{};               // a glyph step: the record's other version
     std::uint32_t action = 0;           // the pointer action that made it, 0 for none
-    std::unique_ptr<FontSnapshot> font; // a whole-font step: the font's other version
+    std::unique_ptr<FontDocument> font; // a whole-font step: the document's other version
 };
 
 struct UndoHistory {
@@ -58,7 +49,7 @@ struct UndoHistory {
     int first = 0; // ring index of the oldest step
     int count = 0; // steps held
     int done = 0;  // of them, the oldest `done` are in effect; the rest can be redone
-    std::size_t snapshotBytes = 0; // heap taken by whole-font snapshots
+    std::size_t snapshotBytes = 0; // heap taken by the documents the steps keep
     // The revision of the state before the oldest step held, of the newest
     // step made, and of the state saved last.
     std::uint64_t baseRevision = 0;
@@ -77,35 +68,33 @@ void clearHistory(UndoHistory& history);
 // A command on one glyph begins, given by a key of pointer action `action`
 // (0 for a typed key): keeps the record of `glyph` as it is now. While a step
 // is open, opening one again does nothing.
-void openGlyphStep(UndoHistory& history, const GlyphTable& table, int glyph,
+void openGlyphStep(UndoHistory& history, const FontDocument& document, int glyph,
                    std::uint32_t action = 0);
 // The command has ended: when the record differs from the one kept, the step
 // joins the history (and the steps that could be redone are gone), unless it
 // continues the newest step, made by the same non-zero pointer action on the
 // same glyph with nothing to redo since: then that step takes it in (and goes
 // when the record is back as that step keeps it).
-void closeGlyphStep(UndoHistory& history, const GlyphTable& table);
+void closeGlyphStep(UndoHistory& history, const FontDocument& document);
 // The command turned out not to be a change: the open step is dropped.
 void cancelGlyphStep(UndoHistory& history);
 // A step is open and its glyph already differs from the record kept (a byte
 // typed half).
-bool openStepChanges(const UndoHistory& history, const GlyphTable& table);
+bool openStepChanges(const UndoHistory& history, const FontDocument& document);
 
-// The whole font as it is, on the heap, for a command on the whole font.
-std::unique_ptr<FontSnapshot> snapshotFont(const GlyphTable& table,
-                                           std::span<const std::int16_t> words);
-// The command on the whole font has ended: when the font differs from the
-// snapshot taken before it, the step joins the history.
-void closeFontStep(UndoHistory& history, std::unique_ptr<FontSnapshot> before,
-                   const GlyphTable& table, std::span<const std::int16_t> words);
+// A command on the whole font (a load): `replacement` takes the place of the
+// document. When the two differ, the step joins the history and keeps the
+// document replaced; otherwise the command is no step.
+void replaceDocument(UndoHistory& history, FontDocument& document,
+                     std::unique_ptr<FontDocument> replacement);
 
 // What the next undo or redo would touch: a record number, WholeFont or NoStep.
 int undoTarget(const UndoHistory& history);
 int redoTarget(const UndoHistory& history);
 // Takes the last step in effect back, or makes the first undone step again;
 // returns what it touched, or NoStep (changing nothing) when there is none.
-int undoStep(UndoHistory& history, GlyphTable& table, std::span<std::int16_t> words);
-int redoStep(UndoHistory& history, GlyphTable& table, std::span<std::int16_t> words);
+int undoStep(UndoHistory& history, FontDocument& document);
+int redoStep(UndoHistory& history, FontDocument& document);
 
 // Steps that can be undone, and redone (an open step is not one yet).
 int undoCount(const UndoHistory& history);
@@ -118,7 +107,7 @@ void markSaved(UndoHistory& history);
 // The font differs from the one saved last (or, before any save, from the one
 // at start-up) by steps of the history.
 bool hasUnsavedSteps(const UndoHistory& history);
-// The bytes the history takes: the value and its snapshots.
+// The bytes the history takes: the value and the documents it keeps.
 std::size_t historyBytes(const UndoHistory& history);
 
 } // namespace fonted

@@ -8,34 +8,38 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
-#include "editor/UndoHistory.h"
+#include "document/UndoHistory.h"
 
 namespace fonted {
 namespace {
 
 struct Fixture {
     std::unique_ptr<UndoHistory> history = std::make_unique<UndoHistory>();
-    std::unique_ptr<GlyphTable> table = std::make_unique<GlyphTable>();
-    std::array<std::int16_t, 8> words{};
+    std::unique_ptr<FontDocument> document = std::make_unique<FontDocument>();
+    GlyphTable* table = &document->glyphTable;
+    std::span<std::int16_t> words{document->fontHeader.elements};
 
     // One command on glyph `glyph` that sets its slot 1 to `value`, given by
     // a key of pointer action `action` (0: typed).
     void setWidth(int glyph, int value, std::uint32_t action = 0) {
-        openGlyphStep(*history, *table, glyph, action);
+        openGlyphStep(*history, *document, glyph, action);
         (*table)[glyph][1] = static_cast<std::int16_t>(value);
-        closeGlyphStep(*history, *table);
+        closeGlyphStep(*history, *document);
     }
-    // One command on the whole font that sets every width and word 0.
+    // One command on the whole font that sets every width and header
+    // element 0: a document replacing the one in place.
     void load(int value) {
-        auto before = snapshotFont(*table, words);
-        for (GlyphRecord& record : *table) record[1] = static_cast<std::int16_t>(value);
-        words[0] = static_cast<std::int16_t>(value);
-        closeFontStep(*history, std::move(before), *table, words);
+        auto replacement = std::make_unique<FontDocument>(*document);
+        for (GlyphRecord& record : replacement->glyphTable)
+            record[1] = static_cast<std::int16_t>(value);
+        replacement->fontHeader.elements[0] = static_cast<std::int16_t>(value);
+        replaceDocument(*history, *document, std::move(replacement));
     }
-    int undo() { return undoStep(*history, *table, words); }
-    int redo() { return redoStep(*history, *table, words); }
+    int undo() { return undoStep(*history, *document); }
+    int redo() { return redoStep(*history, *document); }
     int width(int glyph) const { return (*table)[glyph][1]; }
 };
 
@@ -48,19 +52,19 @@ TEST(UndoHistory, OnlyACommandThatChangesSomethingIsAStep) {
     EXPECT_EQ(f.undo(), NoStep);
     EXPECT_EQ(f.redo(), NoStep);
 
-    openGlyphStep(*f.history, *f.table, 3);
+    openGlyphStep(*f.history, *f.document, 3);
     (*f.table)[3][1] = 9;
     cancelGlyphStep(*f.history);
-    closeGlyphStep(*f.history, *f.table);
+    closeGlyphStep(*f.history, *f.document);
     EXPECT_EQ(undoCount(*f.history), 0);
 
     // A second open keeps what the first kept: the two digits of a byte are
     // one step.
-    openGlyphStep(*f.history, *f.table, 4);
+    openGlyphStep(*f.history, *f.document, 4);
     (*f.table)[4][1] = 0x40;
-    openGlyphStep(*f.history, *f.table, 4);
+    openGlyphStep(*f.history, *f.document, 4);
     (*f.table)[4][1] = 0x4A;
-    closeGlyphStep(*f.history, *f.table);
+    closeGlyphStep(*f.history, *f.document);
     EXPECT_EQ(undoCount(*f.history), 1);
     EXPECT_EQ(f.undo(), 4);
     EXPECT_EQ(f.width(4), 0);

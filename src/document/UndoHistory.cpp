@@ -1,4 +1,4 @@
-#include "editor/UndoHistory.h"
+#include "document/UndoHistory.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,14 +14,10 @@ const HistoryStep& stepAt(const UndoHistory& history, int index) {
     return history.steps[static_cast<std::size_t>((history.first + index) % HistoryCapacity)];
 }
 
-std::size_t snapshotSize(const FontSnapshot& snapshot) {
-    return sizeof(FontSnapshot) + snapshot.words.capacity() * sizeof(std::int16_t);
-}
-
 // Empties a step, giving back its snapshot.
 void release(UndoHistory& history, HistoryStep& step) {
     if (step.font) {
-        history.snapshotBytes -= snapshotSize(*step.font);
+        history.snapshotBytes -= sizeof(FontDocument);
         step.font.reset();
     }
     step.glyph = NoStep;
@@ -61,18 +57,12 @@ HistoryStep& newStep(UndoHistory& history, std::size_t bytes) {
     return step;
 }
 
-void swapWords(std::vector<std::int16_t>& kept, std::span<std::int16_t> words) {
-    const std::size_t n = std::min(kept.size(), words.size());
-    std::swap_ranges(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(n), words.begin());
-}
-
 // Swaps the step's version with the one in place; returns what it touched.
-int swapStep(HistoryStep& step, GlyphTable& table, std::span<std::int16_t> words) {
+int swapStep(HistoryStep& step, FontDocument& document) {
     if (step.glyph == WholeFont) {
-        std::swap(step.font->table, table);
-        swapWords(step.font->words, words);
+        std::swap(*step.font, document);
     } else {
-        std::swap(step.record, table[static_cast<std::size_t>(step.glyph)]);
+        std::swap(step.record, document.glyphTable[static_cast<std::size_t>(step.glyph)]);
     }
     return step.glyph;
 }
@@ -89,18 +79,19 @@ void clearHistory(UndoHistory& history) {
     history.openGlyph = NoStep;
 }
 
-void openGlyphStep(UndoHistory& history, const GlyphTable& table, int glyph, std::uint32_t action) {
+void openGlyphStep(UndoHistory& history, const FontDocument& document, int glyph,
+                   std::uint32_t action) {
     if (history.openGlyph != NoStep || glyph < 0 || glyph >= GlyphCount) return;
     history.openGlyph = glyph;
-    history.openRecord = table[static_cast<std::size_t>(glyph)];
+    history.openRecord = document.glyphTable[static_cast<std::size_t>(glyph)];
     history.openAction = action;
 }
 
-void closeGlyphStep(UndoHistory& history, const GlyphTable& table) {
+void closeGlyphStep(UndoHistory& history, const FontDocument& document) {
     const int glyph = history.openGlyph;
     if (glyph == NoStep) return;
     history.openGlyph = NoStep;
-    const GlyphRecord& record = table[static_cast<std::size_t>(glyph)];
+    const GlyphRecord& record = document.glyphTable[static_cast<std::size_t>(glyph)];
     if (record == history.openRecord) return;
     if (HistoryStep* continued = continuedStep(history, glyph, history.openAction)) {
         if (record == continued->record) {
@@ -123,29 +114,21 @@ void cancelGlyphStep(UndoHistory& history) {
     history.openGlyph = NoStep;
 }
 
-bool openStepChanges(const UndoHistory& history, const GlyphTable& table) {
+bool openStepChanges(const UndoHistory& history, const FontDocument& document) {
     return history.openGlyph != NoStep &&
-           table[static_cast<std::size_t>(history.openGlyph)] != history.openRecord;
+           document.glyphTable[static_cast<std::size_t>(history.openGlyph)] != history.openRecord;
 }
 
-std::unique_ptr<FontSnapshot> snapshotFont(const GlyphTable& table,
-                                           std::span<const std::int16_t> words) {
-    auto snapshot = std::make_unique<FontSnapshot>();
-    snapshot->table = table;
-    snapshot->words.assign(words.begin(), words.end());
-    return snapshot;
-}
-
-void closeFontStep(UndoHistory& history, std::unique_ptr<FontSnapshot> before,
-                   const GlyphTable& table, std::span<const std::int16_t> words) {
-    if (!before) return;
-    if (before->table == table &&
-        std::equal(before->words.begin(), before->words.end(), words.begin(), words.end()))
-        return;
-    const std::size_t bytes = snapshotSize(*before);
+void replaceDocument(UndoHistory& history, FontDocument& document,
+                     std::unique_ptr<FontDocument> replacement) {
+    if (!replacement) return;
+    std::swap(document, *replacement);
+    // The replacement now holds the document replaced.
+    if (*replacement == document) return;
+    constexpr std::size_t bytes = sizeof(FontDocument);
     HistoryStep& step = newStep(history, bytes);
     step.glyph = WholeFont;
-    step.font = std::move(before);
+    step.font = std::move(replacement);
     history.snapshotBytes += bytes;
 }
 
@@ -157,16 +140,16 @@ int redoTarget(const UndoHistory& history) {
     return history.done < history.count ? stepAt(history, history.done).glyph : NoStep;
 }
 
-int undoStep(UndoHistory& history, GlyphTable& table, std::span<std::int16_t> words) {
+int undoStep(UndoHistory& history, FontDocument& document) {
     if (history.done == 0) return NoStep;
     --history.done;
-    return swapStep(stepAt(history, history.done), table, words);
+    return swapStep(stepAt(history, history.done), document);
 }
 
-int redoStep(UndoHistory& history, GlyphTable& table, std::span<std::int16_t> words) {
+int redoStep(UndoHistory& history, FontDocument& document) {
     if (history.done == history.count) return NoStep;
     ++history.done;
-    return swapStep(stepAt(history, history.done - 1), table, words);
+    return swapStep(stepAt(history, history.done - 1), document);
 }
 
 int undoCount(const UndoHistory& history) {
