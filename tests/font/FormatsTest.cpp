@@ -5,6 +5,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "FontToolSupport.h"
@@ -79,9 +81,13 @@ TEST(FormatTable, GivesTheToolsCommandsAndTheirHelp) {
     for (const Format* format : formats()) {
         EXPECT_EQ(findFormat(format->name), format);
         const std::string name(format->name);
-        for (const auto& [command, line, what] :
-             {std::tuple{"import-" + name, format->importHelp, format->sourceHelp},
-              std::tuple{"export-" + name, format->exportHelp, format->targetHelp}}) {
+        std::vector<std::tuple<std::string, std::string_view, std::string_view>> commands;
+        if (format->read != nullptr)
+            commands.emplace_back("import-" + name, format->importHelp, format->sourceHelp);
+        if (format->write != nullptr)
+            commands.emplace_back("export-" + name, format->exportHelp, format->targetHelp);
+        ASSERT_FALSE(commands.empty()) << name << " is neither read nor written";
+        for (const auto& [command, line, what] : commands) {
             EXPECT_NE(help.out.find(command), std::string::npos) << command;
             const ToolRun own = runTool({command, "--help"});
             ASSERT_EQ(own.status, 0) << command;
@@ -99,11 +105,20 @@ TEST(ManualPage, ListsEveryFormatsCommandsWhereThePageMarksThem) {
     EXPECT_EQ(page->find(".\\\" <"), std::string::npos) << "a mark is left";
     for (const Format* format : formats()) {
         const std::string name(format->name), extension(format->extension);
-        for (const std::string& line :
-             {".B fonted\\-font import\\-" + name + "\n.I IN" + extension + " OUT.FNT\n",
-              ".B fonted\\-font export\\-" + name + "\n.I IN.FNT OUT" + extension + "\n",
-              ".BI import\\-" + name + " \" IN OUT\"\n" + std::string(format->importManual),
-              ".BI export\\-" + name + " \" IN OUT\"\n" + std::string(format->exportManual)})
+        std::vector<std::string> lines;
+        if (format->read != nullptr) {
+            lines.push_back(".B fonted\\-font import\\-" + name + "\n.I IN" + extension +
+                            " OUT.FNT\n");
+            lines.push_back(".BI import\\-" + name + " \" IN OUT\"\n" +
+                            std::string(format->importManual));
+        }
+        if (format->write != nullptr) {
+            lines.push_back(".B fonted\\-font export\\-" + name + "\n.I IN.FNT OUT" + extension +
+                            "\n");
+            lines.push_back(".BI export\\-" + name + " \" IN OUT\"\n" +
+                            std::string(format->exportManual));
+        }
+        for (const std::string& line : lines)
             EXPECT_NE(page->find(line), std::string::npos) << line;
     }
     // A source without the marks is not a page of the formats.

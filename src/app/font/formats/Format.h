@@ -33,8 +33,9 @@ struct Format {
     // The outline as the format's text, under the font's name. Null when the
     // format is only read.
     std::string (*write)(const OutlineFont& font, std::string_view fontName, Notes& notes);
-    // The codes the writer holds. A glyph of another code is not drawn and
-    // has only `leftOut` as a note (none when it is empty), after its code.
+    // The codes the writer holds (unused when the format is only read). A
+    // glyph of another code is not drawn and has only `leftOut` as a note
+    // (none when it is empty), after its code.
     bool (*holds)(int code);
     std::string_view leftOut;
     // --help: the import command's line and what its input is; the export

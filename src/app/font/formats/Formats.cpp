@@ -9,12 +9,13 @@
 
 namespace fonted::font {
 
-// Each format's entry, defined in its own file.
+// The table of formats, in the order of the commands: each entry is a format
+// defined in its own file, declared and listed here.
 extern const Format HersheyFormat, SvgFontFormat, LffFormat;
 
 namespace {
 
-constexpr std::array<const Format*, 3> Table{&HersheyFormat, &SvgFontFormat, &LffFormat};
+constexpr std::array Table{&HersheyFormat, &SvgFontFormat, &LffFormat};
 
 } // namespace
 
