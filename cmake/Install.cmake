@@ -17,7 +17,7 @@ install(TARGETS ${fonted_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # gives the same bytes).
 find_program(FONTED_GZIP gzip REQUIRED)
 set(FONTED_MAN_DIR ${CMAKE_BINARY_DIR}/man)
-foreach(program fonted fonted-replay fonted-font)
+foreach(program fonted fonted-replay)
     set(page ${FONTED_MAN_DIR}/${program}.1)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/../man/${program}.1.in ${page} @ONLY)
     execute_process(COMMAND ${FONTED_GZIP} -9n -c ${page} OUTPUT_FILE ${page}.gz
@@ -29,6 +29,17 @@ foreach(program fonted fonted-replay fonted-font)
         install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     endif()
 endforeach()
+# The font tool's page lists its formats' commands from the tool's table of
+# formats, so it is made at build time, by fonted-font-manual.
+set(font_page ${FONTED_MAN_DIR}/fonted-font.1)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/../man/fonted-font.1.in ${font_page}.in @ONLY)
+add_custom_command(OUTPUT ${font_page} ${font_page}.gz
+                   COMMAND fonted-font-manual ${font_page}.in ${font_page}
+                   COMMAND ${FONTED_GZIP} -9n -k -f ${font_page}
+                   DEPENDS fonted-font-manual ${font_page}.in
+                   COMMENT "Manual page of fonted-font")
+add_custom_target(fonted-font-page ALL DEPENDS ${font_page} ${font_page}.gz)
+install(FILES ${font_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(fonted_data ${CMAKE_CURRENT_LIST_DIR}/../data)
 if(TARGET fonted)

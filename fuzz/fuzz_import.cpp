@@ -17,12 +17,11 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "app/font/FontPlacement.h"
-#include "app/font/GlyphEncoder.h"
-#include "app/font/HersheyImport.h"
-#include "app/font/SvgFontImport.h"
 #include "app/font/SvgPathData.h"
 #include "app/font/ToolFiles.h"
+#include "app/font/formats/Format.h"
+#include "app/font/outline/FontPlacement.h"
+#include "app/font/outline/GlyphEncoder.h"
 
 using namespace fonted;
 using namespace fonted::font;
@@ -110,10 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         switch (data[0] % 3) {
         case 0:
-            checkFont(readHersheyFont(text, "in.jhf", notes));
+            checkFont(findFormat("hershey")->read(text, "in.jhf", notes));
             break;
         case 1:
-            checkFont(readSvgFont(text, "in.svg", notes));
+            checkFont(findFormat("svgfont")->read(text, "in.svg", notes));
             break;
         default:
             checkPathData(text);

@@ -14,7 +14,7 @@
 #include "FuzzKeys.h"
 #include "FuzzSupport.h"
 #include "GlyphInput.h"
-#include "app/font/SvgFontExport.h"
+#include "app/font/formats/Format.h"
 #include "shell/CommandLoop.h"
 
 using namespace fonted;
@@ -166,7 +166,7 @@ void importSeeds(const std::string& out) {
     sampleGlyphs(*table);
     std::vector<std::string> notes;
     importSeed(dir, "svg-font-exported", Importer::SvgFont,
-               font::exportSvgFont(*table, "sample", notes));
+               font::exportFont(*table, *font::findFormat("svgfont"), "sample", notes));
     importSeed(dir, "path-every-command", Importer::PathData,
                "M 10 20 L 30 40 H 50 V 60 C 1 2 3 4 5 6 S 7 8 9 10 Q 11 12 13 14 T 15 16 "
                "A 5 5 0 0 1 20 20 Z m 1 1 l 2 2 h 3 v 4 c 1 1 2 2 3 3 s 1 1 2 2 q 1 1 2 2 "

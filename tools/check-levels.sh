@@ -5,7 +5,8 @@
 # document; view; editor; shell; app. The files level (record files, file
 # replacement) stands on base alone and is where the operating system's file
 # calls are. The font tool (app/font) stands on the model, the drawing level
-# and the files level.
+# and the files level; its outline library (app/font/outline) on base and the
+# glyph model alone, with no file or system header.
 #
 # With a second argument, the tests folder, the same holds for the tests: a
 # file under tests/LEVEL includes from LEVEL and the levels below it only
@@ -52,13 +53,20 @@ while IFS= read -r file; do
     while IFS= read -r included; do
         top="${included%%/*}"
         if [ "$top" = "$included" ]; then continue; fi # a header of a library
+        if [[ "$file" == app/font/outline/* ]]; then
+            if [ "$top" != base ] && [ "$top" != glyph ] && [[ "$included" != app/font/outline/* ]]; then
+                echo "levels: $file includes \"$included\", outside the outline library's own" >&2
+                failures=$((failures + 1))
+            fi
+            continue
+        fi
         if ! [[ " $levels " == *" $top "* ]]; then
             echo "levels: $file includes \"$included\", above its level" >&2
             failures=$((failures + 1))
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
     if [ "$level" = glyph ] || [ "$level" = fontfile ] || [ "$level" = document ] ||
-        [ "$level" = base ]; then
+        [ "$level" = base ] || [[ "$file" == app/font/outline/* ]]; then
         if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|dirent\.h|sys/[^>]*|windows\.h|filesystem|fstream|cstdio|stdio\.h|iostream)>' "$file" >&2; then
             echo "levels: $file includes an operating-system header" >&2
             failures=$((failures + 1))

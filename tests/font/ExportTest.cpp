@@ -7,8 +7,8 @@
 #include <map>
 
 #include "FontToolSupport.h"
-#include "app/font/CharacterCodes.h"
 #include "app/font/ToolFiles.h"
+#include "app/font/outline/CharacterCodes.h"
 #include "support/CaseNames.h"
 
 namespace fonted::font::testing {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FontToolSupport.h"
-#include "app/font/GlyphEncoder.h"
+#include "app/font/outline/GlyphEncoder.h"
 #include "support/CaseNames.h"
 
 namespace fonted::font::testing {

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "FontToolSupport.h"
-#include "app/font/GlyphDrawing.h"
-#include "app/font/Polylines.h"
+#include "app/font/outline/GlyphDrawing.h"
+#include "app/font/outline/Polylines.h"
 
 namespace fonted::font::testing {
 namespace {

@@ -34,8 +34,7 @@ TEST_F(ImportSet, EveryHersheyFontImportsAndTheEditorTakesEveryGlyph) {
 TEST_F(ImportSet, EverySvgFontOfTheTestSetImportsAndTheEditorTakesEveryGlyph) {
     const std::vector<fs::path> fonts = filesIn(SvgFonts, ".svg");
     if (fonts.empty())
-        GTEST_SKIP() << "no SVG fonts in " << SvgFonts
-                     << " (make svg-fonts fetches them)";
+        GTEST_SKIP() << "no SVG fonts in " << SvgFonts << " (make svg-fonts fetches them)";
     for (const fs::path& font : fonts) {
         const std::vector<int> codes = importAndCheck(dir, "import-svgfont", font);
         // Every printable ASCII character, and letters of code page 437.

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "FontToolSupport.h"
-#include "app/font/CharacterCodes.h"
-#include "app/font/GlyphDrawing.h"
+#include "app/font/outline/CharacterCodes.h"
+#include "app/font/outline/GlyphDrawing.h"
 #include "support/CaseNames.h"
 
 namespace fonted::font::testing {

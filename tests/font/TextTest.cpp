@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "FontToolSupport.h"
-#include "app/font/CharacterCodes.h"
 #include "app/font/SvgPathData.h"
 #include "app/font/TextSetting.h"
+#include "app/font/outline/CharacterCodes.h"
 #include "base/Utf8.h"
 #include "support/CaseNames.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/font/CharacterCodes.h"
 #include "app/font/XmlText.h"
+#include "app/font/outline/CharacterCodes.h"
 #include "base/Utf8.h"
 #include "glyph/GlyphCode.h"
 #include "glyph/GlyphDecoding.h"

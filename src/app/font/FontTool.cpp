@@ -10,16 +10,11 @@
 #include <CLI/CLI.hpp>
 
 #include "app/font/FontInfo.h"
-#include "app/font/FontPlacement.h"
-#include "app/font/HersheyExport.h"
-#include "app/font/HersheyImport.h"
-#include "app/font/LffExport.h"
-#include "app/font/LffImport.h"
 #include "app/font/Specimen.h"
-#include "app/font/SvgFontExport.h"
-#include "app/font/SvgFontImport.h"
 #include "app/font/TextSetting.h"
 #include "app/font/ToolFiles.h"
+#include "app/font/formats/Format.h"
+#include "app/font/outline/FontPlacement.h"
 #include "fontfile/FontHeader.h"
 
 namespace fonted::font {
@@ -77,19 +72,9 @@ class Session {
         out_ << arguments.output << ": " << glyphs << " glyphs, " << bytes << " glyph bytes\n";
     }
 
-    void importHershey(const Arguments& arguments) {
+    void importFile(const Format& format, const Arguments& arguments) {
         const std::string text = readInputFile(arguments.input);
-        importFont(readHersheyFont(text, arguments.input, notes_), arguments);
-    }
-
-    void importSvgFont(const Arguments& arguments) {
-        const std::string text = readInputFile(arguments.input);
-        importFont(readSvgFont(text, arguments.input, notes_), arguments);
-    }
-
-    void importLff(const Arguments& arguments) {
-        const std::string text = readInputFile(arguments.input);
-        importFont(readLffFont(text, arguments.input, notes_), arguments);
+        importFont(format.read(text, arguments.input, notes_), arguments);
     }
 
     Font readFont(const Arguments& arguments, bool needGlyphs) {
@@ -104,23 +89,11 @@ class Session {
         return font;
     }
 
-    void exportSvgFontFile(const Arguments& arguments) {
+    void exportFile(const Format& format, const Arguments& arguments) {
         const Font font = readFont(arguments, true);
         std::string name = font.header->name();
         if (name.empty()) name = baseName(arguments.input);
-        writeOutputFile(arguments.output, exportSvgFont(*font.table, name, notes_), notes_);
-    }
-
-    void exportLffFile(const Arguments& arguments) {
-        const Font font = readFont(arguments, true);
-        std::string name = font.header->name();
-        if (name.empty()) name = baseName(arguments.input);
-        writeOutputFile(arguments.output, exportLffFont(*font.table, name, notes_), notes_);
-    }
-
-    void exportHersheyFile(const Arguments& arguments) {
-        const Font font = readFont(arguments, true);
-        writeOutputFile(arguments.output, exportHersheyFont(*font.table, notes_), notes_);
+        writeOutputFile(arguments.output, exportFont(*font.table, format, name, notes_), notes_);
     }
 
     void specimen(const Arguments& arguments) {
@@ -183,41 +156,29 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
             ->type_name("NAME");
     };
 
-    CLI::App* hershey = app.add_subcommand(
-        "import-hershey", "Convert a Hershey font (.jhf) into a font file: codes 32 to 126 from "
-                          "its first 95 glyphs");
-    input(hershey, "Hershey font, .jhf text");
-    output(hershey, "Font file to write");
-    nameOption(hershey);
-
-    CLI::App* svgFont = app.add_subcommand(
-        "import-svgfont", "Convert an SVG font into a font file: codes 32 to 126 and, from the "
-                          "characters code page 437 puts there, 127 to 155");
-    input(svgFont, "SVG font (<font> with <glyph unicode horiz-adv-x d>)");
-    output(svgFont, "Font file to write");
-    nameOption(svgFont);
-
-    CLI::App* lff = app.add_subcommand(
-        "import-lff", "Convert a single-line CAD font (.lff) into a font file: codes 32 to 126 "
-                      "and, from the characters code page 437 puts there, 128 to 155");
-    input(lff, "CAD font, .lff text");
-    output(lff, "Font file to write");
-    nameOption(lff);
-
-    CLI::App* exporter = app.add_subcommand(
-        "export-svgfont", "Write a font file as an SVG font of open paths (units-per-em 128)");
-    input(exporter, "Font file");
-    output(exporter, "SVG font to write");
-
-    CLI::App* lffExporter = app.add_subcommand(
-        "export-lff", "Write a font file as a single-line CAD font (.lff) of polylines");
-    input(lffExporter, "Font file");
-    output(lffExporter, ".lff font to write");
-
-    CLI::App* hersheyExporter = app.add_subcommand(
-        "export-hershey", "Write a font file's codes 32 to 126 as a Hershey font (.jhf)");
-    input(hersheyExporter, "Font file");
-    output(hersheyExporter, ".jhf font to write");
+    // Each format's commands, from the table: every import, then every export.
+    struct FormatCommand {
+        const Format* format;
+        CLI::App* command;
+    };
+    std::vector<FormatCommand> imports, exports;
+    for (const Format* format : formats()) {
+        if (format->read == nullptr) continue;
+        CLI::App* command = app.add_subcommand("import-" + std::string(format->name),
+                                               std::string(format->importHelp));
+        input(command, std::string(format->sourceHelp).c_str());
+        output(command, "Font file to write");
+        nameOption(command);
+        imports.push_back({format, command});
+    }
+    for (const Format* format : formats()) {
+        if (format->write == nullptr) continue;
+        CLI::App* command = app.add_subcommand("export-" + std::string(format->name),
+                                               std::string(format->exportHelp));
+        input(command, "Font file");
+        output(command, std::string(format->targetHelp).c_str());
+        exports.push_back({format, command});
+    }
 
     CLI::App* specimen = app.add_subcommand(
         "specimen", "Draw every glyph of a font file, as the editor draws it, into a PNG");
@@ -273,8 +234,8 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
     if (text->parsed() && !size.empty())
         parseLength(size, arguments.layout.emSize, arguments.layout.unit);
-    for (CLI::App* command : {hershey, svgFont, lff})
-        if (command->parsed() && command->count("--name") > 0) {
+    for (const FormatCommand& import : imports)
+        if (import.command->parsed() && import.command->count("--name") > 0) {
             arguments.nameGiven = true;
             if (!validName(arguments.name)) {
                 err << ToolName
@@ -287,12 +248,10 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     int status = ExitSuccess;
     try {
         if (!info->parsed()) refuseOutputOverInput(arguments.input, arguments.output);
-        if (hershey->parsed()) session.importHershey(arguments);
-        if (svgFont->parsed()) session.importSvgFont(arguments);
-        if (lff->parsed()) session.importLff(arguments);
-        if (exporter->parsed()) session.exportSvgFontFile(arguments);
-        if (lffExporter->parsed()) session.exportLffFile(arguments);
-        if (hersheyExporter->parsed()) session.exportHersheyFile(arguments);
+        for (const FormatCommand& import : imports)
+            if (import.command->parsed()) session.importFile(*import.format, arguments);
+        for (const FormatCommand& exporter : exports)
+            if (exporter.command->parsed()) session.exportFile(*exporter.format, arguments);
         if (specimen->parsed()) session.specimen(arguments);
         if (text->parsed()) session.setText(arguments);
         if (info->parsed()) session.info(arguments);

@@ -6,13 +6,16 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include <cairo.h>
 
 #include "app/common/PngImage.h"
-#include "app/font/GlyphDrawing.h"
-#include "app/font/GridEm.h"
 #include "app/font/ToolFiles.h"
+#include "app/font/outline/GlyphDrawing.h"
+#include "app/font/outline/GridEm.h"
+#include "app/font/outline/TextLayout.h"
 #include "console/Console.h"
 #include "console/Palette.h"
 #include "glyph/GlyphDecoding.h"
@@ -39,34 +42,36 @@ constexpr double LineStart = SpecimenMargin + SpecimenTextEm / 2;
 constexpr double TextEnd = SpecimenTextEm / 2;
 
 // The lines of text that draw something, as strokes in pixels below `top`;
-// the rightmost pixel they reach in `right`.
+// the rightmost pixel they reach in `right`. Each line is laid out alone, so
+// that a line that draws nothing takes no room.
 std::vector<OutlinePiece> setText(const GlyphTable& table, double top, int& lines, double& right) {
+    const OutlineFont font = drawFont(table);
     std::vector<OutlinePiece> text;
     lines = 0;
     right = 0;
-    for (const char* line : SpecimenText) {
+    for (const char* characters : SpecimenText) {
+        const std::string_view ascii(characters);
+        const std::u32string line(ascii.begin(), ascii.end());
+        const TextLine laid = layOutText(line, glyphsByCode(font), 0, 0).lines.front();
         const double baseline = top + FirstBaseline + lines * SpecimenLinePitch;
-        double pen = LineStart, reach = 0;
+        double reach = 0;
         std::vector<OutlinePiece> pieces;
         bool draws = false;
-        for (const char* c = line; *c != '\0'; ++c) {
-            const GlyphRecord& record = table[static_cast<std::size_t>(*c - FirstCode)];
-            if (record[0] <= 0) continue;
-            const GlyphDrawing drawing = glyphDrawing(record);
-            for (OutlinePiece piece : drawing.pieces) {
+        for (const PlacedGlyph& placed : laid.glyphs) {
+            const double pen = LineStart + placed.x * PixelsPerGridUnit;
+            for (OutlinePiece piece : placed.glyph->pieces) {
                 for (OutlinePoint& p : piece.points) {
-                    p = {pen + (p.x - OriginColumn) * PixelsPerGridUnit,
-                         baseline + (p.y - BaselineRow) * PixelsPerGridUnit};
+                    p = {pen + (p.x - font.origin) * PixelsPerGridUnit,
+                         baseline + (p.y - font.baseline) * PixelsPerGridUnit};
                     if (piece.kind != PieceKind::Move) reach = std::max(reach, p.x);
                 }
                 pieces.push_back(std::move(piece));
             }
-            draws = draws || drawsStrokes(drawing);
-            pen += std::clamp<int>(record[1], 0, 255) * PixelsPerGridUnit;
+            draws = draws || drawsStrokes(placed.glyph->pieces);
         }
         if (!draws) continue;
         ++lines;
-        right = std::max({right, pen, reach});
+        right = std::max({right, LineStart + laid.end * PixelsPerGridUnit, reach});
         text.insert(text.end(), pieces.begin(), pieces.end());
     }
     return text;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/font/Outline.h"
+#include "app/font/outline/Outline.h"
 #include "glyph/GlyphTable.h"
 
 namespace fonted::font {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/font/Outline.h"
+#include "app/font/outline/Outline.h"
 
 namespace fonted::font {
 

@@ -5,11 +5,12 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/font/CharacterCodes.h"
-#include "app/font/GlyphDrawing.h"
-#include "app/font/GridEm.h"
 #include "app/font/SvgPathData.h"
 #include "app/font/ToolFiles.h"
+#include "app/font/outline/CharacterCodes.h"
+#include "app/font/outline/GlyphDrawing.h"
+#include "app/font/outline/GridEm.h"
+#include "app/font/outline/TextLayout.h"
 #include "base/Utf8.h"
 
 namespace fonted::font {
@@ -59,66 +60,44 @@ std::string setTextSvg(const GlyphTable& table, std::string_view text, const Tex
     std::u32string characters;
     if (!decodeUtf8(text, characters)) throw ToolError("the text is not valid UTF-8");
 
-    const double lineHeight = layout.lineHeight * GridUnitsPerEm;
-    const double spacing = layout.spacing * GridUnitsPerEm;
+    const OutlineFont font = drawFont(table);
+    const LaidText laid =
+        layOutText(characters, glyphsByCode(font), layout.lineHeight * GridUnitsPerEm,
+                   layout.spacing * GridUnitsPerEm);
+    for (char32_t character : laid.missing)
+        notes.push_back("no glyph for " + characterName(character) + "; left out");
     // Strokes are drawn with round ends: they reach half their width beyond
     // their points.
     const double reach = TextStrokeWidth / 2 + TextMargin;
 
     std::string paths;
     Box box;
-    double penX = 0, baseline = 0;
-    bool lineStart = true;
-    auto closeLine = [&] {
-        box.add(0, baseline - TextAscent * GridUnitsPerEm);
-        box.add(penX, baseline + TextDescent * GridUnitsPerEm);
-    };
-    for (char32_t character : characters) {
-        if (character == '\n') {
-            closeLine();
-            penX = 0;
-            baseline += lineHeight;
-            lineStart = true;
-            continue;
-        }
-        const int code = codeForCharacter(character);
-        const GlyphRecord* record =
-            code >= 0 ? &table[static_cast<std::size_t>(code - FirstCode)] : nullptr;
-        if (record == nullptr || (*record)[0] <= 0) {
-            notes.push_back("no glyph for " + characterName(character) + "; left out");
-            continue;
-        }
-        if (!lineStart) penX += spacing;
-        lineStart = false;
-        const GlyphDrawing drawing = glyphDrawing(*record);
-        PathPlacement placement;
-        placement.dx = penX - OriginColumn;
-        placement.dy = baseline - BaselineRow;
-        if (drawsStrokes(drawing)) {
+    for (const TextLine& line : laid.lines) {
+        for (const PlacedGlyph& placed : line.glyphs) {
+            const std::vector<OutlinePiece>& pieces = placed.glyph->pieces;
+            if (!drawsStrokes(pieces)) continue;
+            PathPlacement placement;
+            placement.dx = placed.x - font.origin;
+            placement.dy = line.baseline - font.baseline;
             paths += "<path d=\"";
-            appendPathData(paths, drawing.pieces, placement);
+            appendPathData(paths, pieces, placement);
             paths += "\"/>\n";
-            // A curve lies within its control points: the box holds them all.
-            for (const OutlinePiece& piece : drawing.pieces) {
-                if (piece.kind == PieceKind::Move) continue;
-                for (const OutlinePoint& point : piece.points) {
-                    box.add(point.x + placement.dx - reach, point.y + placement.dy - reach);
-                    box.add(point.x + placement.dx + reach, point.y + placement.dy + reach);
-                }
-            }
-            // The point a stroke starts from.
-            for (std::size_t i = 0; i + 1 < drawing.pieces.size(); ++i) {
-                if (drawing.pieces[i].kind != PieceKind::Move ||
-                    drawing.pieces[i + 1].kind == PieceKind::Move)
-                    continue;
-                const OutlinePoint& point = drawing.pieces[i].points.front();
+            auto reachOf = [&](const OutlinePoint& point) {
                 box.add(point.x + placement.dx - reach, point.y + placement.dy - reach);
                 box.add(point.x + placement.dx + reach, point.y + placement.dy + reach);
-            }
+            };
+            // A curve lies within its control points: the box holds them all.
+            for (const OutlinePiece& piece : pieces)
+                if (piece.kind != PieceKind::Move)
+                    for (const OutlinePoint& point : piece.points) reachOf(point);
+            // The point a stroke starts from.
+            for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+                if (pieces[i].kind == PieceKind::Move && pieces[i + 1].kind != PieceKind::Move)
+                    reachOf(pieces[i].points.front());
         }
-        penX += std::clamp<int>((*record)[1], 0, 255);
+        box.add(0, line.baseline - TextAscent * GridUnitsPerEm);
+        box.add(line.end, line.baseline + TextDescent * GridUnitsPerEm);
     }
-    closeLine();
 
     const double left = std::floor(box.left), top = std::floor(box.top);
     const double width = std::max(std::ceil(box.right) - left, 1.0);

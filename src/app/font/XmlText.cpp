@@ -1,6 +1,6 @@
 #include "app/font/XmlText.h"
 
-#include "app/font/CharacterCodes.h"
+#include "app/font/outline/CharacterCodes.h"
 #include "base/CodePage437.h"
 #include "base/Utf8.h"
 

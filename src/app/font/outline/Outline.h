@@ -1,11 +1,13 @@
 #pragma once
-// A font as strokes in its own units, before it is placed on the grid: what
-// the importers read and the glyph encoder writes glyph code from. Each glyph
+// A font as strokes in its own units: what the importers read and the glyph
+// encoder writes glyph code from once it is placed on the grid, and what a
+// font file's glyph code draws, which the exporters write out. Each glyph
 // is a list of pieces in drawing order; a piece is one command of the source
 // (a pen-up move, a run of straight lines, a run of cubic segments), so that
 // a source written command for command can be encoded command for command.
 //
-// Coordinates grow to the right and downwards; x = 0 is the glyph's origin.
+// Coordinates grow to the right and downwards; x = `origin` is each glyph's
+// origin.
 #include <array>
 #include <vector>
 
@@ -48,6 +50,9 @@ struct OutlineFont {
     double baseline = 0;
     double emTop = -800;
     double emBottom = 200;
+    // The x of every glyph's origin: 0 for a source read in, the grid's
+    // origin column for a font drawn from glyph code (GlyphDrawing.h).
+    double origin = 0;
     // Advances taken from the drawing, for formats that give glyphs no
     // advance of their own: each glyph that draws something gets its
     // rightmost point as drawn on the grid plus the letter spacing (rounded

@@ -1,6 +1,8 @@
-#include "app/font/GlyphDrawing.h"
+#include "app/font/outline/GlyphDrawing.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "glyph/GlyphCode.h"
 #include "glyph/GlyphDecoding.h"
@@ -42,10 +44,35 @@ GlyphDrawing glyphDrawing(const GlyphRecord& record) {
     return drawing;
 }
 
-bool drawsStrokes(const GlyphDrawing& drawing) {
-    for (const OutlinePiece& piece : drawing.pieces)
+bool drawsStrokes(const std::vector<OutlinePiece>& pieces) {
+    for (const OutlinePiece& piece : pieces)
         if (piece.kind != PieceKind::Move) return true;
     return false;
+}
+
+OutlineFont gridOutline() {
+    OutlineFont font;
+    font.unitsPerEm = GridUnitsPerEm;
+    font.baseline = BaselineRow;
+    font.emTop = 0;
+    font.emBottom = GridLast;
+    font.origin = OriginColumn;
+    return font;
+}
+
+bool drawGlyph(const GlyphRecord& record, OutlineGlyph& glyph) {
+    GlyphDrawing drawing = glyphDrawing(record);
+    glyph.present = true;
+    glyph.advance = std::clamp<int>(record[1], 0, GridLast);
+    glyph.pieces = std::move(drawing.pieces);
+    return drawing.complete;
+}
+
+OutlineFont drawFont(const GlyphTable& table) {
+    OutlineFont font = gridOutline();
+    for (std::size_t k = 0; k < FileGlyphCount; ++k)
+        if (table[k][0] > 0) drawGlyph(table[k], font.glyphs[k]);
+    return font;
 }
 
 } // namespace fonted::font

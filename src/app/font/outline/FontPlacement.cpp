@@ -1,24 +1,37 @@
-#include "app/font/FontPlacement.h"
+#include "app/font/outline/FontPlacement.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string_view>
 #include <utility>
 
-#include "app/font/CharacterCodes.h"
-#include "app/font/GlyphDrawing.h"
-#include "app/font/GlyphEncoder.h"
-#include "app/font/Polylines.h"
-#include "app/font/StrokeClipping.h"
+#include "app/font/outline/CharacterCodes.h"
+#include "app/font/outline/GlyphDrawing.h"
+#include "app/font/outline/GlyphEncoder.h"
+#include "app/font/outline/Polylines.h"
+#include "app/font/outline/StrokeClipping.h"
 
 namespace fonted::font {
 
 namespace {
 
-std::string ems(double gridUnits) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f em", gridUnits / GridUnitsPerEm);
+// A number with two decimals between two texts, as the notes give it: at
+// most `limit` characters.
+std::string twoDecimals(std::string_view before, double value, std::string_view after,
+                        std::size_t limit) {
+    char digits[512]; // the longest double in fixed notation, with room to spare
+    const char* end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr;
+    std::string text(before);
+    text.append(digits, static_cast<std::size_t>(end - digits));
+    text += after;
+    if (text.size() > limit) text.resize(limit);
     return text;
+}
+
+std::string ems(double gridUnits) {
+    return twoDecimals("", gridUnits / GridUnitsPerEm, " em", 31);
 }
 
 std::string strokes(int count) {
@@ -30,9 +43,7 @@ std::string describeSimplification(const EncodedGlyph& glyph) {
                        std::to_string(glyph.bytes.size()) + " bytes";
     if (glyph.curvesFlattened) line += ", curves flattened";
     if (glyph.strokesDropped > 0) line += ", " + strokes(glyph.strokesDropped) + " left out";
-    char error[64];
-    std::snprintf(error, sizeof error, ", error %.2f grid units", glyph.error);
-    return line + error;
+    return line + twoDecimals(", error ", glyph.error, " grid units", 63);
 }
 
 // How closely the rightmost point of a curve is found, in grid units.
@@ -59,6 +70,7 @@ FontPlacement placeFont(const OutlineFont& font) {
     FontPlacement placement;
     placement.scale = font.unitsPerEm > 0 ? GridUnitsPerEm / font.unitsPerEm : 1;
     placement.baseline = font.baseline;
+    placement.origin = font.origin;
     return placement;
 }
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/font/Outline.h"
+#include "app/font/outline/Outline.h"
 #include "glyph/GlyphTable.h"
 
 namespace fonted::font {

@@ -1,21 +1,41 @@
-#include "app/font/SvgFontImport.h"
-
+// SVG fonts: a <font> (its horiz-adv-x the default advance), its <font-face>
+// (units-per-em the em, 1000 when not given; ascent and descent the em box
+// every glyph shares, 0.8 and 0.2 em when not given) and its <glyph>
+// elements (unicode, horiz-adv-x, d). The glyphs for the codes 32 to 155 are
+// those of the characters ASCII and code page 437 put there; the first glyph
+// of a character wins, and glyphs of several characters are left out.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
-#include "app/font/CharacterCodes.h"
-#include "app/font/SvgFontFormat.h"
 #include "app/font/SvgPathData.h"
 #include "app/font/ToolFiles.h"
+#include "app/font/XmlText.h"
+#include "app/font/formats/Format.h"
+#include "app/font/outline/CharacterCodes.h"
+#include "app/font/outline/GlyphDrawing.h"
+#include "app/font/outline/GridEm.h"
 #include "base/Utf8.h"
 
 namespace fonted::font {
 
 namespace {
+
+// What the exported SVG fonts carry besides plain SVG: a mark on the <font>
+// element, in a namespace of this tool, saying that each path command of a
+// glyph is one command of its glyph code. Importing such a font turns each
+// command back into exactly that command.
+constexpr const char* FontNamespace = "urn:fonted:font";
+constexpr const char* FontNamespacePrefix = "fonted";
+constexpr const char* CommandsAttribute = "commands"; // local name
+constexpr const char* GlyphCodeCommands = "glyph-code";
 
 constexpr double DefaultUnitsPerEm = 1000;
 constexpr double DefaultAscent = 0.8; // of an em
@@ -97,8 +117,10 @@ class Reader {
     const std::string& fileName_;
 };
 
-} // namespace
-
+// Reading. The font in its own units with y turned downwards (SVG fonts grow upwards
+// from the baseline). Throws ToolError on XML that is not well formed, a
+// document without a <font>, path data or numbers that cannot be read, and a
+// font with no glyph for any of the codes.
 OutlineFont readSvgFont(std::string_view text, const std::string& fileName,
                         std::vector<std::string>& notes) {
     Reader reader(fileName);
@@ -164,5 +186,127 @@ OutlineFont readSvgFont(std::string_view text, const std::string& fileName,
                         " outside the codes 32 to 155 not imported");
     return font;
 }
+
+// Grid units per em of an exported font, and where its em box lies: the
+// grid's own (GridEm.h), the baseline at y = 0 and the origin at x = 0.
+constexpr int ExportUnitsPerEm = GridUnitsPerEm;
+constexpr int ExportAscent = BaselineRow;
+constexpr int ExportDescent = GridLast - BaselineRow;
+
+// An XML name for the font's id: letters, digits, '-', '_' and '.', not
+// starting with a digit, '-' or '.'.
+std::string fontId(std::string_view name) {
+    std::string id;
+    for (char c : name) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (letter || (other && !id.empty()))
+            id += c;
+        else if (!id.empty())
+            id += '_';
+    }
+    return id.empty() ? "font" : id;
+}
+
+// Writing. A font file's outline as an SVG font of open paths for
+// single-line text tools: one
+// <glyph> for every code that has bytes, its path the moves, polylines and
+// cubic curves the editor draws, its advance the width byte; a glyph that
+// draws nothing (the space) has no path at all. The em is the grid's
+// (GridEm.h): units-per-em 128, the origin at x = 0 and the baseline at
+// y = 0, that is grid column 64 and grid row 176, with ascent and descent so
+// that grid rows 0 to 255 lie between them. Read back by the importer, such
+// a font lands on the grid where it came from, command for command.
+std::string writeSvgFont(const OutlineFont& font, std::string_view fontName, Notes&) {
+    const int defaultAdvance =
+        font.glyphs[0].present ? static_cast<int>(font.glyphs[0].advance) : ExportUnitsPerEm / 2;
+    const std::string name = xmlAttribute(fontName);
+
+    std::string out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:";
+    out += FontNamespacePrefix;
+    out += "=\"";
+    out += FontNamespace;
+    out += "\" version=\"1.1\">\n<defs>\n";
+    out += "<font id=\"" + fontId(fontName) + "\" horiz-adv-x=\"" + std::to_string(defaultAdvance) +
+           "\" " + FontNamespacePrefix + ":" + CommandsAttribute + "=\"" + GlyphCodeCommands +
+           "\">\n";
+    out += "<font-face font-family=\"" + name + "\" units-per-em=\"" +
+           std::to_string(ExportUnitsPerEm) + "\" ascent=\"" + std::to_string(ExportAscent) +
+           "\" descent=\"" + svgNumber(-ExportDescent) + "\"/>\n";
+    out += "<missing-glyph horiz-adv-x=\"" + std::to_string(defaultAdvance) + "\"/>\n";
+
+    PathPlacement placement;
+    placement.dx = -font.origin;
+    placement.flip = true;
+    placement.flipAbout = font.baseline;
+    for (int k = 0; k < FileGlyphCount; ++k) {
+        const OutlineGlyph& glyph = font.glyphs[static_cast<std::size_t>(k)];
+        if (!glyph.present) continue;
+        const int code = k + FirstCode;
+        out += "<glyph unicode=\"";
+        out += xmlCharacter(characterForCode(code));
+        out += "\" horiz-adv-x=\"";
+        appendSvgNumber(out, glyph.advance);
+        out += '"';
+        // A glyph that draws nothing (the space) has only its advance.
+        if (drawsStrokes(glyph.pieces)) {
+            out += " d=\"";
+            appendPathData(out, glyph.pieces, placement);
+            out += '"';
+        }
+        out += "/>\n";
+    }
+    out += "</font>\n</defs>\n</svg>\n";
+    return out;
+}
+
+} // namespace
+
+extern const Format SvgFontFormat;
+const Format SvgFontFormat{
+    .name = "svgfont",
+    .extension = ".svg",
+    .read = readSvgFont,
+    .write = writeSvgFont,
+    .holds = [](int) { return true; },
+    .leftOut = "",
+    .importHelp = "Convert an SVG font into a font file: codes 32 to 126 and, from the characters "
+                  "code page 437 puts there, 127 to 155",
+    .sourceHelp = "SVG font (<font> with <glyph unicode horiz-adv-x d>)",
+    .exportHelp = "Write a font file as an SVG font of open paths (units-per-em 128)",
+    .targetHelp = "SVG font to write",
+    .importManual = R"troff(Convert the SVG font
+.I IN
+(a
+.B <font>
+of
+.B <glyph>
+elements with
+.BR unicode ,
+.B horiz\-adv\-x
+and
+.BR d )
+into the font file
+.IR OUT :
+codes 32 to 126, and 127 to 155 from the characters code page 437 puts
+there.
+When a character has more than one glyph the first wins.
+Path data may use the commands M L H V C S Q T A Z, absolute and relative:
+quadratic curves become the exact cubics, arcs cubics within half a grid
+unit, Z a line back to the start.
+)troff",
+    .exportManual = R"troff(Write the font file
+.I IN
+as the SVG font
+.IR OUT :
+units\-per\-em 128, the origin at x = 0 and the baseline at y = 0 (see
+.BR "SIZES AND PLACES" ),
+and open paths of moves, lines and cubics, command for command; a glyph that
+draws nothing has its advance and no path.
+Importing it gives back the same glyph code.
+)troff",
+};
 
 } // namespace fonted::font

@@ -6,11 +6,19 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/font/Outline.h"
+#include "app/font/outline/Outline.h"
 
 namespace fonted::font {
 
 using Polyline = std::vector<OutlinePoint>;
+
+// The point of the cubic p0..p3 at t.
+inline OutlinePoint cubicAt(const OutlinePoint& p0, const OutlinePoint& p1, const OutlinePoint& p2,
+                            const OutlinePoint& p3, double t) {
+    const double u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
+}
 
 // Chords of n equal steps stay within 3/4 M / n^2 of a cubic, M being the
 // larger second difference of its four points: the fewest steps that keep
@@ -49,13 +57,8 @@ void walkPolylines(const std::vector<OutlinePiece>& pieces, double tolerance, St
                 const OutlinePoint p0 = pen, &p1 = piece.points[i], &p2 = piece.points[i + 1],
                                    &p3 = piece.points[i + 2];
                 const int n = chordsFor(p0, p1, p2, p3, tolerance);
-                for (int k = 1; k <= n; ++k) {
-                    const double t = static_cast<double>(k) / n, u = 1 - t;
-                    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-                    to(k == n ? p3
-                              : OutlinePoint{a * p0.x + b * p1.x + c * p2.x + d * p3.x,
-                                             a * p0.y + b * p1.y + c * p2.y + d * p3.y});
-                }
+                for (int k = 1; k <= n; ++k)
+                    to(k == n ? p3 : cubicAt(p0, p1, p2, p3, static_cast<double>(k) / n));
             }
             break;
         }

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/font/GridEm.h"
-#include "app/font/Outline.h"
+#include "app/font/outline/GridEm.h"
+#include "app/font/outline/Outline.h"
 #include "glyph/GlyphTable.h"
 
 namespace fonted::font {
@@ -23,12 +23,13 @@ namespace fonted::font {
 struct FontPlacement {
     double scale = 1;    // grid units per source unit
     double baseline = 0; // source y that lands on BaselineRow
+    double origin = 0;   // source x that lands on OriginColumn
 };
 
 FontPlacement placeFont(const OutlineFont& font);
 
 inline OutlinePoint onGrid(const FontPlacement& placement, OutlinePoint point) {
-    return {OriginColumn + point.x * placement.scale,
+    return {OriginColumn + (point.x - placement.origin) * placement.scale,
             BaselineRow + (point.y - placement.baseline) * placement.scale};
 }
 

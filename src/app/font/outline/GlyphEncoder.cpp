@@ -1,10 +1,11 @@
-#include "app/font/GlyphEncoder.h"
+#include "app/font/outline/GlyphEncoder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <queue>
 #include <utility>
 
+#include "app/font/outline/Polylines.h"
 #include "glyph/GlyphCode.h"
 #include "glyph/GlyphDecoding.h"
 
@@ -451,13 +452,6 @@ class Thinning {
             Candidate{spanError(stretch, stretch.previous[i], stretch.next[i]), k, i, version});
     }
 };
-
-OutlinePoint cubicAt(const OutlinePoint& p0, const OutlinePoint& p1, const OutlinePoint& p2,
-                     const OutlinePoint& p3, double t) {
-    const double u = 1 - t;
-    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
-}
 
 // Every curve segment as straight pieces close to the curve: the chords of n
 // equal steps stay within 3/4 M / n^2 of a cubic, M being the larger second

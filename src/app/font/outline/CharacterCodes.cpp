@@ -1,7 +1,9 @@
-#include "app/font/CharacterCodes.h"
+#include "app/font/outline/CharacterCodes.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 #include "base/CodePage437.h"
 #include "base/Utf8.h"
@@ -18,9 +20,14 @@ char32_t characterForCode(int code) {
 }
 
 std::string characterName(char32_t character) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
-    return text;
+    char digits[8];
+    const char* end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(character), 16).ptr;
+    std::string name = "U+";
+    name.append(4 - std::min<std::ptrdiff_t>(end - digits, 4), '0');
+    for (const char* c = digits; c != end; ++c)
+        name += static_cast<char>(*c >= 'a' ? *c - 'a' + 'A' : *c);
+    return name;
 }
 
 std::string codeName(int code) {

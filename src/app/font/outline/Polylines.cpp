@@ -1,4 +1,4 @@
-#include "app/font/Polylines.h"
+#include "app/font/outline/Polylines.h"
 
 #include <algorithm>
 #include <cmath>

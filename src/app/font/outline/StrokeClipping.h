@@ -9,7 +9,7 @@
 // rounding allows) comes back as it was, piece for piece.
 #include <vector>
 
-#include "app/font/Outline.h"
+#include "app/font/outline/Outline.h"
 
 namespace fonted::font {
 

@@ -1,9 +1,10 @@
-#include "app/font/StrokeClipping.h"
+#include "app/font/outline/StrokeClipping.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/font/GridEm.h"
+#include "app/font/outline/GridEm.h"
+#include "app/font/outline/Polylines.h"
 
 namespace fonted::font {
 
@@ -54,13 +55,6 @@ std::vector<Stroke> strokesOf(const std::vector<OutlinePiece>& pieces) {
 
 OutlinePoint lerp(const OutlinePoint& a, const OutlinePoint& b, double t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-}
-
-OutlinePoint cubicAt(const OutlinePoint& p0, const OutlinePoint& p1, const OutlinePoint& p2,
-                     const OutlinePoint& p3, double t) {
-    const double u = 1 - t;
-    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
 }
 
 // The part of the segment a..b inside the grid as parameters t0 <= t1;

@@ -1,21 +1,44 @@
-#include "app/font/LffImport.h"
-
+// Single-line CAD fonts in the .lff text format. A header of "# Key: value"
+// lines (LetterSpacing and WordSpacing among them), then the glyphs, each
+// under a "[XXXX]" (or "[#XXXX]") line giving its Unicode value in hex and,
+// after it, the character itself. Every following line is one polyline,
+// vertices "x,y" separated by ';' (y grows upwards from the baseline; a
+// vertex "x,y,A<bulge>" is reached by an arc from the one before, its bulge
+// the tangent of a quarter of the angle it turns through, positive
+// anticlockwise), or "C<hex>", which draws the glyph of that Unicode value
+// in place. Capital letters are 9 units high.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <numbers>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
-#include "app/font/CharacterCodes.h"
-#include "app/font/GridEm.h"
 #include "app/font/SvgPathData.h"
 #include "app/font/ToolFiles.h"
+#include "app/font/formats/Format.h"
+#include "app/font/outline/CharacterCodes.h"
+#include "app/font/outline/GlyphDrawing.h"
+#include "app/font/outline/GridEm.h"
+#include "app/font/outline/Polylines.h"
+#include "base/Utf8.h"
 
 namespace fonted::font {
 
 namespace {
+
+// The measures of an .lff font: 12 units to the em (capitals 0.75 em high),
+// and the em box from 3 units below the baseline to 9 above it.
+constexpr int LffUnitsPerEm = 12;
+constexpr int LffEmTop = -9; // y downwards, as in an OutlineFont
+constexpr int LffEmBottom = 3;
+// Coordinates beyond this size, in units, make a line malformed.
+constexpr double LffCoordinateLimit = 1e6;
 
 constexpr double DefaultLetterSpacing = 3;
 constexpr double DefaultWordSpacing = 6.75;
@@ -531,11 +554,236 @@ class LffReader {
     }
 };
 
-} // namespace
-
+// Reading. The font in its units, y turned downwards, for the codes 32 to 126 and 128
+// to 155 (the characters of ASCII and code page 437). Polylines stay
+// polylines, arcs become cubic curves within a tenth of a grid unit and
+// references are drawn in place. Each glyph's advance is its rightmost
+// point as drawn on the grid (vertices and the arcs' bulges, after any
+// simplification) plus the letter spacing in whole grid units; any glyph's
+// that draws nothing, the space's, is the word spacing. The first definition of a character is the
+// one used. A malformed line (a broken, non-finite or too large number, a
+// reference to the glyph itself, to a glyph that refers back to it or to
+// none at all, or one that would make the glyph too large) is left out
+// with a note naming its line. Throws ToolError when no glyph for those
+// codes draws anything.
 OutlineFont readLffFont(std::string_view text, const std::string& fileName,
                         std::vector<std::string>& notes) {
     return LffReader(text, fileName, notes).read();
 }
+
+constexpr double UnitsPerGrid = static_cast<double>(LffUnitsPerEm) / GridUnitsPerEm;
+constexpr double FlatteningTolerance = 0.1; // grid units
+constexpr int SkippedCode = 127;
+constexpr int SpaceCode = 32;
+constexpr int BlankAdvance = 72; // grid units: 6.75 units
+
+// A number as the format writes it: at most six decimals, no trailing zeros,
+// -0 as 0.
+void appendLffNumber(std::string& out, double value) {
+    char text[TextForFixedNumbers];
+    const char* end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+    while (end != text && end[-1] == '0') --end;
+    if (end != text && end[-1] == '.') --end;
+    if (end - text == 2 && text[0] == '-' && text[1] == '0') {
+        out += '0';
+        return;
+    }
+    out.append(text, static_cast<std::size_t>(end - text));
+}
+
+std::string lffNumber(double value) {
+    std::string out;
+    appendLffNumber(out, value);
+    return out;
+}
+
+struct ExportedGlyph {
+    int code = 0;
+    int width = 0;
+    std::vector<std::string> lines;
+    bool draws = false;
+    int rightmost = 0; // grid units right of the origin, as the importer will find it
+};
+
+ExportedGlyph exportGlyph(const OutlineFont& font, int code) {
+    const OutlineGlyph& drawn = font.glyphs[static_cast<std::size_t>(code - FirstCode)];
+    ExportedGlyph glyph;
+    glyph.code = code;
+    glyph.width = static_cast<int>(drawn.advance);
+    double rightmost = -HUGE_VAL;
+    for (const Polyline& polyline : toPolylines(drawn.pieces, FlatteningTolerance)) {
+        std::string line;
+        for (const OutlinePoint& point : polyline) {
+            if (!line.empty()) line += ';';
+            const std::size_t xAt = line.size();
+            appendLffNumber(line, (point.x - font.origin) * UnitsPerGrid);
+            // The rightmost point as the importer reads it: x as written.
+            double x = 0;
+            std::from_chars(line.data() + xAt, line.data() + line.size(), x);
+            rightmost = std::max(rightmost, x);
+            line += ',';
+            appendLffNumber(line, (font.baseline - point.y) * UnitsPerGrid);
+        }
+        glyph.lines.push_back(std::move(line));
+    }
+    glyph.draws = !glyph.lines.empty();
+    if (glyph.draws) glyph.rightmost = static_cast<int>(std::nearbyint(rightmost / UnitsPerGrid));
+    return glyph;
+}
+
+// The value most of the counts hold (the smallest of equals); `fallback`
+// when there are none.
+int mostCommon(const std::map<int, int>& counts, int fallback) {
+    int best = fallback, most = 0;
+    for (const auto& [value, count] : counts)
+        if (count > most) {
+            best = value;
+            most = count;
+        }
+    return best;
+}
+
+// Writing. A font file's outline as an .lff font: a glyph for every code that
+// has bytes (but 127, which the importer does not read), under the Unicode
+// value of its character, each polyline one line; curves are flattened
+// within a tenth of a grid unit. Coordinates are the grid's taken back to
+// the format's units (12 to the em, GridEm.h), exactly: every grid unit is
+// 0.09375 units. The format gives a glyph no advance of its own, only its
+// rightmost point plus the font's letter spacing: the letter spacing
+// written is the one most glyphs' width bytes agree with, the word spacing
+// the space's width, so that the import of the export gives back every
+// width that agrees, and a note names the glyphs that do not.
+std::string writeLffFont(const OutlineFont& font, std::string_view fontName, Notes& notes) {
+    std::vector<ExportedGlyph> glyphs;
+    for (int code = FirstCode; code < FirstCode + FileGlyphCount; ++code)
+        if (font.glyphs[static_cast<std::size_t>(code - FirstCode)].present && code != SkippedCode)
+            glyphs.push_back(exportGlyph(font, code));
+
+    std::map<int, int> spacings, blanks;
+    int space = -1;
+    for (const ExportedGlyph& glyph : glyphs) {
+        if (glyph.draws && glyph.width >= glyph.rightmost)
+            ++spacings[glyph.width - glyph.rightmost];
+        if (!glyph.draws) ++blanks[glyph.width];
+        if (glyph.code == SpaceCode && !glyph.draws) space = glyph.width;
+    }
+    const int letterSpacing = mostCommon(spacings, 0);
+    const int wordSpacing = space >= 0 ? space : mostCommon(blanks, BlankAdvance);
+    std::string differ;
+    int differing = 0;
+    for (const ExportedGlyph& glyph : glyphs) {
+        const int given = glyph.draws ? glyph.rightmost + letterSpacing : wordSpacing;
+        if (given == glyph.width) continue;
+        ++differing;
+        differ += (differing > 1 ? ", " : "") + codeName(glyph.code);
+    }
+    if (differing > 0)
+        notes.push_back(std::to_string(differing) +
+                        (differing == 1 ? " glyph's advance is" : " glyphs' advances are") +
+                        " not kept (an .lff glyph's advance is its rightmost point plus the "
+                        "letter spacing, a blank one's the word spacing): " +
+                        differ);
+
+    std::string name(fontName);
+    for (char& c : name)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::string out;
+    out += "# Format:            LibreCAD Font 1\n";
+    out += "# Creator:           fonted-font\n";
+    out += "# Name:              " + name + "\n";
+    out += "# Encoding:          UTF-8\n";
+    out += "# LetterSpacing:     " + lffNumber(letterSpacing * UnitsPerGrid) + "\n";
+    out += "# WordSpacing:       " + lffNumber(wordSpacing * UnitsPerGrid) + "\n";
+    out += "# LineSpacingFactor: 1\n";
+    for (const ExportedGlyph& glyph : glyphs) {
+        const char32_t character = characterForCode(glyph.code);
+        // The header: the character's code in at least four hexadecimal digits.
+        char hex[8];
+        const char* end =
+            std::to_chars(hex, hex + sizeof hex, static_cast<unsigned>(character), 16).ptr;
+        out += "\n[";
+        out.append(4 - std::min<std::ptrdiff_t>(end - hex, 4), '0');
+        for (const char* c = hex; c != end; ++c)
+            out += static_cast<char>(*c >= 'a' ? *c - 'a' + 'A' : *c);
+        out += ']';
+        if (glyph.code != SpaceCode) {
+            out += ' ';
+            appendUtf8(out, character);
+        }
+        out += '\n';
+        for (const std::string& line : glyph.lines) {
+            out += line;
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+extern const Format LffFormat;
+const Format LffFormat{
+    .name = "lff",
+    .extension = ".lff",
+    .read = readLffFont,
+    .write = writeLffFont,
+    .holds = [](int code) { return code != SkippedCode; },
+    .leftOut = "not written (.lff fonts are read for the codes 32 to 126 and 128 to 155)",
+    .importHelp = "Convert a single-line CAD font (.lff) into a font file: codes 32 to 126 and, "
+                  "from the characters code page 437 puts there, 128 to 155",
+    .sourceHelp = "CAD font, .lff text",
+    .exportHelp = "Write a font file as a single-line CAD font (.lff) of polylines",
+    .targetHelp = ".lff font to write",
+    .importManual = R"troff(Convert the single\-line CAD font
+.I IN
+(the
+.B .lff
+text format: a header of
+.B #
+lines with
+.B LetterSpacing
+and
+.BR WordSpacing ,
+glyphs under
+.B [XXXX]
+or
+.B [#XXXX]
+lines by Unicode value, each line one polyline of
+.I x,y
+vertices separated by
+.BR ; ,
+.I x,y,A<bulge>
+an arc from the vertex before,
+.B C<hex>
+the drawing of another glyph) into the font file
+.IR OUT :
+codes 32 to 126, and 128 to 155 from the characters code page 437 puts
+there.
+Arcs become cubics within a tenth of a grid unit and references are drawn
+in place; a glyph's advance is its rightmost point as drawn plus the letter
+spacing, a glyph that draws nothing has the word spacing, and a font
+without a space gets a blank one of the word spacing.
+The first definition of a character wins.
+A malformed line (a broken or non\-finite number, a coordinate beyond a
+million units, a reference to the glyph itself, in a loop or to a glyph the
+font does not have) is skipped with a note naming its line; a file in which
+no glyph draws anything is an error.
+)troff",
+    .exportManual = R"troff(Write the font file
+.I IN
+as the
+.B .lff
+font
+.IR OUT :
+each polyline exactly (a grid unit is 0.09375 units), curves flattened
+within a tenth of a grid unit.
+The format gives every glyph its rightmost point plus one letter spacing:
+the letter spacing written is the one most width bytes agree with, and a note
+names the glyphs whose advance it does not keep.
+Code 127 is not written.
+Importing the export of a font of polylines gives back the same glyph code.
+)troff",
+};
 
 } // namespace fonted::font
