@@ -15,10 +15,10 @@
 #include "BenchGlyphs.h"
 #include "BenchSupport.h"
 #include "Counters.h"
-#include "app/replay/ScriptedPlatform.h"
 #include "files/RecordFile.h"
 #include "fontfile/FontFile.h"
 #include "shell/FontCommands.h"
+#include "shell/ScriptedPlatform.h"
 
 namespace fonted::bench {
 

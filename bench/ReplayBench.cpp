@@ -16,8 +16,8 @@
 #include "BenchGlyphs.h"
 #include "BenchSupport.h"
 #include "Counters.h"
-#include "app/replay/KeyScript.h"
 #include "app/replay/Replay.h"
+#include "shell/KeyScript.h"
 
 namespace fonted::bench {
 

@@ -14,12 +14,12 @@
 #include <system_error>
 #include <vector>
 
-#include "app/replay/KeyScript.h"
-#include "app/replay/ScriptedPlatform.h"
 #include "files/RecordFile.h"
 #include "shell/CommandLoop.h"
 #include "shell/Editor.h"
 #include "shell/FontCommands.h"
+#include "shell/KeyScript.h"
+#include "shell/ScriptedPlatform.h"
 
 namespace fonted::fuzz {
 

@@ -20,9 +20,9 @@
 
 #include "FuzzKeys.h"
 #include "FuzzSupport.h"
-#include "app/replay/Replay.h"
 #include "document/UndoHistory.h"
 #include "files/RecordFile.h"
+#include "shell/ScriptedRun.h"
 
 using namespace fonted;
 using namespace fonted::fuzz;

@@ -138,9 +138,6 @@ void putCharacters(Console& console, std::string_view text) {
     }
 }
 
-constexpr std::string_view RowOfSpaces = "                                        "; // 40
-static_assert(RowOfSpaces.size() == TextColumns);
-
 // Rule 3: an item that would run past column 40 starts on a new line, even
 // when the cursor already is in column 1.
 void fitItem(Console& console, std::size_t length) {
@@ -381,17 +378,6 @@ void clearCellBlock(Console& console, int row, int column, int rows, int columns
                    static_cast<std::size_t>(lastColumn - firstColumn + 1));
 }
 
-void tabTo(Console& console, int column) {
-    if (console.cursorColumn > column) newLine(console);
-    // One space at a time up to the column, painted a row's worth at once:
-    // the spaces that fit before the column or the end of the row.
-    while (console.cursorColumn < column) {
-        const int upTo = std::min(column, TextColumns + 1);
-        const int count = std::max(1, upTo - console.cursorColumn);
-        putCharacters(console, RowOfSpaces.substr(0, static_cast<std::size_t>(count)));
-    }
-}
-
 // The printed form of a number, always a sign position ("-" or a space), the
 // digits and one trailing space:
 //  - up to 7 significant digits, rounded to nearest, trailing zeros dropped;
@@ -489,10 +475,6 @@ ShortText charText(int code) {
     ShortText text;
     append(text, static_cast<char>(static_cast<unsigned char>(code & 255)));
     return text;
-}
-
-void plotPoint(Screen& screen, float x, float y, int colour) {
-    setPixel(screen, roundToPixel(x), roundToPixel(y), colour);
 }
 
 void drawPixelLines(Screen& screen, std::span<const PixelLine> lines, int colour) {

@@ -57,7 +57,6 @@ void newLine(Console& console);
 // text rows, the rows it leaves at the bottom become colour 0, and the cursor
 // goes to row 24, column 1.
 void scrollUp(Console& console, int rows);
-void tabTo(Console& console, int column);
 // Colour 0 over the block of whole cells from (row, column), `rows` rows of
 // `columns` cells, as printing spaces there would paint it; the cursor and
 // the colour stay as they are. Cells outside the text grid are left out.
@@ -73,7 +72,6 @@ ShortText charText(int code);
 
 // The drawing operations draw on a screen of their own; the console's is
 // console.screen.
-void plotPoint(Screen& screen, float x, float y, int colour);
 void drawLine(Screen& screen, float x1, float y1, float x2, float y2, int colour);
 // drawLine with its ends already rounded to pixels (as roundToPixel rounds).
 void drawPixelLine(Screen& screen, std::int32_t x1, std::int32_t y1, std::int32_t x2,

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "editor/ByteOperations.h"
+#include "view/GlyphListing.h"
 #include "view/GlyphRedraw.h"
 #include "view/ScreenLayout.h"
 
@@ -198,12 +199,7 @@ void drawByteCell(Console& console, const GlyphRecord& record, int byte, int col
     const std::int16_t value = record[static_cast<std::size_t>(byte)];
     moveCursor(console, listingCellRow(byte), listingCellColumn(byte));
     setColour(console, colour);
-    if (value < 0) {
-        printText(console, "FF");
-        return;
-    }
-    if (value < 16) printText(console, "0");
-    printText(console, hexText(value));
+    printText(console, cellText(value).view());
 }
 
 void moveEditCursor(Console& console, GlyphRecord& record, EditState& edit, CursorStep step) {

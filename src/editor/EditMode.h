@@ -43,6 +43,8 @@ struct EditTarget {
 // close request (CloseRequested) leaves it too, with every change kept.
 void runEditMode(Console& console, EditTarget target, EditState& edit);
 
+// Prints byte `byte` of the record in its listing cell, as the listing writes
+// it, in the colour given.
 void drawByteCell(Console& console, const GlyphRecord& record, int byte, int colour);
 void moveEditCursor(Console& console, GlyphRecord& record, EditState& edit, CursorStep step);
 void showEditStatus(Console& console, const GlyphRecord& record, const EditState& edit);

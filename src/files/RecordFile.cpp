@@ -501,30 +501,6 @@ int reserveForWrite(RecordFiles& files, std::int64_t offset, std::int64_t end) {
 
 } // namespace
 
-FileResult readRecord(RecordFiles& files, std::int64_t record, int& value, int place) {
-    if (const int error = refuseRecord(files, record)) return failed(files, error, place);
-    const std::int64_t offset = record - 1;
-    if (offset >= files.fileLength) {
-        value = 0;
-        return {};
-    }
-    if (const int error = loadBlockFor(files, offset)) return failed(files, error, place);
-    value = files.block[static_cast<std::size_t>(offset - files.blockStart)];
-    return {};
-}
-
-FileResult writeRecord(RecordFiles& files, std::int64_t record, int value, int place) {
-    if (const int error = refuseWrite(files, record)) return failed(files, error, place);
-    const std::int64_t offset = record - 1;
-    if (const int error = reserveForWrite(files, offset, offset + 1))
-        return failed(files, error, place);
-    if (const int error = loadBlockFor(files, offset)) return failed(files, error, place);
-    const std::int64_t at = offset - files.blockStart;
-    files.block[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(value & 255);
-    markWritten(files, at, at + 1);
-    return {};
-}
-
 FileResult readRecords(RecordFiles& files, std::int64_t first, std::span<std::uint8_t> records,
                        int place) {
     if (records.empty()) return {};

@@ -101,14 +101,9 @@ struct RecordFiles {
 // followed: a replacement replaces the file a link names, and the link stays.
 [[nodiscard]] FileResult openRecordFile(RecordFiles& files, std::string_view name, int recordLength,
                                         int place, RecordAccess access);
-// Record `record` into `value` (0 at or past the end); `value` is left as it
-// was on a failure.
-[[nodiscard]] FileResult readRecord(RecordFiles& files, std::int64_t record, int& value, int place);
-[[nodiscard]] FileResult writeRecord(RecordFiles& files, std::int64_t record, int value, int place);
-// The records first, first + 1, ... into `records`, as readRecord reads each
-// (0 at or past the end), and the bytes of `records` into the records from
-// `first` on, as writeRecord writes each; a failure is given at `place`. An
-// empty range does nothing.
+// The records first, first + 1, ... into `records` (0 at or past the end),
+// and the bytes of `records` into the records from `first` on; a failure is
+// given at `place`. An empty range does nothing.
 [[nodiscard]] FileResult readRecords(RecordFiles& files, std::int64_t first,
                                      std::span<std::uint8_t> records, int place);
 [[nodiscard]] FileResult writeRecords(RecordFiles& files, std::int64_t first,

@@ -44,8 +44,8 @@ void drawGridFrame(Console& console, const GridMapping& grid) {
                    FrameCells);
     setColour(console, GridColour);
     moveCursor(console, TextRows - 1, RulerColumn + FrameCells);
-    // The dots: 17 columns by 16 rows, each plotted as plotPoint plots it (a
-    // real pixel position rounded, off-screen dots left out). A dot's x depends
+    // The dots: 17 columns by 16 rows, each a real pixel position rounded
+    // halves to even, off-screen dots left out. A dot's x depends
     // only on its column and its y only on its row, so each is rounded once.
     constexpr int DotColumns = 17;
     constexpr int DotRows = 16;

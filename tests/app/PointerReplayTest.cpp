@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replay/Replay.h"
 #include "support/EditorHarness.h"
 #include "support/FileBytes.h"
 #include "support/ScratchDirectory.h"

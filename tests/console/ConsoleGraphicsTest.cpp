@@ -33,7 +33,7 @@ std::vector<std::pair<int, int>> paintedPixels(const Screen& screen) {
 
 using Pixels = std::vector<std::pair<int, int>>;
 
-TEST(ConsoleGraphics, PlotPointRoundsHalvesToEven) {
+TEST(ConsoleGraphics, ALineOfNoLengthPaintsItsPixelRoundedHalvesToEven) {
     struct Case {
         float x, y;
         int px, py;
@@ -45,7 +45,7 @@ TEST(ConsoleGraphics, PlotPointRoundsHalvesToEven) {
     };
     for (const Case& c : cases) {
         Console console = markedConsole();
-        plotPoint(console.screen, c.x, c.y, 4);
+        drawLine(console.screen, c.x, c.y, c.x, c.y, 4);
         EXPECT_EQ(paintedPixels(console.screen), (Pixels{{c.px, c.py}}))
             << "(" << c.x << ", " << c.y << ")";
         EXPECT_EQ(console.screen.at(c.px, c.py), 4);
@@ -59,7 +59,7 @@ TEST(ConsoleGraphics, PointsOffTheScreenLeaveItUnchanged) {
     };
     for (auto [x, y] : points) {
         Console console = markedConsole();
-        plotPoint(console.screen, x, y, 4);
+        drawLine(console.screen, x, y, x, y, 4);
         EXPECT_TRUE(paintedPixels(console.screen).empty()) << "(" << x << ", " << y << ")";
     }
 }

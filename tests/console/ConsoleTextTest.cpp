@@ -176,7 +176,7 @@ TEST(ConsoleText, ScrollUpByNRowsIsNNewLinesAtTheBottom) {
 
 TEST(ConsoleText, WrappingAfterColumn40OfRow24ScrollsGraphicsAndText) {
     Console console = patternedConsole();
-    plotPoint(console.screen, 100, 20, 15); // a pixel of "graphics" in text row 3
+    console.screen.at(100, 20) = 15; // a pixel of "graphics" in text row 3
     moveCursor(console, 24, 38);
     printText(console, "xyz");
     EXPECT_EQ(console.screen.at(100, 12), 15);
@@ -189,34 +189,6 @@ TEST(ConsoleText, WrappingAfterColumn40OfRow24ScrollsGraphicsAndText) {
 
     printText(console, "next");
     EXPECT_TRUE(textAt(console.screen, 24, 1, "next", 14));
-}
-
-TEST(ConsoleText, TabToPrintsSpacesUpToTheColumn) {
-    struct Case {
-        int fromColumn, toColumn;
-        int endRow;
-        int firstSpaceRow, firstSpaceColumn;
-    };
-    const Case cases[] = {
-        {5, 10, 6, 6, 5},  // spaces in columns 5 to 9
-        {10, 10, 6, 6, 0}, // already there: nothing
-        {12, 10, 7, 7, 1}, // past it: a new line, then columns 1 to 9
-        {30, 1, 7, 7, 0},  // past column 1: a new line and no spaces
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.fromColumn << " to " << c.toColumn);
-        Console console = markedConsole();
-        moveCursor(console, 6, c.fromColumn);
-        tabTo(console, c.toColumn);
-        EXPECT_EQ(console.cursorRow, c.endRow);
-        EXPECT_EQ(console.cursorColumn, c.toColumn);
-        for (int column = 1; column <= TextColumns; ++column) {
-            const bool space =
-                c.firstSpaceColumn != 0 && column >= c.firstSpaceColumn && column < c.toColumn;
-            EXPECT_TRUE(cellIsAll(console.screen, c.firstSpaceRow, column, space ? 0 : Marker))
-                << "column " << column;
-        }
-    }
 }
 
 TEST(ConsoleText, NumberTextFormats) {

@@ -4,11 +4,11 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ConsoleChecks.h"
-#include "app/replay/KeyScript.h"
-#include "app/replay/ScriptedPlatform.h"
 #include "console/LineEntry.h"
+#include "support/TypedKeys.h"
 
 namespace fonted {
 namespace {
@@ -18,13 +18,23 @@ using consoletest::cellShows;
 using consoletest::Marker;
 using consoletest::textAt;
 
-// A marked console at (row, column) reading keys from a script.
+using fonted::testing::characterKey;
+using fonted::testing::extendedKey;
+using fonted::testing::KeysRunOut;
+using fonted::testing::TypedKeys;
+
+const KeyText Enter = characterKey(KeyCode::Enter);
+const KeyText Backspace = characterKey(KeyCode::Backspace);
+const KeyText Esc = characterKey(KeyCode::Esc);
+const KeyText Left = extendedKey(ScanCode::Left);
+
+// A marked console at (row, column) reading the keys given.
 struct Entry {
-    ScriptedPlatform platform;
+    TypedKeys platform;
     Console console;
 
-    Entry(std::string_view keys, int row, int column)
-        : platform(keyScript(keys)), console(consoletest::markedConsole()) {
+    Entry(TypedKeys keys, int row, int column)
+        : platform(std::move(keys)), console(consoletest::markedConsole()) {
         console.platform = &platform;
         moveCursor(console, row, column);
     }
@@ -38,7 +48,7 @@ struct Entry {
 constexpr int Inverted = 15 - Marker;
 
 TEST(LineEntry, TypedTextIsEchoedAfterThePromptAndReturnedOnEnter) {
-    Entry entry(R"("Ab 7" Enter)", 5, 1);
+    Entry entry({"Ab 7", Enter}, 5, 1);
     EXPECT_EQ(entry.readLine("Name:"), "Ab 7");
     EXPECT_TRUE(textAt(entry.screen(), 5, 1, "Name:Ab 7", 14));
     EXPECT_TRUE(cellIsAll(entry.screen(), 5, 10, Marker)); // the block cursor is gone
@@ -47,7 +57,7 @@ TEST(LineEntry, TypedTextIsEchoedAfterThePromptAndReturnedOnEnter) {
 }
 
 TEST(LineEntry, EnterAloneGivesAnEmptyText) {
-    Entry entry("Enter", 23, 1);
+    Entry entry({Enter}, 23, 1);
     EXPECT_EQ(entry.readLine("Load font name:"), "");
     EXPECT_TRUE(textAt(entry.screen(), 23, 1, "Load font name:", 14));
     EXPECT_TRUE(cellIsAll(entry.screen(), 23, 16, Marker));
@@ -55,8 +65,8 @@ TEST(LineEntry, EnterAloneGivesAnEmptyText) {
 }
 
 TEST(LineEntry, TheBlockCursorInvertsTheTypingCellWhileWaiting) {
-    Entry entry(R"("xy")", 3, 1);
-    EXPECT_THROW(entry.readLine("P"), KeysExhausted);
+    Entry entry({"xy"}, 3, 1);
+    EXPECT_THROW(entry.readLine("P"), KeysRunOut);
     EXPECT_TRUE(textAt(entry.screen(), 3, 1, "Pxy", 14));
     EXPECT_TRUE(cellIsAll(entry.screen(), 3, 4, Inverted));
     EXPECT_TRUE(cellIsAll(entry.screen(), 3, 5, Marker));
@@ -66,28 +76,28 @@ TEST(LineEntry, TheBlockCursorInvertsTheTypingCellWhileWaiting) {
 TEST(LineEntry, BackspaceAndLeftTakeBackCharactersAcrossAWrap) {
     // The prompt ends in column 38: "X" and "Y" fill 39 and 40, "Z" wraps.
     const std::string prompt(38, 'p');
-    Entry entry(R"("XYZ" Backspace Left)", 5, 1);
-    EXPECT_THROW(entry.readLine(prompt), KeysExhausted);
+    Entry entry({"XYZ", Backspace, Left}, 5, 1);
+    EXPECT_THROW(entry.readLine(prompt), KeysRunOut);
     EXPECT_TRUE(cellShows(entry.screen(), 5, 39, 'X', 14));
     EXPECT_TRUE(cellIsAll(entry.screen(), 5, 40, 15)); // blanked, block cursor on it
     EXPECT_TRUE(cellIsAll(entry.screen(), 6, 1, 0));   // blanked
     EXPECT_EQ(entry.console.cursorRow, 5);
     EXPECT_EQ(entry.console.cursorColumn, 40);
 
-    Entry finished(R"("XYZ" Backspace Left "Q" Enter)", 5, 1);
+    Entry finished({"XYZ", Backspace, Left, "Q", Enter}, 5, 1);
     EXPECT_EQ(finished.readLine(prompt), "XQ");
     EXPECT_TRUE(textAt(finished.screen(), 5, 39, "XQ", 14));
     EXPECT_TRUE(cellIsAll(finished.screen(), 6, 1, 0));
 }
 
 TEST(LineEntry, BackspaceWithNothingTypedChangesNothing) {
-    Entry entry(R"(Backspace Left Esc "k" Enter)", 8, 10);
+    Entry entry({Backspace, Left, Esc, "k", Enter}, 8, 10);
     EXPECT_EQ(entry.readLine("ab"), "k");
     EXPECT_TRUE(textAt(entry.screen(), 8, 10, "abk", 14));
 }
 
 TEST(LineEntry, EscRemovesEverythingTypedAndTypingStartsAgain) {
-    Entry entry(R"("HELLO" Esc "OK" Enter)", 2, 1);
+    Entry entry({"HELLO", Esc, "OK", Enter}, 2, 1);
     EXPECT_EQ(entry.readLine("?"), "OK");
     EXPECT_TRUE(textAt(entry.screen(), 2, 1, "?OK", 14));
     for (int column = 4; column <= 6; ++column)
@@ -96,16 +106,19 @@ TEST(LineEntry, EscRemovesEverythingTypedAndTypingStartsAgain) {
 }
 
 TEST(LineEntry, OtherKeysAreIgnored) {
-    Entry entry(R"("a" F1 Tab Code:127 Code:200 Code:1 Right Home Scan:0 Ctrl+Left "b" Enter)", 4,
-                1);
+    Entry entry({"a", extendedKey(ScanCode::F1), characterKey(KeyCode::Tab), characterKey(127),
+                 characterKey(200), characterKey(1), extendedKey(ScanCode::Right),
+                 extendedKey(ScanCode::Home), extendedKey(0), extendedKey(ScanCode::CtrlLeft), "b",
+                 Enter},
+                4, 1);
     EXPECT_EQ(entry.readLine(""), "ab");
     EXPECT_TRUE(textAt(entry.screen(), 4, 1, "ab", 14));
     EXPECT_TRUE(cellIsAll(entry.screen(), 4, 3, Marker));
 }
 
 TEST(LineEntry, At255CharactersFurtherCharactersAreIgnored) {
-    std::string keys = "\"" + std::string(300, 'a') + "\" Backspace \"bc\" Enter";
-    Entry entry(keys, 1, 1);
+    const std::string typed(300, 'a');
+    Entry entry({typed, Backspace, "bc", Enter}, 1, 1);
     const std::string text = entry.readLine("");
     EXPECT_EQ(text, std::string(254, 'a') + "b");
     // 255 characters fill rows 1 to 6 and columns 1 to 15 of row 7.
@@ -117,8 +130,8 @@ TEST(LineEntry, At255CharactersFurtherCharactersAreIgnored) {
 
 TEST(LineEntry, EchoScrollsOnRow24AndBackspaceFollowsTheScrolledText) {
     const std::string prompt(39, 'p');
-    Entry entry(R"("AB" Backspace Backspace)", 24, 1);
-    EXPECT_THROW(entry.readLine(prompt), KeysExhausted);
+    Entry entry({"AB", Backspace, Backspace}, 24, 1);
+    EXPECT_THROW(entry.readLine(prompt), KeysRunOut);
     // "A" in column 40 scrolled everything up a row; both are blanked again.
     EXPECT_TRUE(textAt(entry.screen(), 23, 1, prompt, 14));
     EXPECT_TRUE(cellIsAll(entry.screen(), 23, 40, 15)); // blanked, block cursor on it
@@ -128,7 +141,7 @@ TEST(LineEntry, EchoScrollsOnRow24AndBackspaceFollowsTheScrolledText) {
 }
 
 TEST(LineEntry, ReadNumberPrintsTheQuestionMarkAndParsesTheText) {
-    ScriptedPlatform platform(keyScript(R"("&H41x" Enter)"));
+    TypedKeys platform{"&H41x", Enter};
     Console console = consoletest::markedConsole();
     console.platform = &platform;
     moveCursor(console, 23, 1);
@@ -137,7 +150,7 @@ TEST(LineEntry, ReadNumberPrintsTheQuestionMarkAndParsesTheText) {
     EXPECT_EQ(console.cursorRow, 24);
 
     // "? " is an item of its own: it moves to the next row when it does not fit.
-    ScriptedPlatform second(keyScript(R"("12" Enter)"));
+    TypedKeys second{"12", Enter};
     console.platform = &second;
     moveCursor(console, 10, 1);
     EXPECT_EQ(readNumber(console, std::string(39, 'q')), 12.0f);

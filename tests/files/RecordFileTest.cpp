@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -57,13 +58,14 @@ class RecordFileTest : public ScratchDirectoryTest {
     void openFile(std::string_view name, int recordLength, int place, RecordAccess access) {
         orThrow(openRecordFile(files, name, recordLength, place, access));
     }
+    // One record, read and written as a range of one.
     int readOne(std::int64_t record, int place) {
-        int value = -1;
-        orThrow(readRecord(files, record, value, place));
-        return value;
+        std::array<std::uint8_t, 1> value{0xA5};
+        orThrow(readRecords(files, record, value, place));
+        return value[0];
     }
-    void writeOne(std::int64_t record, int value, int place) {
-        orThrow(writeRecord(files, record, value, place));
+    void writeOne(std::int64_t record, std::uint8_t value, int place) {
+        orThrow(writeRecords(files, record, std::array{value}, place));
     }
     void readMany(std::int64_t first, std::span<std::uint8_t> records, int place) {
         orThrow(readRecords(files, first, records, place));
@@ -129,7 +131,7 @@ TEST_F(RecordFileTest, ReadsSeeEarlierWritesAcrossBlocksAndGapsReadZero) {
     openFile("GAPS", 1, 1, RecordAccess::Replace);
     writeOne(1, 7, 2);
     writeOne(RecordFiles::BlockSize + 1, 8, 2); // first byte of the next block
-    writeOne(far, 300, 2);                      // stored as 300 & 255
+    writeOne(far, 44, 2);
     writeOne(2, 9, 2);
     EXPECT_EQ(readOne(1, 3), 7);
     EXPECT_EQ(readOne(2, 3), 9);
@@ -405,7 +407,7 @@ TEST_F(RecordFileTest, AnInPlaceReplacementThatDoesNotFitLeavesTheOldFile) {
     const std::int64_t block = RecordFiles::BlockSize;
     struct Write {
         std::int64_t first;
-        std::size_t count; // 1: one record by writeRecord
+        std::size_t count; // 1: one record by writeOne
     };
     struct Case {
         const char* what;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fontfile/FontFile.h"
-#include "fontfile/IndependentWriter.h"
-#include "fontfile/RawFontFiles.h"
+#include "support/IndependentWriter.h"
+#include "support/RawFontFiles.h"
 
 namespace fonted::testing {
 namespace {

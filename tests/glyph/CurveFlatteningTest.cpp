@@ -7,8 +7,6 @@
 
 #include "glyph/CurveFlattening.h"
 #include "support/ChordRecorder.h"
-#include "support/GlyphBench.h"
-#include "view/GlyphRenderer.h"
 
 namespace fonted::testing {
 namespace {
@@ -66,42 +64,11 @@ TEST(FlattenCurve, ArchGivesSixChordsFromTheEndBack) {
     };
     EXPECT_EQ(chords, expected);
 
-    // The same chords in pixels.
-    const GridMapping grid{194, 8, 0.5f, 0.5f};
-    const int pixels[6][4] = {{209, 16, 209, 13}, {208, 18, 208, 16}, {204, 20, 208, 18},
-                              {200, 19, 204, 20}, {199, 16, 200, 18}, {199, 13, 200, 16}};
-    ASSERT_EQ(chords.size(), 6u);
-    for (int i = 0; i < 6; ++i) {
-        const PixelPoint from = glyphToPixel(grid, chords[i].x0, chords[i].y0);
-        const PixelPoint to = glyphToPixel(grid, chords[i].x3, chords[i].y3);
-        EXPECT_EQ(from.x, pixels[i][0]) << "chord " << i;
-        EXPECT_EQ(from.y, pixels[i][1]) << "chord " << i;
-        EXPECT_EQ(to.x, pixels[i][2]) << "chord " << i;
-        EXPECT_EQ(to.y, pixels[i][3]) << "chord " << i;
-    }
-
     EXPECT_EQ(deepestPending(stack), 3);
     // The last split pushes (10, 10), (10, 12), (11, 14), ...: its y entry 2
     // is (17 + 12) / 2 = 14.5, stored as 14.
     EXPECT_EQ(stack.y[1], 12);
     EXPECT_EQ(stack.y[2], 14);
-}
-
-TEST(FlattenCurve, DrawsTheArchOnTheScreenInLineColour) {
-    SubdivisionStack stack;
-    Console drawn;
-    setScreenMode(drawn);
-    drawCurve(drawn.screen, GridMapping{194, 8, 0.5f, 0.5f}, stack, Arch);
-
-    Console reference;
-    setScreenMode(reference);
-    const float pixels[6][4] = {{209, 16, 209, 13}, {208, 18, 208, 16}, {204, 20, 208, 18},
-                                {200, 19, 204, 20}, {199, 16, 200, 18}, {199, 13, 200, 16}};
-    for (const auto& p : pixels) drawLine(reference.screen, p[0], p[1], p[2], p[3], 6);
-
-    EXPECT_EQ(drawn.screen.at(209, 13), 6);
-    EXPECT_TRUE(drawn.screen.pixels == reference.screen.pixels)
-        << firstDifference(drawn.screen, reference.screen);
 }
 
 TEST(FlattenCurve, SteepSegmentNeedsSevenPendingPiecesAnd39Chords) {

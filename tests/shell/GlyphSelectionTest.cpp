@@ -224,5 +224,16 @@ TEST(GetCommand, CopyingTheGlyphShownOrNoCodeChangesNothing) {
     }
 }
 
+TEST(GlyphScreen, PlusListsAndDrawsTheFirstGlyph) {
+    EditorRun run = runKeys("+", [](Editor& editor) {
+        setGlyph(editor, 0, {20, 96, 10, 10, 33, 10, 200, 224});
+    });
+    EXPECT_EQ(run.row(1).substr(0, 23), "14 60 0A 0A 21 0A C8 E0");
+    EXPECT_EQ(run.row(21).substr(25), "n= 1  l= 8     ");
+    EXPECT_EQ(run.pixel(199, 60), 6);
+    EXPECT_EQ(run.pixel(198, 13), 14);
+    EXPECT_EQ(run.record(0)[9], -1);
+}
+
 } // namespace
 } // namespace fonted::testing

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/replay/KeyScript.h"
-#include "app/replay/Replay.h"
 #include "console/ScreenReader.h"
+#include "shell/KeyScript.h"
+#include "shell/ScriptedRun.h"
 
 namespace fonted::testing {
 

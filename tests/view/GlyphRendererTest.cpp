@@ -12,7 +12,6 @@
 
 #include "glyph/CurveFlattening.h"
 #include "support/ChordRecorder.h"
-#include "support/EditorHarness.h"
 #include "support/GlyphBench.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
@@ -373,6 +372,44 @@ TEST_F(GlyphRenderer, FarOffCoordinatesAreClippedAndTheStackHolds) {
     EXPECT_EQ(console.screen.at(195, 8), 14);
 }
 
+TEST(GlyphToPixel, TheChordsOfAnArchMapToTheirPixels) {
+    const CurvePiece Arch{10, 10, 30, 30, 10, 30, 30, 10};
+    SubdivisionStack stack;
+    ChordRecorder recorder;
+    flattenCurve(stack, Arch, recorder);
+    const std::vector<Chord>& chords = recorder.chords;
+    const GridMapping grid{194, 8, 0.5f, 0.5f};
+    const int pixels[6][4] = {{209, 16, 209, 13}, {208, 18, 208, 16}, {204, 20, 208, 18},
+                              {200, 19, 204, 20}, {199, 16, 200, 18}, {199, 13, 200, 16}};
+    ASSERT_EQ(chords.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        const PixelPoint from = glyphToPixel(grid, chords[i].x0, chords[i].y0);
+        const PixelPoint to = glyphToPixel(grid, chords[i].x3, chords[i].y3);
+        EXPECT_EQ(from.x, pixels[i][0]) << "chord " << i;
+        EXPECT_EQ(from.y, pixels[i][1]) << "chord " << i;
+        EXPECT_EQ(to.x, pixels[i][2]) << "chord " << i;
+        EXPECT_EQ(to.y, pixels[i][3]) << "chord " << i;
+    }
+}
+
+TEST(DrawCurve, DrawsAnArchOnTheScreenInLineColour) {
+    const CurvePiece Arch{10, 10, 30, 30, 10, 30, 30, 10};
+    SubdivisionStack stack;
+    Console drawn;
+    setScreenMode(drawn);
+    drawCurve(drawn.screen, GridMapping{194, 8, 0.5f, 0.5f}, stack, Arch);
+
+    Console reference;
+    setScreenMode(reference);
+    const float pixels[6][4] = {{209, 16, 209, 13}, {208, 18, 208, 16}, {204, 20, 208, 18},
+                                {200, 19, 204, 20}, {199, 16, 200, 18}, {199, 13, 200, 16}};
+    for (const auto& p : pixels) drawLine(reference.screen, p[0], p[1], p[2], p[3], 6);
+
+    EXPECT_EQ(drawn.screen.at(209, 13), 6);
+    EXPECT_TRUE(drawn.screen.pixels == reference.screen.pixels)
+        << firstDifference(drawn.screen, reference.screen);
+}
+
 TEST(DrawCurve, FarOffSegmentsSetThePixelsOfEveryChordDrawnOneByOne) {
     // Segments of thousands of chords, most of them off the screen, under the
     // start-up grid, a mirrored one and one so large that pixels saturate:
@@ -421,17 +458,6 @@ TEST(DrawCurve, FarOffSegmentsSetThePixelsOfEveryChordDrawnOneByOne) {
     }
     // Some of them cross the screen.
     EXPECT_GT(inked, 5);
-}
-
-TEST(GlyphScreen, PlusListsAndDrawsTheFirstGlyph) {
-    EditorRun run = runKeys("+", [](Editor& editor) {
-        setGlyph(editor, 0, {20, 96, 10, 10, 33, 10, 200, 224});
-    });
-    EXPECT_EQ(run.row(1).substr(0, 23), "14 60 0A 0A 21 0A C8 E0");
-    EXPECT_EQ(run.row(21).substr(25), "n= 1  l= 8     ");
-    EXPECT_EQ(run.pixel(199, 60), 6);
-    EXPECT_EQ(run.pixel(198, 13), 14);
-    EXPECT_EQ(run.record(0)[9], -1);
 }
 
 } // namespace

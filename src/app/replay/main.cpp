@@ -17,10 +17,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/replay/KeyScript.h"
 #include "app/replay/Replay.h"
 #include "console/ScreenReader.h"
 #include "shell/FileErrors.h"
+#include "shell/KeyScript.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <optional>
-#include <utility>
 
 #include "app/web/ScreenInUse.h"
 #include "console/Screen.h"
@@ -24,11 +23,8 @@ namespace fonted {
 
 KeyText WebPlatform::pollKey() {
     return pointer_.nextKey([this]() -> std::optional<InputItem> {
-        if (count_ == 0) return std::nullopt;
-        const InputItem item = items_[head_];
-        head_ = (head_ + 1) % items_.size();
-        --count_;
-        ++taken_;
+        std::optional<InputItem> item = items_.pop();
+        if (item) ++taken_;
         return item;
     });
 }
@@ -40,28 +36,15 @@ void WebPlatform::present(const Screen& screen) {
 
 void WebPlatform::waitForEvent(const Screen& screen) {
     present(screen);
-    if (count_ == 0) fontedWaitForKey();
+    if (items_.empty()) fontedWaitForKey();
 }
 
 void WebPlatform::pushKey(KeyText key) {
-    push(key);
+    items_.push(key);
 }
 
 void WebPlatform::pushPointer(const PointerEvent& event) {
-    push(event);
-}
-
-void WebPlatform::push(const InputItem& item) {
-    if (count_ == items_.size()) grow();
-    items_[(head_ + count_) % items_.size()] = item;
-    ++count_;
-}
-
-void WebPlatform::grow() {
-    std::vector<InputItem> larger(2 * items_.size());
-    for (std::size_t i = 0; i < count_; ++i) larger[i] = items_[(head_ + i) % items_.size()];
-    items_ = std::move(larger);
-    head_ = 0;
+    items_.push(event);
 }
 
 } // namespace fonted

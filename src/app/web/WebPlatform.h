@@ -5,9 +5,9 @@
 // event comes.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "console/Platform.h"
+#include "shell/InputQueue.h"
 #include "shell/PointerInput.h"
 
 namespace fonted {
@@ -39,15 +39,9 @@ class WebPlatform : public Platform {
     std::uint64_t itemsTaken() const { return taken_; }
 
   private:
-    void push(const InputItem& item);
-    // Twice the room, the items kept in order from the start.
-    void grow();
-
     static constexpr std::size_t FirstCapacity = 1024;
-    // Keys and pointer events in the order they came: a ring of items_.size().
-    std::vector<InputItem> items_ = std::vector<InputItem>(FirstCapacity);
-    std::size_t head_ = 0; // next item to hand out
-    std::size_t count_ = 0;
+    // Keys and pointer events in the order they came.
+    InputQueue items_{FirstCapacity};
     std::uint64_t taken_ = 0;
     PointerInput pointer_;
     const Editor* editor_ = nullptr;

@@ -145,13 +145,7 @@ void WindowPlatform::createTexture() {
 
 KeyText WindowPlatform::pollKey() {
     takeEvents();
-    return pointer_.nextKey([this]() -> std::optional<InputItem> {
-        if (count_ == 0) return std::nullopt;
-        const InputItem item = items_[first_];
-        first_ = (first_ + 1) % BufferSize;
-        --count_;
-        return item;
-    });
+    return pointer_.nextKey([this] { return items_.pop(); });
 }
 
 void WindowPlatform::waitForEvent(const Screen& screen) {
@@ -164,20 +158,12 @@ void WindowPlatform::waitForEvent(const Screen& screen) {
         SDL_Delay(10); // the queue failed: wait a little rather than spin
 }
 
-void WindowPlatform::discardKeys() {
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
-    first_ = 0;
-    count_ = 0;
-    while (pointer_.keysWaiting()) pointer_.nextKey([] { return std::optional<InputItem>{}; });
-}
-
 // Moves events from SDL's queue while the buffer has room for the largest
 // number of keys one event can bring.
 void WindowPlatform::takeEvents() {
     SDL_PumpEvents();
     SDL_Event event;
-    while (room() >= MaxKeysPerEvent &&
+    while (items_.room() >= MaxKeysPerEvent &&
            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         handleEvent(event);
 }
@@ -185,7 +171,7 @@ void WindowPlatform::takeEvents() {
 void WindowPlatform::handleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT: // a request to end from outside (a signal, the session)
-        push(KeyText::closeRequest());
+        items_.push(KeyText::closeRequest());
         break;
     case SDL_KEYDOWN:
         handleKeyDown(event.key);
@@ -200,7 +186,7 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
         handlePointer(event);
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) push(KeyText::closeRequest());
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) items_.push(KeyText::closeRequest());
         if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -243,7 +229,7 @@ void WindowPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
         if (symbol == SDLK_y) mapped = KeyText::character(KeyCode::CtrlY);
         dropText_ = !mapped.empty();
     }
-    if (!mapped.empty()) push(mapped);
+    if (!mapped.empty()) items_.push(mapped);
 }
 
 void WindowPlatform::handleText(const SDL_TextInputEvent& text) {
@@ -251,7 +237,7 @@ void WindowPlatform::handleText(const SDL_TextInputEvent& text) {
     std::array<KeyText, MaxKeysPerEvent> typed;
     const int count =
         textInputKeys(std::string_view(text.text, strnlen(text.text, sizeof text.text)), typed);
-    for (int i = 0; i < count; ++i) push(typed[i]);
+    for (int i = 0; i < count; ++i) items_.push(typed[i]);
 }
 
 // The left button (or a pen or finger, which SDL reports as it) presses,
@@ -263,13 +249,13 @@ void WindowPlatform::handlePointer(const SDL_Event& event) {
         if (event.button.button != SDL_BUTTON_LEFT) return;
         pressed_ = true;
         pressedAt_ = screenPixelAt(event.button.x, event.button.y);
-        push(PointerEvent::press(pressedAt_.x, pressedAt_.y));
+        items_.push(PointerEvent::press(pressedAt_.x, pressedAt_.y));
         return;
     case SDL_MOUSEBUTTONUP: {
         if (event.button.button != SDL_BUTTON_LEFT || !pressed_) return;
         pressed_ = false;
-        const Pixel at = screenPixelAt(event.button.x, event.button.y);
-        push(PointerEvent::release(at.x, at.y));
+        const PixelPoint at = screenPixelAt(event.button.x, event.button.y);
+        items_.push(PointerEvent::release(at.x, at.y));
         return;
     }
     case SDL_MOUSEMOTION: {
@@ -277,28 +263,22 @@ void WindowPlatform::handlePointer(const SDL_Event& event) {
         pointerX_ = event.motion.x;
         pointerY_ = event.motion.y;
         if (!pressed_) return;
-        const Pixel at = screenPixelAt(event.motion.x, event.motion.y);
+        const PixelPoint at = screenPixelAt(event.motion.x, event.motion.y);
         if (at.x == pressedAt_.x && at.y == pressedAt_.y) return;
         pressedAt_ = at;
-        push(PointerEvent::move(at.x, at.y));
+        items_.push(PointerEvent::move(at.x, at.y));
         return;
     }
     case SDL_MOUSEWHEEL: {
         // SDL counts steps away from the user as positive.
         int away = event.wheel.y;
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) away = -away;
-        if (away != 0) push(PointerEvent::wheel(-away));
+        if (away != 0) items_.push(PointerEvent::wheel(-away));
         return;
     }
     default:
         return;
     }
-}
-
-void WindowPlatform::push(const InputItem& item) {
-    if (count_ == BufferSize) return; // cannot happen: takeEvents keeps room
-    items_[(first_ + count_) % BufferSize] = item;
-    ++count_;
 }
 
 SDL_Rect WindowPlatform::screenTarget() const {
@@ -310,7 +290,7 @@ SDL_Rect WindowPlatform::screenTarget() const {
                     ScreenWidth * scale, ScreenHeight * scale};
 }
 
-WindowPlatform::Pixel WindowPlatform::screenPixelAt(int windowX, int windowY) const {
+PixelPoint WindowPlatform::screenPixelAt(int windowX, int windowY) const {
     // Window coordinates to pixels of the drawable area, which has more of
     // them on a high-density display.
     int windowWidth = 0;
@@ -334,7 +314,7 @@ void WindowPlatform::showPointerShape() {
     if (arrowShape_ == nullptr || dragShape_ == nullptr) return;
     bool overPoint = pointer_.dragging();
     if (!overPoint && pointerInside_) {
-        const Pixel at = screenPixelAt(pointerX_, pointerY_);
+        const PixelPoint at = screenPixelAt(pointerX_, pointerY_);
         overPoint = pointer_.overDraggableMarker(at.x, at.y);
     }
     if (overPoint == dragShapeShown_) return;

@@ -11,7 +11,9 @@
 
 #include "console/Platform.h"
 #include "console/Screen.h"
+#include "shell/InputQueue.h"
 #include "shell/PointerInput.h"
+#include "view/GridMapping.h"
 
 namespace fonted {
 
@@ -35,33 +37,23 @@ class WindowPlatform : public Platform {
     void waitForEvent(const Screen& screen) override;
     std::uint32_t lastKeyAction() const override { return pointer_.lastKeyAction(); }
 
-    // Forgets every key typed so far and every pointer event, read or not.
-    void discardKeys();
-
   private:
     // Room for the keys of several text events: a key typed is never lost,
     // since events stay in SDL's queue while the buffer has no room.
     static constexpr std::size_t BufferSize = 256;
     static constexpr std::size_t MaxKeysPerEvent = SDL_TEXTINPUTEVENT_TEXT_SIZE;
 
-    struct Pixel {
-        int x;
-        int y;
-    };
-
     void takeEvents();
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key);
     void handleText(const SDL_TextInputEvent& text);
     void handlePointer(const SDL_Event& event);
-    void push(const InputItem& item);
     // The screen's place in the window's drawable area.
     SDL_Rect screenTarget() const;
     // The screen pixel under a point of the window (in window coordinates);
     // outside the screen when the point is on the border or off the window.
-    Pixel screenPixelAt(int windowX, int windowY) const;
+    PixelPoint screenPixelAt(int windowX, int windowY) const;
     void showPointerShape();
-    std::size_t room() const { return BufferSize - count_; }
     void toggleFullScreen();
     void createTexture();
     void present(const Screen& screen);
@@ -71,14 +63,12 @@ class WindowPlatform : public Platform {
     SDL_Texture* texture_ = nullptr;
 
     // Keys and pointer events in the order they came.
-    std::array<InputItem, BufferSize> items_{};
-    std::size_t first_ = 0; // index of the oldest item
-    std::size_t count_ = 0;
+    InputQueue items_{BufferSize};
     PointerInput pointer_;
     // The left button (or a pen or a finger) is down, and the pixel of its
     // last event.
     bool pressed_ = false;
-    Pixel pressedAt_{-1, -1};
+    PixelPoint pressedAt_{-1, -1};
     // Where the pointer was last seen over the window, in window coordinates.
     bool pointerInside_ = false;
     int pointerX_ = 0;

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/replay/KeyScript.h"
 #include "console/Console.h"
+#include "shell/KeyScript.h"
 
 namespace fonted {
 namespace {

@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "fontfile/IndependentWriter.h"
 #include "support/EditorHarness.h"
 #include "support/FileBytes.h"
+#include "support/IndependentWriter.h"
 #include "support/ScratchDirectory.h"
 
 namespace fonted::testing {

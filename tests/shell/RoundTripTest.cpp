@@ -15,9 +15,9 @@
 #include <string>
 
 #include "fontfile/FontFile.h"
-#include "fontfile/IndependentWriter.h"
 #include "support/EditorHarness.h"
 #include "support/FileBytes.h"
+#include "support/IndependentWriter.h"
 #include "support/ScratchDirectory.h"
 
 namespace fonted::testing {

@@ -1,4 +1,4 @@
-#include "app/replay/KeyScript.h"
+#include "shell/KeyScript.h"
 
 #include <array>
 #include <cctype>

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 
+#include "app/replay/Replay.h"
 #include "document/UndoHistory.h"
 #include "fontfile/FontFile.h"
 #include "support/EditorHarness.h"

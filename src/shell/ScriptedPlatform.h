@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/replay/KeyScript.h"
 #include "console/Platform.h"
+#include "shell/KeyScript.h"
 #include "shell/PointerInput.h"
 
 namespace fonted {

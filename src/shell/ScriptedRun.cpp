@@ -1,4 +1,4 @@
-#include "app/replay/Replay.h"
+#include "shell/ScriptedRun.h"
 
 #include "shell/CommandLoop.h"
 

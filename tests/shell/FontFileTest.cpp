@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "fontfile/RawFontFiles.h"
 #include "support/EditorHarness.h"
 #include "support/FileBytes.h"
 #include "support/Processes.h"
+#include "support/RawFontFiles.h"
 #include "support/ReadFaults.h"
 #include "support/ScratchDirectory.h"
 
