@@ -105,23 +105,25 @@ bool gridStaysSmall(const GridMapping& grid) {
 // then rounded by batch::wholeNumber.
 #if defined(__wasm_simd128__)
 // A chord's four values are a line's four ends, in the same order, so each
-// chord is one 16-byte vector: mapped, rounded and converted in a few
-// instructions. Left to itself the compiler vectorises across four chords,
-// gathering and scattering every value one lane at a time, which in
-// WebAssembly costs more than it saves.
+// chord is one 16-byte vector: mapped and rounded in a few instructions. Left
+// to itself the compiler vectorises across four chords, gathering and
+// scattering every value one lane at a time, which in WebAssembly costs more
+// than it saves. The rounding is batch::wholeNumber's addition of 1.5 * 2^23,
+// which for a value of magnitude below 2^22 (the grid keeps every value below
+// 500,000) leaves the rounded value plus 2^22 in the sum's low bits: the sum's
+// bits less the shift's are the whole number itself, with no conversion,
+// which the browser makes a long sequence for vectors.
 void smallChordPixels(const GridMapping& grid, std::span<const Chord> chords, PixelLine* lines) {
     static_assert(sizeof(Chord) == 16 && sizeof(PixelLine) == 16);
     const v128_t scale =
         wasm_f32x4_make(grid.gridScaleX, grid.gridScaleY, grid.gridScaleX, grid.gridScaleY);
     const v128_t origin =
         wasm_f32x4_make(grid.gridOriginX, grid.gridOriginY, grid.gridOriginX, grid.gridOriginY);
-    // batch::wholeNumber's shift: 1.5 * 2^23.
     const v128_t shift = wasm_f32x4_splat(12582912.0f);
     for (std::size_t k = 0; k < chords.size(); ++k) {
         const v128_t mapped =
             wasm_f32x4_add(wasm_f32x4_mul(scale, wasm_v128_load(&chords[k])), origin);
-        const v128_t whole = wasm_f32x4_sub(wasm_f32x4_add(mapped, shift), shift);
-        wasm_v128_store(&lines[k], wasm_i32x4_trunc_sat_f32x4(whole));
+        wasm_v128_store(&lines[k], wasm_i32x4_sub(wasm_f32x4_add(mapped, shift), shift));
     }
 }
 #else
