@@ -272,6 +272,7 @@ constexpr ShortLineTable ShortLines = makeShortLines();
 // time to the address (a 32-bit number in WebAssembly) and each store takes
 // its address straight from a lane.
 void storeShortLine(std::uint8_t* first, const ShortLine& shape, std::uint8_t ink) {
+    static_assert(sizeof(shape.offsets) == 16, "the offsets are one 16-byte vector");
     const v128_t offsets = wasm_v128_load(shape.offsets.data());
     const v128_t address =
         wasm_i32x4_splat(static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(first)));
