@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 #include "base/Rounding.h"
 #include "console/CharacterSet.h"
 
@@ -257,6 +261,39 @@ constexpr ShortLineTable makeShortLines() {
 
 constexpr ShortLineTable ShortLines = makeShortLines();
 
+// The eight stores of a short line from its first pixel.
+#if defined(__wasm_simd128__)
+// WebAssembly adds each offset to the first pixel's address with an
+// instruction of its own before the store: one 32-bit add, which the browser
+// cannot fold into the store's address. Here the offsets are added four at a
+// time to the address (a 32-bit number in WebAssembly) and each store takes
+// its address straight from a lane.
+void storeShortLine(std::uint8_t* first, const ShortLine& shape, std::uint8_t ink) {
+    static_assert(sizeof(shape.offsets) == 16, "the offsets are one 16-byte vector");
+    const v128_t offsets = wasm_v128_load(shape.offsets.data());
+    const v128_t address =
+        wasm_i32x4_splat(static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(first)));
+    const v128_t low = wasm_i32x4_add(address, wasm_i32x4_extend_low_i16x8(offsets));
+    const v128_t high = wasm_i32x4_add(address, wasm_i32x4_extend_high_i16x8(offsets));
+    const auto at = [](std::int32_t lane) {
+        return reinterpret_cast<std::uint8_t*>(
+            static_cast<std::uintptr_t>(static_cast<std::uint32_t>(lane)));
+    };
+    *at(wasm_i32x4_extract_lane(low, 0)) = ink;
+    *at(wasm_i32x4_extract_lane(low, 1)) = ink;
+    *at(wasm_i32x4_extract_lane(low, 2)) = ink;
+    *at(wasm_i32x4_extract_lane(low, 3)) = ink;
+    *at(wasm_i32x4_extract_lane(high, 0)) = ink;
+    *at(wasm_i32x4_extract_lane(high, 1)) = ink;
+    *at(wasm_i32x4_extract_lane(high, 2)) = ink;
+    *at(wasm_i32x4_extract_lane(high, 3)) = ink;
+}
+#else
+void storeShortLine(std::uint8_t* first, const ShortLine& shape, std::uint8_t ink) {
+    for (const std::int16_t offset : shape.offsets) first[offset] = ink;
+}
+#endif
+
 // Whether a line of these extents is long and nearly straight along an axis,
 // so that its runs are far fewer than its pixels.
 bool drawnAsRuns(int dx, int dy) {
@@ -489,8 +526,7 @@ void drawPixelLines(Screen& screen, std::span<const PixelLine> lines, int colour
             const ShortLine& shape =
                 ShortLines[static_cast<std::size_t>(dx)][static_cast<std::size_t>(dy)]
                           [static_cast<std::size_t>(quadrant)];
-            std::uint8_t* const first = &screen.at(line.x1, line.y1);
-            for (const std::int16_t offset : shape.offsets) first[offset] = ink;
+            storeShortLine(&screen.at(line.x1, line.y1), shape, ink);
         } else if (bothOnScreen(line) && !drawnAsRuns(dx, dy)) {
             walkLine(screen, line.x1, line.y1, line.x2, line.y2, ink);
         } else {

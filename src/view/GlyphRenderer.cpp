@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <span>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 #include "base/Rounding.h"
 #include "console/Screen.h"
 #include "glyph/CurveFlatteningBatch.h"
@@ -97,6 +101,44 @@ bool gridStaysSmall(const GridMapping& grid) {
            std::fabs(grid.gridScaleY) * Reach + std::fabs(grid.gridOriginY) <= Bound;
 }
 
+// The pixel ends of chords under a grid that stays small: each end mapped,
+// then rounded by batch::wholeNumber.
+#if defined(__wasm_simd128__)
+// A chord's four values are a line's four ends, in the same order, so each
+// chord is one 16-byte vector: mapped and rounded in a few instructions. Left
+// to itself the compiler vectorises across four chords, gathering and
+// scattering every value one lane at a time, which in WebAssembly costs more
+// than it saves. The rounding is batch::wholeNumber's addition of 1.5 * 2^23,
+// which for a value of magnitude below 2^22 (the grid keeps every value below
+// 500,000) leaves the rounded value plus 2^22 in the sum's low bits: the sum's
+// bits less the shift's are the whole number itself, with no conversion,
+// which the browser makes a long sequence for vectors.
+void smallChordPixels(const GridMapping& grid, std::span<const Chord> chords, PixelLine* lines) {
+    static_assert(sizeof(Chord) == 16 && sizeof(PixelLine) == 16);
+    const v128_t scale =
+        wasm_f32x4_make(grid.gridScaleX, grid.gridScaleY, grid.gridScaleX, grid.gridScaleY);
+    const v128_t origin =
+        wasm_f32x4_make(grid.gridOriginX, grid.gridOriginY, grid.gridOriginX, grid.gridOriginY);
+    const v128_t shift = wasm_f32x4_splat(12582912.0f);
+    for (std::size_t k = 0; k < chords.size(); ++k) {
+        const v128_t mapped =
+            wasm_f32x4_add(wasm_f32x4_mul(scale, wasm_v128_load(&chords[k])), origin);
+        wasm_v128_store(&lines[k], wasm_i32x4_sub(wasm_f32x4_add(mapped, shift), shift));
+    }
+}
+#else
+void smallChordPixels(const GridMapping& grid, std::span<const Chord> chords, PixelLine* lines) {
+    const auto pixel = [](float value) {
+        return static_cast<std::int32_t>(batch::wholeNumber(value));
+    };
+    for (std::size_t k = 0; k < chords.size(); ++k) {
+        const Chord& c = chords[k];
+        lines[k] = PixelLine{pixel(pixelX(grid, c.x0)), pixel(pixelY(grid, c.y0)),
+                             pixel(pixelX(grid, c.x3)), pixel(pixelY(grid, c.y3))};
+    }
+}
+#endif
+
 // The chords of one segment drawn in LineColour, in their order, from the
 // batch; the stack left as flattenCurve leaves it. A segment with more chords
 // than the batch holds is flattened alone.
@@ -109,14 +151,7 @@ void drawSegmentChords(Walk& walk, const SegmentBatch& batch, int j, const Curve
     const GridMapping& grid = walk.grid;
     PixelLine lines[BatchChords];
     if (gridStaysSmall(grid)) {
-        const auto pixel = [](float value) {
-            return static_cast<std::int32_t>(batch::wholeNumber(value));
-        };
-        for (std::size_t k = 0; k < chords.size(); ++k) {
-            const Chord& c = chords[k];
-            lines[k] = PixelLine{pixel(pixelX(grid, c.x0)), pixel(pixelY(grid, c.y0)),
-                                 pixel(pixelX(grid, c.x3)), pixel(pixelY(grid, c.y3))};
-        }
+        smallChordPixels(grid, chords, lines);
     } else {
         for (std::size_t k = 0; k < chords.size(); ++k) {
             const Chord& c = chords[k];
