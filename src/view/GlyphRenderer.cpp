@@ -103,8 +103,10 @@ bool gridStaysSmall(const GridMapping& grid) {
 // offsets) has thousands of chords, nearly all off the screen: a chord whose
 // ends are both beyond one edge of the screen sets no pixel, since every pixel
 // of a line lies between its ends on both axes, and is left out before it
-// costs a call.
-class LineSink final {
+// costs a call. A sink that keeps its lines (for the memory of long segments)
+// draws them only when the batch is full or at the end, so that it can tell
+// whether it held them all; the other draws a full batch at once.
+template <bool Keeping> class LineSink final {
   public:
     LineSink(Screen& screen, const GridMapping& grid)
         : screen_(screen), grid_(grid), small_(gridStaysSmall(grid)) {}
@@ -115,12 +117,16 @@ class LineSink final {
                    : PixelLine{pixelOf(pixelX(grid_, x0)), pixelOf(pixelY(grid_, y0)),
                                pixelOf(pixelX(grid_, x3)), pixelOf(pixelY(grid_, y3))};
         if (beyondOneEdge(line)) return;
-        if (count_ == BatchChords) drawHeld();
-        lines_[count_++] = line;
-        ++total_;
+        if constexpr (Keeping) {
+            if (count_ == BatchChords) spill();
+            lines_[count_++] = line;
+        } else {
+            lines_[count_++] = line;
+            if (count_ == BatchChords) drawHeld();
+        }
     }
     // Whether every line of the segment is still held, none drawn yet.
-    bool holdsAll() const { return total_ == count_; }
+    bool holdsAll() const { return !spilled_; }
     std::span<const PixelLine> held() const { return {lines_, count_}; }
     // Draws the lines held; called once the segment is flattened.
     void flush() { drawHeld(); }
@@ -139,12 +145,17 @@ class LineSink final {
     const GridMapping& grid_;
     const bool small_;
     std::size_t count_ = 0;
-    std::size_t total_ = 0;
+    bool spilled_ = false;
     PixelLine lines_[BatchChords];
 
     void drawHeld() {
         drawPixelLines(screen_, {lines_, count_}, LineColour);
         count_ = 0;
+    }
+    // The batch is full: its lines are drawn to make room.
+    void spill() {
+        drawHeld();
+        spilled_ = true;
     }
 };
 
@@ -191,11 +202,14 @@ void keep(LongSegmentMemory& memory, const CurvePiece& segment, const GridMappin
 void drawLongSegment(Walk& walk, const CurvePiece& segment) {
     SubdivisionStack& stack = walk.scratch.subdivisionStack;
     LongSegmentMemory* memory = walk.scratch.longSegments;
-    if (memory != nullptr && repeatKept(*memory, segment, walk.grid, walk.screen, stack)) return;
-    LineSink sink(walk.screen, walk.grid);
+    if (memory == nullptr) {
+        drawCurve(walk.screen, walk.grid, stack, segment);
+        return;
+    }
+    if (repeatKept(*memory, segment, walk.grid, walk.screen, stack)) return;
+    LineSink<true> sink(walk.screen, walk.grid);
     const int depth = flattenCurveInto(stack, segment, sink);
-    if (memory != nullptr && sink.holdsAll())
-        keep(*memory, segment, walk.grid, sink.held(), depth, stack);
+    if (sink.holdsAll()) keep(*memory, segment, walk.grid, sink.held(), depth, stack);
     sink.flush();
 }
 
@@ -273,7 +287,7 @@ void writeStatus(Console& console, int p, int byteCount) {
 
 void drawCurve(Screen& screen, const GridMapping& grid, SubdivisionStack& stack,
                const CurvePiece& curve) {
-    LineSink sink(screen, grid);
+    LineSink<false> sink(screen, grid);
     flattenCurveInto(stack, curve, sink);
     sink.flush();
 }
