@@ -71,6 +71,16 @@ std::uint64_t patternBits(char c) {
     return rows;
 }
 
+// Colour 0 over N cells side by side on one pixel row from `cell`: a store of
+// eight zero bytes each, which the compiler merges into its widest stores. No
+// call to the memory functions, which in the sanitized builds are checked
+// calls costing more than these few bytes.
+template <std::size_t N> void clearRowCells(std::uint8_t* cell) {
+    constexpr std::uint64_t Blank = 0;
+    static_assert(sizeof Blank == CellSize);
+    for (std::size_t i = 0; i < N; ++i) std::memcpy(cell + i * CellSize, &Blank, sizeof Blank);
+}
+
 // Colour 0 over `cells` whole cells side by side from the cell whose top left
 // pixel is `line`: a pixel row at a time (consecutive stores stay in the same
 // cache lines), in pieces of fixed size that become a few wide stores.
@@ -78,13 +88,13 @@ void clearCells(std::uint8_t* line, std::size_t cells) {
     for (int r = 0; r < CellSize; ++r, line += ScreenWidth) {
         std::uint8_t* cell = line;
         std::size_t left = cells;
-        for (; left >= 4; left -= 4, cell += 4 * CellSize) std::memset(cell, 0, 4 * CellSize);
+        for (; left >= 4; left -= 4, cell += 4 * CellSize) clearRowCells<4>(cell);
         if (left >= 2) {
-            std::memset(cell, 0, 2 * CellSize);
+            clearRowCells<2>(cell);
             left -= 2;
             cell += 2 * CellSize;
         }
-        if (left == 1) std::memset(cell, 0, CellSize);
+        if (left == 1) clearRowCells<1>(cell);
     }
 }
 

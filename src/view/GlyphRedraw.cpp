@@ -21,7 +21,8 @@ void drawDecodedGlyph(Console& console, GlyphView& view) {
         return;
     }
     renderGlyph(view.decoding, view.grid, console.screen,
-                RenderScratch{view.subdivisionStack, view.pointMarked}, &console);
+                RenderScratch{view.subdivisionStack, view.pointMarked, &view.longSegments},
+                &console);
 }
 
 void redrawGlyph(Console& console, GlyphView& view, GlyphRecord& record,

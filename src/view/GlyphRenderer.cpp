@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #if defined(__wasm_simd128__)
@@ -75,7 +76,7 @@ void drawPolyline(Walk& walk, int n) {
 // The segments of a curve command are flattened together, up to
 // CurveBatchLanes at a time, into a batch on the stack (left uninitialised:
 // flatten sets what it reads): drawing allocates nothing.
-constexpr int BatchChords = 96;
+constexpr int BatchChords = LongSegmentLines;
 using SegmentBatch = CurveBatch<BatchChords>;
 
 // roundToPixel, in the portable form of Rounding.h with its choices made by
@@ -139,12 +140,127 @@ void smallChordPixels(const GridMapping& grid, std::span<const Chord> chords, Pi
 }
 #endif
 
+// Draws each chord as a line, BatchChords lines at a time; final, so that the
+// subdivision calls it directly. A segment far larger than the grid (large
+// offsets) has thousands of chords, nearly all off the screen: a chord whose
+// ends are both beyond one edge of the screen sets no pixel, since every pixel
+// of a line lies between its ends on both axes, and is left out before it
+// costs a call. A sink that keeps its lines (for the memory of long segments)
+// draws them only when the batch is full or at the end, so that it can tell
+// whether it held them all; the other draws a full batch at once.
+template <bool Keeping> class LineSink final {
+  public:
+    LineSink(Screen& screen, const GridMapping& grid)
+        : screen_(screen), grid_(grid), small_(gridStaysSmall(grid)) {}
+    void chord(float x0, float y0, float x3, float y3) {
+        const PixelLine line =
+            small_ ? PixelLine{smallPixel(pixelX(grid_, x0)), smallPixel(pixelY(grid_, y0)),
+                               smallPixel(pixelX(grid_, x3)), smallPixel(pixelY(grid_, y3))}
+                   : PixelLine{pixelOf(pixelX(grid_, x0)), pixelOf(pixelY(grid_, y0)),
+                               pixelOf(pixelX(grid_, x3)), pixelOf(pixelY(grid_, y3))};
+        if (beyondOneEdge(line)) return;
+        if constexpr (Keeping) {
+            if (count_ == BatchChords) spill();
+            lines_[count_++] = line;
+        } else {
+            lines_[count_++] = line;
+            if (count_ == BatchChords) drawHeld();
+        }
+    }
+    // Whether every line of the segment is still held, none drawn yet.
+    bool holdsAll() const { return !spilled_; }
+    std::span<const PixelLine> held() const { return {lines_, count_}; }
+    // Draws the lines held; called once the segment is flattened.
+    void flush() { drawHeld(); }
+
+  private:
+    static std::int32_t smallPixel(float value) {
+        return static_cast<std::int32_t>(batch::wholeNumber(value));
+    }
+    static bool beyondOneEdge(const PixelLine& line) {
+        return (line.x1 < 0 && line.x2 < 0) || (line.y1 < 0 && line.y2 < 0) ||
+               (line.x1 >= ScreenWidth && line.x2 >= ScreenWidth) ||
+               (line.y1 >= ScreenHeight && line.y2 >= ScreenHeight);
+    }
+
+    Screen& screen_;
+    const GridMapping& grid_;
+    const bool small_;
+    std::size_t count_ = 0;
+    bool spilled_ = false;
+    PixelLine lines_[BatchChords];
+
+    void drawHeld() {
+        drawPixelLines(screen_, {lines_, count_}, LineColour);
+        count_ = 0;
+    }
+    // The batch is full: its lines are drawn to make room.
+    void spill() {
+        drawHeld();
+        spilled_ = true;
+    }
+};
+
+// Bits, not values: the same bits give the same flattening, NaN included.
+template <typename T> bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Draws what `segment` under `grid` drew and stores what it left in the
+// stack, and gives true; or gives false when it is not kept.
+bool repeatKept(const LongSegmentMemory& memory, const CurvePiece& segment, const GridMapping& grid,
+                Screen& screen, SubdivisionStack& stack) {
+    for (int i = 0; i < memory.count; ++i) {
+        const LongSegmentMemory::Entry& entry = memory.entries[static_cast<std::size_t>(i)];
+        if (!sameBits(entry.segment, segment) || !sameBits(entry.grid, grid)) continue;
+        drawPixelLines(screen, {entry.lines.data(), entry.lineCount}, LineColour);
+        const auto written = static_cast<std::size_t>(4 * entry.depth);
+        std::copy_n(entry.x.begin(), written, stack.x.begin());
+        std::copy_n(entry.y.begin(), written, stack.y.begin());
+        return true;
+    }
+    return false;
+}
+
+// Keeps `segment`, which under `grid` drew `lines` (at most LongSegmentLines)
+// and wrote stack entries 0 .. 4 depth - 1, in place of the oldest kept.
+void keep(LongSegmentMemory& memory, const CurvePiece& segment, const GridMapping& grid,
+          std::span<const PixelLine> lines, int depth, const SubdivisionStack& stack) {
+    LongSegmentMemory::Entry& entry = memory.entries[static_cast<std::size_t>(memory.next)];
+    entry.segment = segment;
+    entry.grid = grid;
+    entry.lineCount = lines.size();
+    std::copy(lines.begin(), lines.end(), entry.lines.begin());
+    entry.depth = depth;
+    const auto written = static_cast<std::size_t>(4 * depth);
+    std::copy_n(stack.x.begin(), written, entry.x.begin());
+    std::copy_n(stack.y.begin(), written, entry.y.begin());
+    memory.next = (memory.next + 1) % LongSegmentMemory::Size;
+    memory.count = std::max(memory.count, memory.next == 0 ? LongSegmentMemory::Size : memory.next);
+}
+
+// A segment with more chords than the batch holds: flattened alone, unless it
+// is kept from before.
+void drawLongSegment(Walk& walk, const CurvePiece& segment) {
+    SubdivisionStack& stack = walk.scratch.subdivisionStack;
+    LongSegmentMemory* memory = walk.scratch.longSegments;
+    if (memory == nullptr) {
+        drawCurve(walk.screen, walk.grid, stack, segment);
+        return;
+    }
+    if (repeatKept(*memory, segment, walk.grid, walk.screen, stack)) return;
+    LineSink<true> sink(walk.screen, walk.grid);
+    const int depth = flattenCurveInto(stack, segment, sink);
+    if (sink.holdsAll()) keep(*memory, segment, walk.grid, sink.held(), depth, stack);
+    sink.flush();
+}
+
 // The chords of one segment drawn in LineColour, in their order, from the
 // batch; the stack left as flattenCurve leaves it. A segment with more chords
 // than the batch holds is flattened alone.
 void drawSegmentChords(Walk& walk, const SegmentBatch& batch, int j, const CurvePiece& segment) {
     if (!batch.complete(j)) {
-        drawCurve(walk.screen, walk.grid, walk.scratch.subdivisionStack, segment);
+        drawLongSegment(walk, segment);
         return;
     }
     const std::span<const Chord> chords = batch.chords(j);
@@ -202,54 +318,11 @@ void writeStatus(Console& console, int p, int byteCount) {
     newLine(console);
 }
 
-// Draws each chord as a line, BatchChords lines at a time; final, so that the
-// subdivision calls it directly. A segment far larger than the grid (large
-// offsets) has thousands of chords, nearly all off the screen: a chord whose
-// ends are both beyond one edge of the screen sets no pixel, since every pixel
-// of a line lies between its ends on both axes, and is left out before it
-// costs a call.
-class LineSink final {
-  public:
-    LineSink(Screen& screen, const GridMapping& grid)
-        : screen_(screen), grid_(grid), small_(gridStaysSmall(grid)) {}
-    void chord(float x0, float y0, float x3, float y3) {
-        const PixelLine line =
-            small_ ? PixelLine{smallPixel(pixelX(grid_, x0)), smallPixel(pixelY(grid_, y0)),
-                               smallPixel(pixelX(grid_, x3)), smallPixel(pixelY(grid_, y3))}
-                   : PixelLine{pixelOf(pixelX(grid_, x0)), pixelOf(pixelY(grid_, y0)),
-                               pixelOf(pixelX(grid_, x3)), pixelOf(pixelY(grid_, y3))};
-        if (beyondOneEdge(line)) return;
-        lines_[count_++] = line;
-        if (count_ == BatchChords) flush();
-    }
-    // Draws the lines held; called once the segment is flattened.
-    void flush() {
-        drawPixelLines(screen_, {lines_, count_}, LineColour);
-        count_ = 0;
-    }
-
-  private:
-    static std::int32_t smallPixel(float value) {
-        return static_cast<std::int32_t>(batch::wholeNumber(value));
-    }
-    static bool beyondOneEdge(const PixelLine& line) {
-        return (line.x1 < 0 && line.x2 < 0) || (line.y1 < 0 && line.y2 < 0) ||
-               (line.x1 >= ScreenWidth && line.x2 >= ScreenWidth) ||
-               (line.y1 >= ScreenHeight && line.y2 >= ScreenHeight);
-    }
-
-    Screen& screen_;
-    const GridMapping& grid_;
-    const bool small_;
-    std::size_t count_ = 0;
-    PixelLine lines_[BatchChords];
-};
-
 } // namespace
 
 void drawCurve(Screen& screen, const GridMapping& grid, SubdivisionStack& stack,
                const CurvePiece& curve) {
-    LineSink sink(screen, grid);
+    LineSink<false> sink(screen, grid);
     flattenCurveInto(stack, curve, sink);
     sink.flush();
 }

@@ -4,6 +4,8 @@
 // is written on that console before each drawing command, between the
 // strokes as they are drawn.
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "console/Console.h"
 #include "glyph/CurveFlattening.h"
@@ -19,11 +21,42 @@ inline constexpr int MarkerColour = 14;
 // draws from, and those after a stop, have none).
 using PointMarks = std::array<bool, PointListSize>;
 
+// A glyph moved far off by a large offset has segments of thousands of chords
+// each, of which a few reach the screen, and every key that redraws it
+// flattens them again. The renderer keeps here the segments it flattened alone
+// that drew at most LongSegmentLines lines, with those lines and the stack
+// entries they wrote: the same segment under the same grid draws the same
+// lines again and leaves the same entries (the flattening reads no entry it
+// did not write itself), so drawing it again is drawing those lines and
+// storing those entries. Plain data, fresh when value-initialised.
+inline constexpr int LongSegmentLines = 96;
+struct LongSegmentMemory {
+    struct Entry {
+        CurvePiece segment;
+        GridMapping grid;
+        std::size_t lineCount;
+        std::array<PixelLine, LongSegmentLines> lines;
+        // Stack entries 0 .. 4 depth - 1 are the segment's.
+        int depth;
+        std::array<std::int16_t, 4 * MaxPendingPieces> x, y;
+    };
+    // Room for every segment of a glyph: a redraw has at most 35 segments
+    // that differ, three new points of the 101 each and one more to the
+    // points past the list, which are all (-1, -1).
+    static constexpr int Size = 40;
+    std::array<Entry, Size> entries;
+    // Entries 0 .. count - 1 are kept; the next kept replaces entry `next`.
+    int count = 0;
+    int next = 0;
+};
+
 // What a render writes besides the pixels: the subdivision stack the curves
-// are flattened on, and the marks of the points whose markers it drew.
+// are flattened on, and the marks of the points whose markers it drew; and,
+// when given, the memory of long segments it reads and adds to.
 struct RenderScratch {
     SubdivisionStack& subdivisionStack;
     PointMarks& pointMarked;
+    LongSegmentMemory* longSegments = nullptr;
 };
 
 // Draws the decoding's commands (nothing when the pass found the glyph empty

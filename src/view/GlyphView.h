@@ -1,8 +1,9 @@
 #pragma once
 // What the view keeps between redraws: the last decoding pass (the listing
 // and the drawing on the screen are its), the grid mapping, whether the
-// drawing is shown or suppressed, the renderer's subdivision stack and which
-// points' markers it drew. The pointer reads them to find what is under it.
+// drawing is shown or suppressed, the renderer's subdivision stack, which
+// points' markers it drew and the long segments it keeps to draw again. The
+// pointer reads them to find what is under it.
 #include "glyph/CurveFlattening.h"
 #include "glyph/GlyphDecoding.h"
 #include "view/GlyphRenderer.h"
@@ -23,6 +24,7 @@ struct GlyphView {
     bool drawingShown = false;
     SubdivisionStack subdivisionStack;
     PointMarks pointMarked{};
+    LongSegmentMemory longSegments{};
 };
 
 } // namespace fonted

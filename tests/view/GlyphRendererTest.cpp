@@ -359,6 +359,60 @@ TEST_F(GlyphRenderer, ManySegmentsDrawAndLeaveTheStackAsFlattenedOneByOne) {
     EXPECT_EQ(view.subdivisionStack.y, flattened->y);
 }
 
+TEST_F(GlyphRenderer, FarOffSegmentsDrawnAgainAreDrawnAsTheFirstTime) {
+    // Four segments far off: under the start-up grid one sets no pixel, one
+    // along a row crosses the grid in a few dozen of its thousands of chords
+    // and two cross it in more; a small grid shows them all. Drawn under one
+    // grid, the other, and the first again, each drawing is its segments
+    // flattened one by one, with the stack they leave.
+    constexpr int Points = 13;
+    const int points[Points][2] = {{-32768, 100},  {0, 100},       {0, 100},        {32767, 100},
+                                   {32767, 30000}, {30000, 32767}, {31000, 31000},  {-32768, 100},
+                                   {0, -32768},    {100, 20000},   {30000, -30000}, {32767, 32767},
+                                   {30000, 30000}};
+    std::vector<int> bytes = {20, 96, points[0][0], points[0][1], 64 + (Points - 1) / 3};
+    for (int i = 1; i < Points; ++i) bytes.insert(bytes.end(), {points[i][0], points[i][1]});
+    bytes.push_back(224);
+    std::vector<CurvePiece> segments;
+    for (int i = 0; i + 3 < Points; i += 3) {
+        auto x = [&](int k) { return static_cast<float>(points[i + k][0]); };
+        auto y = [&](int k) { return static_cast<float>(points[i + k][1]); };
+        segments.push_back({x(0), x(1), x(2), x(3), y(0), y(1), y(2), y(3)});
+    }
+    setGlyph(bytes, static_cast<int>(bytes.size()), 77);
+    decode();
+    const Console decoded = reference;
+    const GridMapping startUp{194, 8, 0.5f, 0.5f};
+    const GridMapping small{160, 100, 0.004f, 0.003f};
+    for (const GridMapping& grid : {startUp, small, startUp, small}) {
+        view.grid = grid;
+        view.subdivisionStack.x.fill(999);
+        view.subdivisionStack.y.fill(999);
+        auto flattened = std::make_unique<SubdivisionStack>(view.subdivisionStack);
+        console = decoded;
+        reference = decoded;
+        render();
+
+        auto px = [&grid](float gx) { return grid.gridOriginX + grid.gridScaleX * gx; };
+        auto py = [&grid](float gy) { return grid.gridOriginY + grid.gridScaleY * gy; };
+        // The status line comes before the curve, which may cross it.
+        status("n= 1  l= 30 ");
+        printText(reference, "    ");
+        for (const CurvePiece& c : segments) {
+            marker(px(c.x0), py(c.y0));
+            drawCurve(reference.screen, grid, *flattened, c);
+            marker(px(c.x1), py(c.y1));
+            marker(px(c.x2), py(c.y2));
+            marker(px(c.x3), py(c.y3));
+        }
+        marker(px(segments.back().x3), py(segments.back().y3));
+        expectReference(grid.gridScaleX == startUp.gridScaleX ? "start-up grid" : "small grid");
+        EXPECT_EQ(view.subdivisionStack.x, flattened->x);
+        EXPECT_EQ(view.subdivisionStack.y, flattened->y);
+    }
+    EXPECT_GT(view.longSegments.count, 0);
+}
+
 TEST_F(GlyphRenderer, FarOffCoordinatesAreClippedAndTheStackHolds) {
     // Coordinates at the ends of the 16-bit range: a curve that would need
     // more pending pieces than the stack holds, and lines far off the screen.
