@@ -23,21 +23,13 @@
 
 #include "console/Palette.h"
 #include "support/EditorHarness.h"
+#include "support/FileBytes.h"
 
 namespace fonted::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& contents) {
-    std::ofstream(path, std::ios::binary) << contents;
-}
 
 struct Result {
     int status = -1; // exit status, or -1 when the child did not exit normally

@@ -32,6 +32,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/FileBytes.h"
 #include "support/Processes.h"
 
 namespace fonted::testing {
@@ -39,15 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& contents) {
-    std::ofstream(path, std::ios::binary) << contents;
-}
 
 // What a directory holds: each path with its contents; a directory, a link
 // (not followed) and a pipe by marks of their own.

@@ -23,6 +23,7 @@
 #include "fontfile/FontFile.h"
 #include "glyph/GlyphCode.h"
 #include "support/EditorHarness.h"
+#include "support/FileBytes.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
 
@@ -30,7 +31,9 @@ namespace fonted::font::testing {
 
 namespace fs = std::filesystem;
 using fonted::testing::EditorRun;
+using fonted::testing::readFile;
 using fonted::testing::runKeys;
+using fonted::testing::writeFile;
 
 struct ToolRun {
     int status = -1;
@@ -70,15 +73,6 @@ inline ToolRun runTool(const std::vector<std::string>& args) {
         EXPECT_EQ(xmlFault(args[2]), "") << args[0] << " " << args[2];
     }
     return run;
-}
-
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeFile(const fs::path& path, const std::string& contents) {
-    std::ofstream(path, std::ios::binary) << contents;
 }
 
 // The files of a directory, by name.
