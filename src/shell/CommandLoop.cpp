@@ -132,14 +132,27 @@ Then runCommand(Editor& editor) {
 // A command, and the way on after a file error: its report is on the screen
 // and the font as it was before the command; the next key only acknowledges
 // the report, and the loop goes on at the re-initialisation point.
-Then runCommandOrReport(Editor& editor) {
+template <typename Command> Then runOrReport(Editor& editor, Command command) {
     try {
-        return runCommand(editor);
+        return command();
     } catch (const FileFailure&) {
         editor.mode = EditorMode::FileErrorReport;
         waitKey(editor.console);
         return Then::Reinitialise;
     }
+}
+
+Then runCommandOrReport(Editor& editor) {
+    return runOrReport(editor, [&editor] { return runCommand(editor); });
+}
+
+// The font named at start-up, loaded as F5 loads a typed name.
+Then loadFirstFont(Editor& editor, const LineText& name) {
+    return runOrReport(editor, [&editor, &name] {
+        clearScreen(editor.console);
+        loadFontNamed(editor, name);
+        return Then::Reinitialise;
+    });
 }
 
 // The host asks to close the editor. With nothing unsaved the program ends;
@@ -182,11 +195,16 @@ void reinitialise(Editor& editor) {
     clearScreen(editor.console);
 }
 
-void commandLoop(Editor& editor) {
+void commandLoop(Editor& editor, const LineText& firstFont) {
+    bool firstLoad = firstFont.length > 0;
     for (;;) {
         try {
             reinitialise(editor);
             Then then = Then::MainMenu;
+            if (firstLoad) {
+                firstLoad = false;
+                then = loadFirstFont(editor, firstFont);
+            }
             while (then != Then::Reinitialise) {
                 if (then == Then::MainMenu) drawMainMenu(editor.console);
                 editor.mode = EditorMode::MainScreen;
@@ -241,9 +259,9 @@ void resetEditor(Editor& editor) {
     std::construct_at(&editor);
 }
 
-void runEditor(Editor& editor) {
+void runEditor(Editor& editor, const LineText& firstFont) {
     startUp(editor);
-    commandLoop(editor);
+    commandLoop(editor, firstFont);
 }
 
 } // namespace fonted

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up, the re-initialisation point, the command loop and the exit
 // question.
+#include "console/LineEntry.h"
 #include "shell/Editor.h"
 
 namespace fonted {
@@ -15,7 +16,9 @@ void reinitialise(Editor& editor);
 // once when nothing is unsaved; otherwise whatever was going on is left, every
 // change kept, for the exit question, at which a second close request ends the
 // program too.
-void commandLoop(Editor& editor);
+// A first font named (firstFont not empty) is loaded before the main menu is
+// first shown, as F5 loads that name.
+void commandLoop(Editor& editor, const LineText& firstFont = {});
 // "Exit (Y/N)?": ends the program on "Y" or "y", returns on any other key.
 void askExit(Editor& editor);
 

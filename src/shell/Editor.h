@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "console/LineEntry.h"
 #include "document/FontDocument.h"
 #include "document/UndoHistory.h"
 #include "editor/EditMode.h"
@@ -37,8 +38,9 @@ struct Editor {
 // Start-up, then the command loop, until the program ends. Ends by throwing
 // ProgramEnd (the exit question, a close request while nothing is unsaved)
 // or whatever the platform throws when it has no more keys. File errors do
-// not end it: each is in fileErrors.
-void runEditor(Editor& editor);
+// not end it: each is in fileErrors. A first font named is loaded right after
+// start-up, as F5 loads that name (a file error is reported on the screen).
+void runEditor(Editor& editor, const LineText& firstFont = {});
 
 // The current glyph's record (currentGlyph must be 0..124).
 GlyphRecord& currentRecord(Editor& editor);

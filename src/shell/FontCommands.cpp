@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ constexpr int SaveGlyphBytesPlace = 22;
 constexpr int SaveClosePlace = 23;
 
 constexpr std::string_view FontSuffix = ".FNT";
+
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // The name of the file: the typed name with the suffix, always appended.
 std::string fileNameWithSuffix(const LineText& name) {
@@ -99,6 +104,11 @@ void loadFont(Editor& editor) {
     editor.mode = EditorMode::LinePrompt;
     const LineText name = readLine(console, "Load font name:");
     if (name.length == 0) return;
+    loadFontNamed(editor, name);
+}
+
+void loadFontNamed(Editor& editor, const LineText& name) {
+    Console& console = editor.console;
     const std::string file = fileNameWithSuffix(name);
     showProgress(console, 1, " Read '", file);
 
@@ -168,6 +178,29 @@ void saveFont(Editor& editor) {
         header = before;
         throw;
     }
+}
+
+std::optional<NamedFont> namedFont(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    NamedFont font;
+    std::string_view name = path;
+    if (slash != std::string_view::npos) {
+        // The root's files are named from "/" itself.
+        font.folder = std::string(path.substr(0, slash == 0 ? 1 : slash));
+        name = path.substr(slash + 1);
+    }
+    if (name.size() >= FontSuffix.size()) {
+        const std::string_view ending = name.substr(name.size() - FontSuffix.size());
+        const bool isSuffix = std::equal(ending.begin(), ending.end(), FontSuffix.begin(),
+                                         [](char a, char b) { return asciiUpper(a) == b; });
+        if (isSuffix) name.remove_suffix(FontSuffix.size());
+    }
+    if (name.empty() || name.size() > LineEntryLimit) return std::nullopt;
+    // The line entry takes the printable characters only.
+    if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c <= '~'; }))
+        return std::nullopt;
+    font.name.append(name);
+    return font;
 }
 
 } // namespace fonted

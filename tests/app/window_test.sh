@@ -3,7 +3,8 @@
 # fonted with xdotool, drag and click with its mouse, capture the window,
 # scale its screen area back to 320 x 200 and compare it with what
 # fonted-replay shows for the same keys and pointer tokens.
-# Also checks that an idle window uses next to no CPU, that the exit question
+# Also checks that "fonted FONT" shows that font loaded, that an idle window
+# uses next to no CPU, that the exit question
 # ends the program with the right status and a file error does not, that
 # Alt+Enter never reaches the editor, that Ctrl+Z and Ctrl+Y undo and redo,
 # and that closing the window ends the editor at once with nothing unsaved
@@ -191,8 +192,10 @@ capture() { # window, out.rgb
     fi
 }
 
-start_fonted() { # directory to run in
-    (cd "$1" && exec "$fonted" 2>"$work/fonted.err") &
+start_fonted() { # directory to run in, arguments...
+    local directory=$1
+    shift
+    (cd "$directory" && exec "$fonted" "$@" 2>"$work/fonted.err") &
     fonted_pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^fonted$' | head -n 1)
     [ -n "$window" ] || fail "the fonted window did not appear"
@@ -362,12 +365,55 @@ else
     echo "closing checks skipped: no close request sender"
 fi
 
-# --- 5. the command line.
+# --- 5. a font named on the command line: loaded from its folder as F5
+# loads its name, and a file error reported on the screen.
+mkdir -p "$work/run5/fonts" "$work/run5/elsewhere" "$work/run5/fonts/SUB.FNT"
+"$replay" -C "$work/run5/fonts" -- F1 '"65"' Enter F4 '"4022101080E0"' Esc F6 '"script"' Enter \
+    >/dev/null 2>&1
+[ -f "$work/run5/fonts/SCRIPT.FNT" ] || fail "the runner did not save the font"
+start_fonted "$work/run5/elsewhere" ../fonts/Script.fnt
+keys5=(F1 '"65"' Enter)
+type_keys "$window" "${keys5[@]}"
+expect_same_screen named-font "$work/run5/fonts" F5 '"SCRIPT"' Enter "${keys5[@]}"
+# F6 saves into the font's folder too.
+type_keys "$window" F6 '"copy"' Enter
+for _ in $(seq 50); do
+    [ -f "$work/run5/fonts/COPY.FNT" ] && break
+    sleep 0.1
+done
+if ! [ -s "$work/run5/fonts/COPY.FNT" ] || [ -e "$work/run5/elsewhere/COPY.FNT" ]; then
+    fail "F6 after a named font did not save into its folder"
+fi
+kill -KILL "$fonted_pid" 2>/dev/null
+wait "$fonted_pid" 2>/dev/null
+fonted_pid=
+echo "ok: fonted FONT shows the font loaded from its folder"
+start_fonted "$work/run5" -- fonts/sub.FNT
+expect_same_screen named-font-error "$work/run5/fonts" F5 '"sub"' Enter
+kill -0 "$fonted_pid" 2>/dev/null || fail "the window closed after the named font's file error"
+kill -KILL "$fonted_pid" 2>/dev/null
+wait "$fonted_pid" 2>/dev/null
+fonted_pid=
+echo "ok: a named font's file error is reported on the screen"
+
+# --- 6. the command line.
 "$fonted" --help >"$work/help" || fail "--help failed"
 [ "$(wc -l <"$work/help")" -eq 1 ] || fail "--help prints more than one line"
 "$fonted" --version >"$work/version" || fail "--version failed"
 [ "$(wc -l <"$work/version")" -eq 1 ] || fail "--version prints more than one line"
 "$fonted" --bogus 2>/dev/null
 [ $? -eq 2 ] || fail "an unknown argument does not exit 2"
+# Names F5 could not take, and two fonts: usage errors before any window
+# opens (without a display, opening one would fail with status 1).
+usage_error() { # arguments...
+    DISPLAY='' timeout 10 "$fonted" "$@" >/dev/null 2>"$work/usage.err"
+    local status=$?
+    [ "$status" -eq 2 ] || fail "fonted ${*:0:40}: status $status, not 2"
+    grep -q "^Usage: fonted" "$work/usage.err" || fail "fonted ${*:0:40}: no usage message"
+}
+long_name=$(printf 'x%.0s' $(seq 256))
+for name in "$long_name" $'tab\there.FNT' ".FNT" "fonts/" "-dash.FNT"; do usage_error "$name"; done
+usage_error A.FNT B.FNT
+usage_error -- A.FNT B.FNT
 echo "ok: --help, --version and usage errors"
 exit 0
