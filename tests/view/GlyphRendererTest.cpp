@@ -30,6 +30,23 @@ class GlyphRenderer : public GlyphBench {
         reference = console;
     }
     void marker(float x, float y) { drawCircle(reference.screen, x, y, 1, 14); }
+    // A curve command's segments as the renderer draws them, one by one onto
+    // the reference: each segment's pen marker, its chords from drawCurve
+    // (leaving the stack in `stack`), its three points' markers, then the
+    // final pen's marker.
+    void curveOneByOne(const GridMapping& grid, SubdivisionStack& stack,
+                       const std::vector<CurvePiece>& segments) {
+        auto px = [&grid](float gx) { return grid.gridOriginX + grid.gridScaleX * gx; };
+        auto py = [&grid](float gy) { return grid.gridOriginY + grid.gridScaleY * gy; };
+        for (const CurvePiece& c : segments) {
+            marker(px(c.x0), py(c.y0));
+            drawCurve(reference.screen, grid, stack, c);
+            marker(px(c.x1), py(c.y1));
+            marker(px(c.x2), py(c.y2));
+            marker(px(c.x3), py(c.y3));
+        }
+        marker(px(segments.back().x3), py(segments.back().y3));
+    }
     void line(float x1, float y1, float x2, float y2) {
         drawLine(reference.screen, x1, y1, x2, y2, 6);
     }
@@ -342,17 +359,7 @@ TEST_F(GlyphRenderer, ManySegmentsDrawAndLeaveTheStackAsFlattenedOneByOne) {
     decode();
     render();
 
-    const GridMapping& grid = view.grid;
-    auto px = [&grid](float gx) { return grid.gridOriginX + grid.gridScaleX * gx; };
-    auto py = [&grid](float gy) { return grid.gridOriginY + grid.gridScaleY * gy; };
-    for (const CurvePiece& c : segments) {
-        marker(px(c.x0), py(c.y0));
-        drawCurve(reference.screen, grid, *flattened, c);
-        marker(px(c.x1), py(c.y1));
-        marker(px(c.x2), py(c.y2));
-        marker(px(c.x3), py(c.y3));
-    }
-    marker(px(x), py(y));
+    curveOneByOne(view.grid, *flattened, segments);
     status("n= 1  l= 126 ");
     expectReference("20 segments");
     EXPECT_EQ(view.subdivisionStack.x, flattened->x);
@@ -393,19 +400,10 @@ TEST_F(GlyphRenderer, FarOffSegmentsDrawnAgainAreDrawnAsTheFirstTime) {
         reference = decoded;
         render();
 
-        auto px = [&grid](float gx) { return grid.gridOriginX + grid.gridScaleX * gx; };
-        auto py = [&grid](float gy) { return grid.gridOriginY + grid.gridScaleY * gy; };
         // The status line comes before the curve, which may cross it.
         status("n= 1  l= 30 ");
         printText(reference, "    ");
-        for (const CurvePiece& c : segments) {
-            marker(px(c.x0), py(c.y0));
-            drawCurve(reference.screen, grid, *flattened, c);
-            marker(px(c.x1), py(c.y1));
-            marker(px(c.x2), py(c.y2));
-            marker(px(c.x3), py(c.y3));
-        }
-        marker(px(segments.back().x3), py(segments.back().y3));
+        curveOneByOne(grid, *flattened, segments);
         expectReference(grid.gridScaleX == startUp.gridScaleX ? "start-up grid" : "small grid");
         EXPECT_EQ(view.subdivisionStack.x, flattened->x);
         EXPECT_EQ(view.subdivisionStack.y, flattened->y);
