@@ -7,6 +7,8 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace fonted::font {
 
@@ -24,33 +26,31 @@ class StringWriter final : public DL_WriterA {
     // The shortest decimals that read back as the same double, without an
     // exponent (not every DXF reader takes one); -0 as 0.
     void dxfReal(int code, double value) const override {
-        std::array<char, 512> digits{}; // enough for any finite double in full
-        const auto written = std::to_chars(digits.data(), digits.data() + digits.size(),
-                                           value + 0.0, std::chars_format::fixed);
-        line(code, std::string_view(digits.data(),
-                                    static_cast<std::size_t>(written.ptr - digits.data())));
+        number(code, value + 0.0, std::chars_format::fixed);
     }
-    void dxfInt(int code, int value) const override {
-        std::array<char, 16> digits{};
-        const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-        line(code, std::string_view(digits.data(),
-                                    static_cast<std::size_t>(written.ptr - digits.data())));
-    }
+    void dxfInt(int code, int value) const override { number(code, value); }
     // Handles, in upper-case hexadecimal.
     void dxfHex(int code, int value) const override {
-        std::array<char, 16> digits{};
-        const auto written = std::to_chars(digits.data(), digits.data() + digits.size(),
-                                           static_cast<unsigned>(value), 16);
-        std::transform(digits.data(), written.ptr, digits.data(), [](char c) {
-            return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
-        });
-        line(code, std::string_view(digits.data(),
-                                    static_cast<std::size_t>(written.ptr - digits.data())));
+        number(code, static_cast<unsigned>(value), 16);
     }
     void dxfString(int code, const char* value) const override { line(code, value); }
     void dxfString(int code, const std::string& value) const override { line(code, value); }
 
   private:
+    // A record of a number as std::to_chars writes it with `format`, any
+    // hexadecimal digits in upper case; 512
+    // characters hold any finite double in full.
+    template <typename Number, typename... Format>
+    void number(int code, Number value, Format... format) const {
+        std::array<char, 512> digits{};
+        char* const end =
+            std::to_chars(digits.data(), digits.data() + digits.size(), value, format...).ptr;
+        std::transform(digits.data(), end, digits.data(), [](char c) {
+            return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
+        });
+        line(code, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+    }
+
     // The group code right-aligned in three columns, then the value.
     void line(int code, std::string_view value) const {
         if (code >= 0 && code < 10)
