@@ -38,8 +38,8 @@ class StringWriter final : public DL_WriterA {
 
   private:
     // A record of a number as std::to_chars writes it with `format`, any
-    // hexadecimal digits in upper case; 512
-    // characters hold any finite double in full.
+    // hexadecimal digits in upper case; 512 characters hold any finite double
+    // in full.
     template <typename Number, typename... Format>
     void number(int code, Number value, Format... format) const {
         std::array<char, 512> digits{};
