@@ -179,8 +179,9 @@ class Session {
     std::string aboutInput_;
 };
 
-// Runs one part of a command; a failure is reported (after the notes so
-// far) and makes the result false.
+// Imports one input of import; a failure is reported after the notes so
+// far, named by the input as they are, and makes the result false (the
+// same failures as runFontTool's, which ends at its one command).
 template <class Part> bool reported(Session& session, std::ostream& err, Part part) {
     try {
         part();
@@ -288,12 +289,14 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
                   "Hershey, SVG or .lff font, or a font file): IN OUT, or IN... --out-dir DIR");
     importAny
         ->add_option("FILES", arguments.files,
-                     "The input and the font file to write; with --out-dir, the inputs")
-        ->required();
+                     "The input and the font file to write; with --out-dir, every file is an "
+                     "input")
+        ->required()
+        ->type_name("FILE");
     importAny
         ->add_option("--out-dir", arguments.outDir,
-                     "Folder to write each input's font file in, named as the input's file name "
-                     "without its extension, in capitals, with .FNT")
+                     "An existing folder to write each input's font file in, named as the "
+                     "input's file name without its extension, in capitals, with .FNT")
         ->type_name("DIR");
     importOptions(importAny);
 
@@ -404,23 +407,37 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
 
     Session session(out, err);
-    bool done = false;
     if (importAny->parsed()) {
-        done = importEach(session, err, arguments);
-    } else {
-        done = reported(session, err, [&] {
-            if (!info->parsed()) refuseOutputOverInput(arguments.input, arguments.output);
-            for (const FormatCommand& import : imports)
-                if (import.command->parsed()) session.importFile(*import.format, arguments);
-            for (const FormatCommand& exporter : exports)
-                if (exporter.command->parsed()) session.exportFile(*exporter.format, arguments);
-            if (specimen->parsed()) session.specimen(arguments);
-            if (text->parsed()) session.setText(arguments);
-            if (info->parsed()) session.info(arguments);
-        });
+        const bool all = importEach(session, err, arguments);
+        out.flush();
+        return all ? ExitSuccess : ExitFailure;
     }
+    int status = ExitSuccess;
+    try {
+        if (!info->parsed()) refuseOutputOverInput(arguments.input, arguments.output);
+        for (const FormatCommand& import : imports)
+            if (import.command->parsed()) session.importFile(*import.format, arguments);
+        for (const FormatCommand& exporter : exports)
+            if (exporter.command->parsed()) session.exportFile(*exporter.format, arguments);
+        if (specimen->parsed()) session.specimen(arguments);
+        if (text->parsed()) session.setText(arguments);
+        if (info->parsed()) session.info(arguments);
+    } catch (const ToolError& error) {
+        session.flushNotes();
+        err << ToolName << ": " << error.what() << "\n";
+        status = ExitFailure;
+    } catch (const std::bad_alloc&) {
+        session.flushNotes();
+        err << ToolName << ": out of memory\n";
+        status = ExitFailure;
+    } catch (const std::exception& error) {
+        session.flushNotes();
+        err << ToolName << ": " << error.what() << "\n";
+        status = ExitFailure;
+    }
+    session.flushNotes();
     out.flush();
-    return done ? ExitSuccess : ExitFailure;
+    return status;
 }
 
 } // namespace fonted::font
