@@ -1,6 +1,6 @@
 #include "app/font/formats/Recognise.h"
 
-#include <cstdint>
+#include <cstddef>
 
 #include "fontfile/FontHeader.h"
 

@@ -14,7 +14,6 @@
 //   first record's number, an .lff font with '#' or '[';
 // - an SVG picture that holds no font, binary data (a byte below 32 other
 //   than tab, line feed, form feed and carriage return), or other text.
-#include <cstddef>
 #include <string>
 #include <string_view>
 
