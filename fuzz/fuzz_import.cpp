@@ -9,6 +9,7 @@
 // points (a move one point, a run of lines at least one, a run of curves a
 // whole number of three); written out again, it reads back as the same
 // pieces, each point within the rounding of the written numbers.
+// Whatever the text, at most one format of the table claims it as its own.
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "app/font/SvgPathData.h"
 #include "app/font/ToolFiles.h"
 #include "app/font/formats/Format.h"
+#include "app/font/formats/Recognise.h"
 #include "app/font/outline/FontPlacement.h"
 #include "app/font/outline/GlyphEncoder.h"
 
@@ -105,6 +107,11 @@ void checkPathData(std::string_view data) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    int claims = 0;
+    for (const Format* format : formats())
+        if (format->recognises != nullptr && format->recognises(text)) ++claims;
+    FUZZ_CHECK(claims <= 1);
+    recogniseContent(text); // any bytes, without a fault the sanitizers see
     std::vector<std::string> notes;
     try {
         switch (data[0] % 3) {

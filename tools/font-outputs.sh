@@ -5,7 +5,8 @@
 #   tools/font-outputs.sh TOOL OUT-DIR
 #
 # For each Hershey, SVG and .lff font it runs the import, then every export,
-# the specimen, two texts and info on the font file it wrote, keeping each
+# the specimen, two texts and info on the font file it wrote, import (the
+# format told by the content) and info of the source, keeping each
 # command's files, standard output, standard error and exit status; and the
 # help of the tool and of each command. The test fonts as in
 # bench/font-conversion.sh: /usr/share/hershey-fonts, FONTED_SVG_FONTS and
@@ -34,7 +35,7 @@ run() {
 }
 
 run help --help
-for command in import-hershey import-svgfont import-lff export-svgfont export-lff \
+for command in import import-hershey import-svgfont import-lff export-svgfont export-lff \
     export-hershey specimen svg info; do
     run "help-$command" "$command" --help
 done
@@ -65,4 +66,7 @@ for f in "$hershey"/*.jhf "$svg"/*.svg "$lff"/*.lff; do
     run "$base.reimport-hershey" import-hershey "$base.out.jhf" "$base.jhf.FNT"
     # A font in the wrong importer.
     run "$base.wrong" import-lff "$f" "$base.wrong.FNT"
+    # The importer told by the content, and info of the source.
+    run "$base.import-any" import "$f" "$base.any.FNT"
+    run "$base.info-source" info "$f"
 done

@@ -1,6 +1,7 @@
 #include "app/font/FontTool.h"
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -14,7 +15,9 @@
 #include "app/font/TextSetting.h"
 #include "app/font/ToolFiles.h"
 #include "app/font/formats/Format.h"
+#include "app/font/formats/Recognise.h"
 #include "app/font/outline/FontPlacement.h"
+#include "fontfile/FontFile.h"
 #include "fontfile/FontHeader.h"
 
 namespace fonted::font {
@@ -26,6 +29,9 @@ const char* const ToolName = "fonted-font";
 struct Arguments {
     std::string input;
     std::string output;
+    // import: its files, and the folder of its outputs.
+    std::vector<std::string> files;
+    std::string outDir;
     std::string name;
     bool nameGiven = false;
     int scale = 1;
@@ -62,19 +68,39 @@ class Session {
         encodeFont(std::move(outline), *font.table, notes_);
         const std::string name =
             arguments.nameGiven ? arguments.name : fontFileName(baseName(arguments.input));
-        writeFontAt(arguments.output, *font.table, name, notes_);
-        int glyphs = 0, bytes = 0;
-        for (int k = 0; k < FileGlyphCount; ++k) {
-            const int count = (*font.table)[static_cast<std::size_t>(k)][0];
-            if (count > 0) ++glyphs;
-            bytes += count;
-        }
-        out_ << arguments.output << ": " << glyphs << " glyphs, " << bytes << " glyph bytes\n";
+        writeImported(*font.table, name, arguments);
     }
 
+    // import-NAME: the input read by that format's reader. A text of
+    // another format, or a font file, is refused with what it looks like.
     void importFile(const Format& format, const Arguments& arguments) {
         const std::string text = readInputFile(arguments.input);
+        const Content found = recogniseContent(text);
+        if ((found.kind == ContentKind::Format && found.format != &format) ||
+            found.kind == ContentKind::FontFile)
+            throw ToolError(
+                contentMismatch(arguments.input, "not " + std::string(format.title), found));
         importFont(format.read(text, arguments.input, notes_), arguments);
+    }
+
+    // import: the input read by the reader of the format its content is in.
+    // A font file is written again as the editor loads and saves it: its
+    // glyphs as loaded, its name (or the one given), four zero leading bytes.
+    void importAny(const Arguments& arguments) {
+        const std::string text = readInputFile(arguments.input);
+        const Content found = recogniseContent(text);
+        if (found.kind == ContentKind::Format) {
+            importFont(found.format->read(text, arguments.input, notes_), arguments);
+        } else if (found.kind == ContentKind::FontFile) {
+            Font font;
+            loadFontBytes(std::string_view(text).substr(0, static_cast<std::size_t>(FontFileReach)),
+                          *font.table, *font.header);
+            std::string name = arguments.nameGiven ? arguments.name : font.header->name();
+            if (name.empty()) name = fontFileName(baseName(arguments.input));
+            writeImported(*font.table, name, arguments);
+        } else {
+            throw ToolError(contentMismatch(arguments.input, "cannot import", found));
+        }
     }
 
     Font readFont(const Arguments& arguments, bool needGlyphs) {
@@ -108,21 +134,118 @@ class Session {
                         setTextSvg(*font.table, arguments.text, arguments.layout, notes_), notes_);
     }
 
+    // A file that is not a font file is refused with what it looks like
+    // and the command that reads it.
     void info(const Arguments& arguments) {
-        const Font font = readFont(arguments, false);
+        const std::string bytes = readFontBytes(arguments.input);
+        const Content found = recogniseContent(bytes);
+        if (found.kind != ContentKind::FontFile)
+            throw ToolError(contentMismatch(arguments.input, "not a font file", found));
+        Font font;
+        loadFontBytes(bytes, *font.table, *font.header);
         out_ << formatFontReport(inspectFont(*font.table, *font.header));
     }
 
+    // The input that the notes and errors from now on are about (import's),
+    // named before each one that does not start with it; empty for none.
+    void aboutInput(const std::string& input) { aboutInput_ = input; }
+    std::string named(const std::string& message) const {
+        if (aboutInput_.empty() || message.starts_with(aboutInput_ + ": ")) return message;
+        return aboutInput_ + ": " + message;
+    }
+
     void flushNotes() {
-        for (const std::string& note : notes_) err_ << ToolName << ": " << note << "\n";
+        for (const std::string& note : notes_) err_ << ToolName << ": " << named(note) << "\n";
         notes_.clear();
     }
 
   private:
+    // The font file of an import, and its line on the output.
+    void writeImported(const GlyphTable& table, const std::string& name,
+                       const Arguments& arguments) {
+        writeFontAt(arguments.output, table, name, notes_);
+        int glyphs = 0, bytes = 0;
+        for (int k = 0; k < FileGlyphCount; ++k) {
+            const int count = table[static_cast<std::size_t>(k)][0];
+            if (count > 0) ++glyphs;
+            bytes += count;
+        }
+        out_ << arguments.output << ": " << glyphs << " glyphs, " << bytes << " glyph bytes\n";
+    }
+
     std::ostream& out_;
     std::ostream& err_;
     std::vector<std::string> notes_;
+    std::string aboutInput_;
 };
+
+// Imports one input of import; a failure is reported after the notes so
+// far, named by the input as they are, and makes the result false (the
+// same failures as runFontTool's, which ends at its one command).
+template <class Part> bool reported(Session& session, std::ostream& err, Part part) {
+    try {
+        part();
+        session.flushNotes();
+        return true;
+    } catch (const ToolError& error) {
+        session.flushNotes();
+        err << ToolName << ": " << session.named(error.what()) << "\n";
+    } catch (const std::bad_alloc&) {
+        session.flushNotes();
+        err << ToolName << ": " << session.named("out of memory") << "\n";
+    } catch (const std::exception& error) {
+        session.flushNotes();
+        err << ToolName << ": " << session.named(error.what()) << "\n";
+    }
+    return false;
+}
+
+// The font file an input of import --out-dir becomes: its base name in
+// capitals, as the editor's F5 and F6 name files, with ".FNT".
+std::string outputInFolder(const std::string& folder, const std::string& input) {
+    std::string name = baseName(input);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return (std::filesystem::path(folder) / (name + ".FNT")).string();
+}
+
+// import: each input into its font file, one after the other; an input
+// that fails is reported and the others are still imported. Every note
+// and error names the input it is about. True when all were imported.
+bool importEach(Session& session, std::ostream& err, const Arguments& arguments) {
+    std::vector<std::string> inputs = arguments.files;
+    if (arguments.outDir.empty()) {
+        inputs.pop_back();
+    } else {
+        std::error_code error;
+        if (!std::filesystem::is_directory(arguments.outDir, error)) {
+            err << ToolName << ": cannot write " << arguments.outDir << ": not a folder\n";
+            return false;
+        }
+    }
+    bool all = true;
+    std::vector<std::pair<std::string, std::string>> written; // output, input
+    for (const std::string& input : inputs) {
+        Arguments one = arguments;
+        one.input = input;
+        one.output = arguments.outDir.empty() ? arguments.files.back()
+                                              : outputInFolder(arguments.outDir, input);
+        session.aboutInput(input);
+        all = reported(session, err,
+                       [&] {
+                           for (const auto& [output, earlier] : written)
+                               if (output == one.output)
+                                   throw ToolError("not imported: its font file " + output +
+                                                   " is that of " + earlier);
+                           refuseOutputOverInput(one.input, one.output);
+                           written.emplace_back(one.output, one.input);
+                           session.importAny(one);
+                       }) &&
+              all;
+    }
+    session.aboutInput("");
+    return all;
+}
 
 } // namespace
 
@@ -134,7 +257,11 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     app.set_version_flag("--version", std::string(ToolName) + " " + FONTED_VERSION);
     app.require_subcommand(1);
     app.footer("Font files are written at exactly the path given (the editor's own F5 and F6 "
-               "add \".FNT\" and write the file's name in capitals). Outputs are written to a "
+               "add \".FNT\" and write the file's name in capitals; import --out-dir does the "
+               "same). import tells each input's format from its content, not its name; with "
+               "several inputs, one that fails is reported and the others are still imported, "
+               "and the exit status is then 1. Every note and error of import names its input. "
+               "Outputs are written to a "
                "temporary file next to the target, flushed and renamed into place, so a failed "
                "command leaves no file behind; a link at the output path stays and the file it "
                "names is replaced, with its permission bits and extended attributes. An output "
@@ -148,13 +275,30 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     auto output = [&](CLI::App* command, const char* what) {
         command->add_option("OUT", arguments.output, what)->required();
     };
-    auto nameOption = [&](CLI::App* command) {
+    // The options of every import command, import among them.
+    auto importOptions = [&](CLI::App* command) {
         command
             ->add_option("--name", arguments.name,
                          "Font name stored in the file, up to 255 printable ASCII characters "
                          "(default: the input's file name without its extension)")
             ->type_name("NAME");
     };
+
+    CLI::App* importAny = app.add_subcommand(
+        "import", "Convert fonts into font files, each input's format told from its content (a "
+                  "Hershey, SVG or .lff font, or a font file): IN OUT, or IN... --out-dir DIR");
+    importAny
+        ->add_option("FILES", arguments.files,
+                     "The input and the font file to write; with --out-dir, every file is an "
+                     "input")
+        ->required()
+        ->type_name("FILE");
+    importAny
+        ->add_option("--out-dir", arguments.outDir,
+                     "An existing folder to write each input's font file in, named as the "
+                     "input's file name without its extension, in capitals, with .FNT")
+        ->type_name("DIR");
+    importOptions(importAny);
 
     // Each format's commands, from the table: every import, then every export.
     struct FormatCommand {
@@ -168,7 +312,7 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
                                                std::string(format->importHelp));
         input(command, std::string(format->sourceHelp).c_str());
         output(command, "Font file to write");
-        nameOption(command);
+        importOptions(command);
         imports.push_back({format, command});
     }
     for (const Format* format : formats()) {
@@ -220,7 +364,8 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
 
     CLI::App* info = app.add_subcommand(
         "info", "Show a font file's name, leading bytes and, per glyph, its byte count and "
-                "any problem the editor would repair or could not draw");
+                "any problem the editor would repair or could not draw; of another file, what "
+                "it looks like and the command that reads it");
     input(info, "Font file");
 
     try {
@@ -234,8 +379,10 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
     if (text->parsed() && !size.empty())
         parseLength(size, arguments.layout.emSize, arguments.layout.unit);
-    for (const FormatCommand& import : imports)
-        if (import.command->parsed() && import.command->count("--name") > 0) {
+    std::vector<CLI::App*> importCommands{importAny};
+    for (const FormatCommand& import : imports) importCommands.push_back(import.command);
+    for (CLI::App* command : importCommands)
+        if (command->parsed() && command->count("--name") > 0) {
             arguments.nameGiven = true;
             if (!validName(arguments.name)) {
                 err << ToolName
@@ -243,8 +390,28 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
                 return ExitUsage;
             }
         }
+    if (importAny->parsed()) {
+        const bool inFolder = importAny->count("--out-dir") > 0;
+        if (!inFolder && arguments.files.size() != 2) {
+            err << ToolName << ": import: IN OUT, or IN... --out-dir DIR\n";
+            return ExitUsage;
+        }
+        if (inFolder && arguments.outDir.empty()) {
+            err << ToolName << ": --out-dir: a folder\n";
+            return ExitUsage;
+        }
+        if (arguments.nameGiven && arguments.files.size() - (inFolder ? 0 : 1) > 1) {
+            err << ToolName << ": --name: one name for one input\n";
+            return ExitUsage;
+        }
+    }
 
     Session session(out, err);
+    if (importAny->parsed()) {
+        const bool all = importEach(session, err, arguments);
+        out.flush();
+        return all ? ExitSuccess : ExitFailure;
+    }
     int status = ExitSuccess;
     try {
         if (!info->parsed()) refuseOutputOverInput(arguments.input, arguments.output);

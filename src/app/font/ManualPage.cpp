@@ -58,9 +58,9 @@ std::string inFull() {
     return out;
 }
 
-// ".RB ( a ," then ".BR b ," and ".BR c )".
+// ".RB ( import ," then ".BR a ," and ".BR b )": import, then the formats'.
 std::string importCommands() {
-    std::vector<std::string> names;
+    std::vector<std::string> names{"import"};
     for (const Command& command : commands())
         if (command.import) names.push_back(command.name());
     std::string out;

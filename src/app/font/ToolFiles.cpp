@@ -123,10 +123,17 @@ void refuseOutputOverInput(const std::string& input, const std::string& output) 
 }
 
 void readFontAt(const std::string& path, GlyphTable& table, FontHeader& header) {
+    loadFontBytes(readFontBytes(path), table, header);
+}
+
+std::string readFontBytes(const std::string& path) {
     regularFile(path);
     // Bytes past the furthest a font reaches are no part of it: a longer
     // file is read only that far.
-    const std::string contents = readStart(path, static_cast<std::size_t>(FontFileReach));
+    return readStart(path, static_cast<std::size_t>(FontFileReach));
+}
+
+void loadFontBytes(std::string_view contents, GlyphTable& table, FontHeader& header) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
     applyFont(parseFontFile({bytes, contents.size()}), table, header);
 }

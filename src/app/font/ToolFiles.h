@@ -40,6 +40,10 @@ void refuseOutputOverInput(const std::string& input, const std::string& output);
 // Reads the font file at exactly that path into glyphs 0..123 (glyph 124
 // empty) and the header, as the editor's load does. The file must exist.
 void readFontAt(const std::string& path, GlyphTable& table, FontHeader& header);
+// The two halves of readFontAt: the file's bytes as far as a font reaches
+// (its regular file checked as readFontAt's), and those bytes loaded.
+std::string readFontBytes(const std::string& path);
+void loadFontBytes(std::string_view bytes, GlyphTable& table, FontHeader& header);
 
 // Writes the glyphs 0..123 as a font file of that name with four leading
 // zero bytes, as the editor's save does, at exactly that path (the notes as

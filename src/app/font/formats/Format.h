@@ -48,6 +48,15 @@ struct Format {
     // the line that names the command.
     std::string_view importManual;
     std::string_view exportManual;
+    // Whether the text is in the format, told by its content alone, never
+    // by the file's name: `import` takes the reader by it, and the other
+    // readers and `info` refuse the text with the format's name. The texts
+    // of the formats differ from their first significant character on, so
+    // no text is claimed by two of them (Recognise.h).
+    bool (*recognises)(std::string_view text);
+    // The format in the tool's messages, with its article: "a Hershey font
+    // (.jhf)".
+    std::string_view title;
 };
 
 // Every format, in the order of the commands.

@@ -66,6 +66,24 @@ int fieldNumber(std::string_view field) {
     return value;
 }
 
+// A Hershey font's first record: after blank lines, a line of the record's
+// number (5 columns), its vertex count (3 columns) and coordinate
+// characters.
+bool recogniseHershey(std::string_view text) {
+    Lines lines{text};
+    while (!lines.done()) {
+        const std::string_view line = lines.take();
+        if (line.find_first_not_of(' ') == std::string_view::npos) continue;
+        if (line.size() < NumberColumns + CountColumns) return false;
+        if (fieldNumber(line.substr(0, NumberColumns)) < 0) return false;
+        if (fieldNumber(line.substr(NumberColumns, CountColumns)) < 1) return false;
+        for (char c : line.substr(NumberColumns + CountColumns))
+            if (c < ' ' || c > '~') return false;
+        return true;
+    }
+    return false;
+}
+
 // Reading. The font in Hershey units, each glyph's origin at its left margin, for the
 // codes 32 to 126 (the records after the 95th are left out, and a note says
 // so). Throws ToolError, naming the line, on a record that is not well formed
@@ -288,6 +306,8 @@ from its advance.
 A code without a glyph gets an empty record of no width; the codes from 127
 on are left out, with a note.
 )troff",
+    .recognises = recogniseHershey,
+    .title = "a Hershey font (.jhf)",
 };
 
 } // namespace fonted::font

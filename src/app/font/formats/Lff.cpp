@@ -155,6 +155,33 @@ struct LineReader {
     }
 };
 
+// A glyph header: "[XXXX]" or "[#XXXX]", a Unicode value in hex, then
+// perhaps the character itself.
+bool glyphHeader(std::string_view line) {
+    if (!line.starts_with('[')) return false;
+    const std::size_t close = line.find(']');
+    if (close == std::string_view::npos) return false;
+    std::string_view hex = line.substr(1, close - 1);
+    if (hex.starts_with('#')) hex.remove_prefix(1);
+    return hexCharacter(hex).has_value();
+}
+
+// An .lff font: its first line a '#' header line or a glyph header, and a
+// glyph header among its lines.
+bool recogniseLff(std::string_view text) {
+    LineReader lines{text, text.starts_with("\xEF\xBB\xBF") ? 3u : 0u}; // a byte order mark
+    bool first = true;
+    std::string_view line;
+    while (lines.take(line)) {
+        const std::string_view content = trim(line);
+        if (content.empty()) continue;
+        if (glyphHeader(content)) return true;
+        if (first && !content.starts_with('#')) return false;
+        first = false;
+    }
+    return false;
+}
+
 enum class State { Unvisited, InProgress, Done };
 
 // A part of a resolved glyph: one of its own polylines, or the whole of
@@ -784,6 +811,8 @@ names the glyphs whose advance it does not keep.
 Code 127 is not written.
 Importing the export of a font of polylines gives back the same glyph code.
 )troff",
+    .recognises = recogniseLff,
+    .title = "an .lff font",
 };
 
 } // namespace fonted::font

@@ -19,6 +19,7 @@
 #include "app/font/ToolFiles.h"
 #include "app/font/XmlText.h"
 #include "app/font/formats/Format.h"
+#include "app/font/formats/Recognise.h"
 #include "app/font/outline/CharacterCodes.h"
 #include "app/font/outline/GlyphDrawing.h"
 #include "app/font/outline/GridEm.h"
@@ -307,6 +308,8 @@ and open paths of moves, lines and cubics, command for command; a glyph that
 draws nothing has its advance and no path.
 Importing it gives back the same glyph code.
 )troff",
+    .recognises = [](std::string_view text) { return svgHolds(text, "font"); },
+    .title = "an SVG font",
 };
 
 } // namespace fonted::font
