@@ -754,30 +754,36 @@
         const chromeWidth = frameBox.width - glassBox.width;
         const chromeHeight = frameBox.height - glassBox.height;
         const top = frameBox.top + window.scrollY;
-        // A short window (a phone held sideways) gives the screen all its
-        // height under the header, and the key bar is scrolled to.
-        const roomHeight = window.innerHeight - top - chromeHeight -
-                           (window.innerHeight < 500 ? 8 : stageGap() + tallestBar() + 12);
-        const scaleIn = (roomWidth) => Math.max(1, Math.floor(
-            Math.min(roomWidth * ratio / ScreenWidth, roomHeight * ratio / ScreenHeight) + 1e-6));
-
         const deskStyle = getComputedStyle(desk);
         const deskWidth = desk.clientWidth - parseFloat(deskStyle.paddingLeft) - parseFloat(deskStyle.paddingRight);
         const sideRoom = SideWidth + parseFloat(deskStyle.columnGap);
         const viewShown = !viewFrame.hidden;
         const viewRoom = viewShown ? viewFrame.getBoundingClientRect().width + parseFloat(getComputedStyle(screens).columnGap) : 0;
-        const best = scaleIn(deskWidth - chromeWidth);
+        const arrange = (sideBeside, viewBeside) => {
+            desk.classList.toggle("side-under", !sideBeside);
+            screens.classList.toggle("view-under", !viewBeside);
+        };
+        // The screen's scale in an arrangement: the key bar's height is that
+        // of its width there. A short window (a phone held sideways) gives the
+        // screen all its height under the header, and the key bar is scrolled
+        // to.
+        const scaleIn = (sideBeside, viewBeside) => {
+            arrange(sideBeside, viewBeside);
+            const roomHeight = window.innerHeight - top - chromeHeight -
+                               (window.innerHeight < 500 ? 8 : stageGap() + tallestBar() + 12);
+            const roomWidth = deskWidth - (sideBeside ? sideRoom : 0) - (viewBeside ? viewRoom : 0) - chromeWidth;
+            return Math.floor(Math.min(roomWidth * ratio / ScreenWidth, roomHeight * ratio / ScreenHeight) + 1e-6);
+        };
+        // Beside, the screen must keep this scale and have room for 1 at least.
+        const best = Math.max(1, scaleIn(false, false));
         const arrangements = viewShown
             ? [[true, true], [true, false], [false, true], [false, false]]
             : [[true, false], [false, false]];
-        const [sideBeside, viewBeside] = arrangements.find(([side, view]) =>
-            scaleIn(deskWidth - (side ? sideRoom : 0) - (view ? viewRoom : 0) - chromeWidth) >= best);
-        desk.classList.toggle("side-under", !sideBeside);
-        screens.classList.toggle("view-under", !viewBeside);
+        const [sideBeside, viewBeside] = arrangements.find(([side, view]) => scaleIn(side, view) >= best);
+        arrange(sideBeside, viewBeside);
+        tallestBar();
         page.layout = { sideBeside, viewBeside: viewShown && viewBeside };
-
-        const roomWidth = screens.clientWidth - chromeWidth - (viewBeside ? viewRoom : 0);
-        const scale = scaleIn(roomWidth);
+        const scale = best;
         page.scale = scale;
 
         const unit = wholePixelUnit(ratio);
