@@ -779,7 +779,8 @@
         const arrangements = viewShown
             ? [[true, true], [true, false], [false, true], [false, false]]
             : [[true, false], [false, false]];
-        const [sideBeside, viewBeside] = arrangements.find(([side, view]) => scaleIn(side, view) >= best);
+        const [sideBeside, viewBeside] =
+            arrangements.find(([side, view]) => scaleIn(side, view) >= best) || [false, false];
         arrange(sideBeside, viewBeside);
         tallestBar();
         page.layout = { sideBeside, viewBeside: viewShown && viewBeside };
