@@ -312,12 +312,53 @@
         keybar.append(span);
     }
 
+    // A field for the system's keyboard (a touch screen's brings itself up
+    // for it): what is typed there goes to the editor as its keys, and the
+    // field stays empty.
+    const typeIn = document.createElement("input");
+    typeIn.id = "type-in";
+    typeIn.type = "text";
+    typeIn.autocomplete = "off";
+    typeIn.spellcheck = false;
+    typeIn.setAttribute("autocapitalize", "off");
+    typeIn.setAttribute("enterkeyhint", "enter");
+    typeIn.placeholder = "Type here";
+    typeIn.setAttribute("aria-label", "Type into the editor with the system's keyboard");
+    typeIn.hidden = true;
+    const typeInGroup = document.createElement("span");
+    typeInGroup.className = "group";
+    typeInGroup.append(typeIn);
+    keybar.append(typeInGroup);
+    typeIn.addEventListener("input", (event) => {
+        const text = typeIn.value;
+        typeIn.value = "";
+        if (!running) return;
+        if (event.inputType === "deleteContentBackward") {
+            giveKey(barKeys.Backspace, event.timeStamp);
+            return;
+        }
+        keyGivenAt = event.timeStamp;
+        for (const c of text) {
+            const code = Module._fonted_code_for_unicode(c.codePointAt(0));
+            if (code > 0) pushKey(character(code));
+        }
+        wakeEditor();
+    });
+    // The keys that type no text: Enter, Esc, and Backspace in the empty field.
+    typeIn.addEventListener("keydown", (event) => {
+        const key = { Enter: barKeys.Enter, Escape: barKeys.Esc, Backspace: barKeys.Backspace }[event.key];
+        if (!key) return;
+        event.preventDefault();
+        giveKey(key, event.timeStamp);
+    });
+
     // Shows the buttons of a screen's bar set; returns nothing.
     function showBarOf(setName) {
         const set = barSets[setName];
         const shown = new Set(coarsePointer.matches ? [...set.keys, ...set.typing] : set.keys);
         for (const [name, button] of barButtons) button.hidden = !shown.has(name);
-        for (const group of keybar.children) group.hidden = [...group.children].every((button) => button.hidden);
+        typeIn.hidden = !(coarsePointer.matches && set.typing.length > 0);
+        for (const group of keybar.children) group.hidden = [...group.children].every((child) => child.hidden);
     }
     let barSet = "main";
     coarsePointer.addEventListener("change", () => {

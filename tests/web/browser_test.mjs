@@ -579,6 +579,8 @@ async function endAndStartAgain(browser, url) {
     let state = await ended();
     check("after Esc and Y the page says over the screen that the editor has ended",
           state.how === "exit" && state.shown && state.text.includes("ended"), JSON.stringify(state));
+    check("with nothing unsaved the ended notice offers no font",
+          await page.evaluate(() => document.getElementById("ended-font").hidden));
     await page.click("#start-again");
     await page.waitForFunction(() => window.fontedPage.idle);
     state = await ended();
@@ -880,6 +882,17 @@ async function touchOnly(browser, url) {
         check(width + " x " + height + ": the taps gave no keyboard event", (await page.evaluate(() => window.keyEvents)) === 0);
         check(width + " x " + height + ": Esc and Y tapped end the editor",
               (await page.evaluate(() => window.fontedPage.endedAs)) === "exit");
+        // Or the system's keyboard, in the bar's field: its text, its
+        // deletions and Enter reach the editor.
+        const typed = await openPage(context, url);
+        await typed.locator('#keybar button[data-key="F5"]').tap();
+        await editorWaits(typed);
+        await typed.locator("#type-in").fill("Abc");
+        await editorWaits(typed);
+        await typed.locator("#type-in").press("Backspace");
+        await typed.locator("#type-in").press("Enter");
+        await editorWaits(typed);
+        await checkSamePixels(typed, ["F5", '"Abc"', "Backspace", "Enter"], width + " x " + height + ", the system's keyboard: ");
         await context.close();
     }
 }
