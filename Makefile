@@ -43,9 +43,9 @@ web:
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "web: built web/dist/index.html"
 
-# The browser test's one module, playwright-core, driving the system Chromium.
+# The browser test's modules: playwright-core, driving the system Chromium, and axe-core.
 web-test-deps:
-	@[ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+	@[ -d tests/web/node_modules/playwright-core ] && [ -d tests/web/node_modules/axe-core ] || (cd tests/web && npm ci --no-audit --no-fund)
 
 # The SVG fonts of fonted-font's import tests (from Debian's inkscape
 # package, downloaded, not installed). Without them those tests are skipped.

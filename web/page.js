@@ -1,8 +1,12 @@
 // The page around the editor: draws its screen on the canvas, every screen
 // pixel the same whole number of device pixels; turns browser keys and the key
 // bar's buttons into the editor's key texts; shows the keys of the screen in
-// use; puts dropped or picked fonts into its file system, offers every saved
-// font as a download and asks before closing would lose one.
+// use, on the key bar too (with the typing keys for touch); tells a screen
+// reader of each prompt, question and file error's report; lays the screen,
+// the glyph view and the side panel out so that neither costs the screen a
+// scale step; puts dropped or picked fonts into its file system and keeps
+// them in the browser with the fonts saved, offers every saved font as a
+// download and asks before closing would lose one.
 "use strict";
 
 (function () {
@@ -13,8 +17,10 @@
     const ScreenWidth = 320;
     const ScreenHeight = 200;
     // The host's numbers for the screen that waits for a key, and the names of
-    // the key tables (keys.js, from the README) for them.
-    const screenNames = ["main", "edit", "code", "line", "exit", "overwrite"];
+    // the key tables (keys.js, from the README) for them; a file error's
+    // report has the line prompt's table, as any key acknowledges it.
+    const screenNames = ["main", "edit", "code", "line", "exit", "overwrite", "error"];
+    const tableOf = (name) => (name === "error" ? "line" : name);
     const keyTables = window.fontedKeys;
 
     const element = (id) => document.getElementById(id);
@@ -24,6 +30,9 @@
     const frame = element("frame");
     const glass = element("glass");
     const stage = element("stage");
+    const desk = element("desk");
+    const screens = element("screens");
+    const viewFrame = element("glyph-view-frame");
     const keybar = element("keybar");
     const savedList = element("saved");
     const presentList = element("present");
@@ -39,17 +48,53 @@
     };
     const CtrlLeft = 115;
     const CtrlRight = 116;
-    const characterKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+    // Tab is not among them: it moves the focus, in and out of the screen.
+    const characterKeys = { Enter: 13, Escape: 27, Backspace: 8 };
     // Ctrl+Z and Ctrl+Y as a PC keyboard gives them.
     const controlKeys = { z: 26, y: 25 };
 
     // The key bar's buttons by their names, as the README names the keys.
     const barKeys = {
         Esc: character(characterKeys.Escape), Enter: character(characterKeys.Enter),
-        Home: extended(scanCodes.Home), End: extended(scanCodes.End), R: character("R".charCodeAt(0)),
+        Backspace: character(characterKeys.Backspace), Space: character(32),
+        Home: extended(scanCodes.Home), End: extended(scanCodes.End),
+        Left: extended(scanCodes.ArrowLeft), Right: extended(scanCodes.ArrowRight),
         "Ctrl+Left": extended(CtrlLeft), "Ctrl+Right": extended(CtrlRight),
+        "Ctrl+Z": character(controlKeys.z), "Ctrl+Y": character(controlKeys.y),
     };
     for (const name of ["F1", "F2", "F4", "F5", "F6", "F7", "F8", "F9", "F10"]) barKeys[name] = extended(scanCodes[name]);
+    const letters = [..."ABCDEFGHIJKLMNOPQRSTUVWXYZ"];
+    const digits = [..."0123456789"];
+    const marks = ["+", "-", ".", "_", "/"];
+    for (const c of [...letters, ...digits, ...marks]) barKeys[c] = character(c.charCodeAt(0));
+
+    // The bar's buttons, in groups, each once: [name, text shown] (the name
+    // where they are the same).
+    const barGroups = [
+        ["F1", "F2"], ["F4", "F5", "F6"], ["F7", "F8", "F9", "F10"], ["Esc", "Enter"],
+        [["Backspace", "\u232b"]], ["Home", "End", ["Left", "\u2190"], ["Right", "\u2192"]],
+        [["Ctrl+Left", "Ctrl+\u2190"], ["Ctrl+Right", "Ctrl+\u2192"]], ["Ctrl+Z", "Ctrl+Y"],
+        ["+", "-"], digits, letters, [".", "_", "/", "Space", ["Case", "a/A"]],
+    ];
+    // The buttons each screen shows: `keys` always, `typing` (the characters
+    // a keyboard gives) where a coarse pointer may be the only one. A file
+    // error's report takes any key and goes on at the main screen.
+    const mainBar = ["F1", "F2", "F4", "F5", "F6", "+", "-", "Ctrl+Z", "Ctrl+Y", "Esc"];
+    const barSets = {
+        main: { keys: mainBar, typing: [] },
+        edit: { keys: ["Left", "Right", "Home", "End", "Backspace", "Ctrl+Left", "Ctrl+Right", "F7", "F8", "F9", "F10",
+                       "R", "Ctrl+Z", "Ctrl+Y", "Esc"],
+                typing: [...digits, ...letters.slice(0, 6)] },
+        code: { keys: ["Backspace", "Enter"], typing: digits },
+        line: { keys: ["Backspace", "Esc", "Enter"], typing: [...letters, ...digits, ...marks.slice(1), "Space", "Case"] },
+        exit: { keys: ["Y", "N"], typing: [] },
+        overwrite: { keys: ["Y", "N"], typing: [] },
+        error: { keys: [...mainBar, "Enter"], typing: [] },
+        ended: { keys: [], typing: [] },
+    };
+    const coarsePointer = matchMedia("(any-pointer: coarse)");
+    // Letters from the bar are capitals until the case key turns them small.
+    let smallLetters = false;
 
     let keyWaiter = null;
     let running = false;
@@ -67,6 +112,10 @@
         stopReason: null,
         // The screen that waits for a key: one of screenNames.
         screenInUse: null,
+        // The keeping of fonts in the browser: settles once every change so
+        // far is written (or has failed, as `keepFailure` then tells).
+        keeping: Promise.resolve(),
+        keepFailure: null,
         // Whole device pixels per screen pixel.
         scale: 1,
         // Milliseconds: from navigation to the first frame, and from each key
@@ -102,8 +151,15 @@
             wakeEditor();
         },
 
-        ended() {
-            editorEnded();
+        // `font`: { name, bytes } when the font had unsaved changes.
+        ended(font) {
+            editorEnded(font);
+        },
+
+        // The text of a prompt, a question or a file error's report that has
+        // just appeared, for a screen reader.
+        announce(text) {
+            announce(text);
         },
 
         stopped(reason) {
@@ -142,7 +198,6 @@
 
     function givenKey(name) {
         if (Object.hasOwn(barKeys, name)) return barKeys[name];
-        if (name === "Ctrl+Z" || name === "Ctrl+Y") return character(controlKeys[name.slice(-1).toLowerCase()]);
         return character(Module._fonted_code_for_unicode(name.codePointAt(0)));
     }
 
@@ -180,8 +235,9 @@
         // the browser's own meaning of these keys is kept from it.
         if (event.ctrlKey && Object.hasOwn(controlKeys, event.key.toLowerCase()))
             return character(controlKeys[event.key.toLowerCase()]);
-        // Shift+Tab takes the keys from the screen to the page's buttons.
-        if (event.ctrlKey || (event.key === "Tab" && event.shiftKey)) return null;
+        // Tab and Shift+Tab take the keys from the screen to the page's
+        // buttons: the editor has no use for Tab.
+        if (event.ctrlKey || event.key === "Tab") return null;
         if (event.key in characterKeys) return character(characterKeys[event.key]);
         if ([...event.key].length === 1) {
             const code = running ? Module._fonted_code_for_unicode(event.key.codePointAt(0)) : 0;
@@ -205,8 +261,8 @@
     function showHasKeys(hasKeys) {
         frame.classList.toggle("has-keys", hasKeys);
         element("keys-sign-text").textContent = hasKeys
-            ? "Typing goes to the editor"
-            : "Click the screen to type";
+            ? "Typing goes to the editor; Tab leaves the screen"
+            : "Click the screen to type; Tab reaches it too";
     }
     function giveScreenTheKeys() {
         canvas.focus({ preventScroll: true });
@@ -224,8 +280,90 @@
     keybar.addEventListener("click", (event) => {
         const button = event.target.closest("button[data-key]");
         if (!button) return;
-        giveKey(barKeys[button.dataset.key], event.timeStamp);
+        const name = button.dataset.key;
+        if (name === "Case") {
+            smallLetters = !smallLetters;
+            button.setAttribute("aria-pressed", String(smallLetters));
+            for (const letter of letters) barButtons.get(letter).textContent = smallLetters ? letter.toLowerCase() : letter;
+            return;
+        }
+        const small = smallLetters && letters.includes(name) && page.screenInUse === "line";
+        giveKey(small ? character(name.toLowerCase().charCodeAt(0)) : barKeys[name], event.timeStamp);
         giveScreenTheKeys();
+    });
+
+    // The bar's buttons by name.
+    const barButtons = new Map();
+    for (const group of barGroups) {
+        const span = document.createElement("span");
+        span.className = "group";
+        for (const entry of group) {
+            const [name, text] = Array.isArray(entry) ? entry : [entry, entry];
+            const button = document.createElement("button");
+            button.type = "button";
+            button.dataset.key = name;
+            button.textContent = text;
+            if (text !== name) button.setAttribute("aria-label", name === "Case" ? "Small letters" : name);
+            if (name === "Case") button.setAttribute("aria-pressed", "false");
+            button.hidden = true;
+            barButtons.set(name, button);
+            span.append(button);
+        }
+        keybar.append(span);
+    }
+
+    // A field for the system's keyboard (a touch screen's brings itself up
+    // for it): what is typed there goes to the editor as its keys, and the
+    // field stays empty.
+    const typeIn = document.createElement("input");
+    typeIn.id = "type-in";
+    typeIn.type = "text";
+    typeIn.autocomplete = "off";
+    typeIn.spellcheck = false;
+    typeIn.setAttribute("autocapitalize", "off");
+    typeIn.setAttribute("enterkeyhint", "enter");
+    typeIn.placeholder = "Type here";
+    typeIn.setAttribute("aria-label", "Type into the editor with the system's keyboard");
+    typeIn.hidden = true;
+    const typeInGroup = document.createElement("span");
+    typeInGroup.className = "group";
+    typeInGroup.append(typeIn);
+    keybar.append(typeInGroup);
+    typeIn.addEventListener("input", (event) => {
+        const text = typeIn.value;
+        typeIn.value = "";
+        if (!running) return;
+        if (event.inputType === "deleteContentBackward") {
+            giveKey(barKeys.Backspace, event.timeStamp);
+            return;
+        }
+        keyGivenAt = event.timeStamp;
+        for (const c of text) {
+            const code = Module._fonted_code_for_unicode(c.codePointAt(0));
+            if (code > 0) pushKey(character(code));
+        }
+        wakeEditor();
+    });
+    // The keys that type no text: Enter, Esc, and Backspace in the empty field.
+    typeIn.addEventListener("keydown", (event) => {
+        const key = { Enter: barKeys.Enter, Escape: barKeys.Esc, Backspace: barKeys.Backspace }[event.key];
+        if (!key) return;
+        event.preventDefault();
+        giveKey(key, event.timeStamp);
+    });
+
+    // Shows the buttons of a screen's bar set; returns nothing.
+    function showBarOf(setName) {
+        const set = barSets[setName];
+        const shown = new Set(coarsePointer.matches ? [...set.keys, ...set.typing] : set.keys);
+        for (const [name, button] of barButtons) button.hidden = !shown.has(name);
+        typeIn.hidden = !(coarsePointer.matches && set.typing.length > 0);
+        for (const group of keybar.children) group.hidden = [...group.children].every((child) => child.hidden);
+    }
+    let barSet = "main";
+    coarsePointer.addEventListener("change", () => {
+        showBarOf(barSet);
+        fitScreen();
     });
 
     // The key reference: the README's table for the screen in use.
@@ -275,7 +413,9 @@
     function showKeysOf(name) {
         if (page.screenInUse === name) return;
         page.screenInUse = name;
-        const table = keyTables[name];
+        barSet = name;
+        showBarOf(name);
+        const table = keyTables[tableOf(name)];
         element("reference-title").replaceChildren(...cellNodes(table.title, false));
         fillTable(element("reference-keys"), table.rows);
         // The bar's buttons tell what they do here.
@@ -286,7 +426,7 @@
         }
     }
 
-    for (const name of screenNames) {
+    for (const name of screenNames.filter((screen) => screen !== "error")) {
         const heading = document.createElement("h3");
         heading.append(...cellNodes(keyTables[name].title, false));
         const table = document.createElement("table");
@@ -295,21 +435,52 @@
     }
     showKeysOf("main");
 
+    // What a screen reader is told: the live region's text, emptied first so
+    // that the same text told again is heard again.
+    const spoken = element("spoken");
+    function announce(text) {
+        spoken.textContent = "";
+        setTimeout(() => { spoken.textContent = text; }, 50);
+    }
+
+    // The font that had unsaved changes when the editor ended, offered in the
+    // ended notice: { name, url, downloaded }, or null.
+    let endedFont = null;
+    function offerEndedFont(font) {
+        if (endedFont) URL.revokeObjectURL(endedFont.url);
+        endedFont = null;
+        element("ended-font").hidden = font === null;
+        if (font === null) return;
+        endedFont = { name: font.name, downloaded: false,
+                      url: URL.createObjectURL(new Blob([font.bytes], { type: "application/octet-stream" })) };
+        const link = element("ended-download");
+        link.href = endedFont.url;
+        link.download = font.name;
+        link.textContent = "Download " + font.name + " (" + font.bytes.length + " bytes), the font with its unsaved changes";
+    }
+    element("ended-download").addEventListener("click", () => {
+        if (endedFont) endedFont.downloaded = true;
+    });
+
     // The end of the editor is shown in one place, over the screen.
-    function showEnd(how, text, title) {
+    function showEnd(how, text, title, font = null) {
         running = false;
         keyWaiter = null;
         page.endedAs = how;
         element("ended-text").textContent = text;
+        offerEndedFont(font);
         element("ended").hidden = false;
-        element("start-again").focus({ preventScroll: true });
+        element(font ? "ended-download" : "start-again").focus({ preventScroll: true });
         page.screenInUse = null;
+        barSet = "ended";
+        showBarOf("ended");
         element("reference-title").textContent = title;
         fillTable(element("reference-keys"), [["Enter", "start it again (the button over the screen)"]]);
     }
 
-    function editorEnded() {
-        showEnd("exit", "The editor has ended.", "The editor has ended");
+    function editorEnded(font) {
+        showEnd("exit", font ? "The editor has ended; its font had unsaved changes." : "The editor has ended.",
+                "The editor has ended", font);
     }
 
     // A failure ends the editor's instance for good: its runtime can run no
@@ -334,6 +505,10 @@
 
     element("start-again").addEventListener("click", () => {
         const stopped = page.endedAs === "stopped";
+        // The font the editor ended with stays on offer, in the panel.
+        if (endedFont && !endedFont.downloaded) offerBytes(endedFont.name, endedFont.url, "left unsaved at the end");
+        else if (endedFont) URL.revokeObjectURL(endedFont.url);
+        endedFont = null;
         element("ended").hidden = true;
         page.endedAs = null;
         page.stopReason = null;
@@ -349,7 +524,8 @@
     });
 
     // Fonts in: each one put in is written to the editor's file system under
-    // a name that F5 reaches, and listed with the name to type.
+    // a name that F5 reaches, listed with the name to type, and kept in the
+    // browser.
 
     function baseName(path) {
         return path.substring(path.lastIndexOf("/") + 1);
@@ -369,8 +545,120 @@
         return { typed, file: typed + suffix };
     }
 
+    // Keeping fonts in the browser (IndexedDB): one record for each file of
+    // the page's file system that was put in or saved, by its path as the
+    // editor names it, { name, bytes, put, saved, downloaded } (`saved`: the
+    // time of the newest save, or null). They are written back into the file
+    // system when the page opens, until removed.
+    const keptFonts = new Map();
+    const store = new Promise((resolve) => {
+        let request;
+        try {
+            request = indexedDB.open("fonted-fonts", 1);
+        } catch (error) {
+            resolve(null);
+            keepingFailed(error);
+            return;
+        }
+        request.onupgradeneeded = () => request.result.createObjectStore("fonts", { keyPath: "name" });
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => {
+            resolve(null);
+            keepingFailed(request.error);
+        };
+    });
+
+    // One change to the kept fonts, after those before it.
+    function changeKept(change) {
+        page.keeping = page.keeping.then(() => store).then((database) => {
+            if (database === null) return undefined;
+            return new Promise((resolve) => {
+                const transaction = database.transaction("fonts", "readwrite");
+                change(transaction.objectStore("fonts"));
+                transaction.oncomplete = () => resolve();
+                transaction.onabort = () => {
+                    keepingFailed(transaction.error);
+                    resolve();
+                };
+            });
+        });
+    }
+
+    function keepingFailed(error) {
+        page.keepFailure = String(error && error.message ? error.message : error);
+        const note = element("keeping");
+        note.textContent = "This browser does not keep the fonts (" + page.keepFailure +
+                           "): they stay in this page until it is closed, so download the ones to keep.";
+        note.classList.add("waiting");
+    }
+
+    function keepFont(record) {
+        keptFonts.set(record.name, record);
+        changeKept((fonts) => fonts.put(record));
+    }
+
+    // The kept fonts, once read.
+    const keptAtOpening = store.then((database) => database === null ? [] : new Promise((resolve) => {
+        const request = database.transaction("fonts", "readonly").objectStore("fonts").getAll();
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => {
+            keepingFailed(request.error);
+            resolve([]);
+        };
+    }));
+
+    // A Remove button for an entry of the panel: the font leaves the page and
+    // the browser.
+    function removeButton(name) {
+        const button = document.createElement("button");
+        button.type = "button";
+        button.className = "remove";
+        button.textContent = "Remove";
+        button.setAttribute("aria-label", "Remove " + baseName(name) + " from this page and this browser");
+        button.addEventListener("click", () => removeFont(name));
+        return button;
+    }
+
+    function removeFont(name) {
+        keptFonts.delete(name);
+        changeKept((fonts) => fonts.delete(name));
+        try {
+            puttingFont = true;
+            if (Module.FS.analyzePath(name).exists) Module.FS.unlink(name);
+        } catch (error) {
+            console.warn("the page could not remove " + name + ": " + error);
+        } finally {
+            puttingFont = false;
+        }
+        const present = presentEntries.get(name);
+        if (present) present.remove();
+        presentEntries.delete(name);
+        const saved = savedEntries.get(name);
+        if (saved) {
+            saved.item.remove();
+            if (saved.url) URL.revokeObjectURL(saved.url);
+            savedEntries.delete(name);
+            if (savedEntries.size === 0) savedList.append(noneSaved);
+        }
+    }
+
     const presentEntries = new Map(); // file name -> list item
     let puttingFont = false;
+
+    function listPresent(file, typedName, length) {
+        let item = presentEntries.get(file);
+        if (!item) {
+            item = document.createElement("li");
+            presentEntries.set(file, item);
+            presentList.appendChild(item);
+        }
+        const typed = document.createElement("kbd");
+        typed.textContent = typedName;
+        const load = document.createElement("kbd");
+        load.textContent = "F5";
+        item.replaceChildren(file + " (" + length + " bytes) is in: load it with ", load,
+                             " by typing ", typed, ". ", removeButton(file));
+    }
 
     function putFont(fileName, bytes) {
         const names = storedNames(baseName(fileName));
@@ -381,18 +669,10 @@
         } finally {
             puttingFont = false;
         }
-        let item = presentEntries.get(names.file);
-        if (!item) {
-            item = document.createElement("li");
-            presentEntries.set(names.file, item);
-            presentList.appendChild(item);
-        }
-        const typed = document.createElement("kbd");
-        typed.textContent = names.typed;
-        const load = document.createElement("kbd");
-        load.textContent = "F5";
-        item.replaceChildren(names.file + " (" + bytes.length + " bytes) is in: load it with ", load,
-                             " by typing ", typed, ".");
+        listPresent(names.file, names.typed, bytes.length);
+        const before = keptFonts.get(names.file);
+        keepFont({ name: names.file, bytes: new Uint8Array(bytes), put: true, saved: before ? before.saved : null,
+                   downloaded: before ? before.downloaded : false });
         return names.typed;
     }
 
@@ -401,6 +681,7 @@
         giveScreenTheKeys();
     }
 
+    element("pick-button").addEventListener("click", () => element("pick").click());
     element("pick").addEventListener("change", (event) => {
         putFiles(event.target.files);
         event.target.value = "";
@@ -417,37 +698,61 @@
     });
 
     // Fonts out: one entry for each file the editor saved, its newest save
-    // offered as a download.
+    // offered as a download, and one for the font an ended editor left
+    // unsaved once Start again takes its notice away.
 
-    const savedEntries = new Map(); // path -> { item, link, state, url, downloaded }
+    const savedEntries = new Map(); // path -> { item, link, state, url, downloaded, saved }
+    const noneSaved = savedList.querySelector(".none");
 
-    function offerDownload(path) {
-        const bytes = Module.FS.readFile(path);
-        let entry = savedEntries.get(path);
+    // The entry of `key` offering `bytes` (or a blob's `url`) as `fileName`.
+    function offerEntry(key, fileName, { bytes = null, url = null, saved, downloaded = false, removable = true }) {
+        let entry = savedEntries.get(key);
         if (!entry) {
-            const none = savedList.querySelector(".none");
-            if (none) none.remove();
+            noneSaved.remove();
             entry = { item: document.createElement("li"), link: document.createElement("a"),
                       state: document.createElement("span"), url: null, downloaded: false };
-            entry.link.download = baseName(path);
-            entry.link.textContent = baseName(path);
+            entry.link.download = fileName;
+            entry.link.textContent = fileName;
             entry.link.addEventListener("click", () => {
                 entry.downloaded = true;
                 entry.state.textContent = entry.saved + ", downloaded)";
                 entry.state.className = "";
+                const record = keptFonts.get(key);
+                if (record) keepFont({ ...record, downloaded: true });
                 giveScreenTheKeys();
             });
             entry.item.append(entry.link, " ", entry.state);
-            savedEntries.set(path, entry);
+            if (removable) entry.item.append(" ", removeButton(key));
+            savedEntries.set(key, entry);
             savedList.appendChild(entry.item);
         }
         if (entry.url) URL.revokeObjectURL(entry.url);
-        entry.url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+        entry.url = url || URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
         entry.link.href = entry.url;
-        entry.downloaded = false;
-        entry.saved = "(" + bytes.length + " bytes, saved " + new Date().toLocaleTimeString();
-        entry.state.textContent = entry.saved + ", not downloaded yet)";
-        entry.state.className = "waiting";
+        entry.downloaded = downloaded;
+        entry.saved = saved;
+        entry.state.textContent = entry.saved + (downloaded ? ", downloaded)" : ", not downloaded yet)");
+        entry.state.className = downloaded ? "" : "waiting";
+    }
+
+    // The page's file system names files from its folder: a font is kept by
+    // its name there.
+    function keptName(path) {
+        const folder = Module.FS.cwd() + "/";
+        return path.startsWith(folder) ? path.slice(folder.length) : path;
+    }
+
+    function offerDownload(path) {
+        const bytes = Module.FS.readFile(path);
+        const name = keptName(path);
+        const saved = "(" + bytes.length + " bytes, saved " + new Date().toLocaleTimeString();
+        offerEntry(name, baseName(path), { bytes, saved });
+        const before = keptFonts.get(name);
+        keepFont({ name, bytes: new Uint8Array(bytes), put: before ? before.put : false, saved, downloaded: false });
+    }
+
+    function offerBytes(fileName, url, how) {
+        offerEntry("\0ended " + fileName, fileName, { url, saved: "(" + how, removable: false });
     }
 
     // Whether the font in the editor has changes that no save holds: the one
@@ -457,7 +762,8 @@
     }
 
     function closingLosesWork() {
-        return fontHasUnsavedChanges() || [...savedEntries.values()].some((entry) => !entry.downloaded);
+        return fontHasUnsavedChanges() || (endedFont !== null && !endedFont.downloaded) ||
+               [...savedEntries.values()].some((entry) => !entry.downloaded);
     }
 
     window.addEventListener("beforeunload", (event) => {
@@ -477,21 +783,49 @@
     // pixels uneven. So the box is laid out on whole CSS pixels that are also
     // whole device pixels (every `unit` CSS pixels), and a scale transform,
     // which is not snapped, gives it exactly its device size.
+    //
+    // The side panel and the glyph view go beside the screen only where
+    // that costs it no scale step, and under it otherwise: the room for the
+    // screen's height counts the key bar under it (at its tallest, for the
+    // screen in use must not change the scale), nothing else.
     function fitScreen() {
         const ratio = window.devicePixelRatio || 1;
         const frameBox = frame.getBoundingClientRect();
         const glassBox = glass.getBoundingClientRect();
         const chromeWidth = frameBox.width - glassBox.width;
         const chromeHeight = frameBox.height - glassBox.height;
-        const below = keybar.getBoundingClientRect().bottom - frameBox.bottom;
         const top = frameBox.top + window.scrollY;
-        const roomWidth = stage.clientWidth - chromeWidth;
-        // A short window (a phone held sideways) gives the screen all its
-        // height under the header, and the key bar is scrolled to.
-        const roomHeight = window.innerHeight - top - chromeHeight -
-                           (window.innerHeight < 500 ? 8 : below + 12);
-        const fits = Math.min(roomWidth * ratio / ScreenWidth, roomHeight * ratio / ScreenHeight);
-        const scale = Math.max(1, Math.floor(fits + 1e-6));
+        const deskStyle = getComputedStyle(desk);
+        const deskWidth = desk.clientWidth - parseFloat(deskStyle.paddingLeft) - parseFloat(deskStyle.paddingRight);
+        const sideRoom = SideWidth + parseFloat(deskStyle.columnGap);
+        const viewShown = !viewFrame.hidden;
+        const viewRoom = viewShown ? viewFrame.getBoundingClientRect().width + parseFloat(getComputedStyle(screens).columnGap) : 0;
+        const arrange = (sideBeside, viewBeside) => {
+            desk.classList.toggle("side-under", !sideBeside);
+            screens.classList.toggle("view-under", !viewBeside);
+        };
+        // The screen's scale in an arrangement: the key bar's height is that
+        // of its width there. A short window (a phone held sideways) gives the
+        // screen all its height under the header, and the key bar is scrolled
+        // to.
+        const scaleIn = (sideBeside, viewBeside) => {
+            arrange(sideBeside, viewBeside);
+            const roomHeight = window.innerHeight - top - chromeHeight -
+                               (window.innerHeight < 500 ? 8 : stageGap() + tallestBar() + 12);
+            const roomWidth = deskWidth - (sideBeside ? sideRoom : 0) - (viewBeside ? viewRoom : 0) - chromeWidth;
+            return Math.floor(Math.min(roomWidth * ratio / ScreenWidth, roomHeight * ratio / ScreenHeight) + 1e-6);
+        };
+        // Beside, the screen must keep this scale and have room for 1 at least.
+        const best = Math.max(1, scaleIn(false, false));
+        const arrangements = viewShown
+            ? [[true, true], [true, false], [false, true], [false, false]]
+            : [[true, false], [false, false]];
+        const [sideBeside, viewBeside] =
+            arrangements.find(([side, view]) => scaleIn(side, view) >= best) || [false, false];
+        arrange(sideBeside, viewBeside);
+        tallestBar();
+        page.layout = { sideBeside, viewBeside: viewShown && viewBeside };
+        const scale = best;
         page.scale = scale;
 
         const unit = wholePixelUnit(ratio);
@@ -512,6 +846,27 @@
         canvas.style.top = Math.round(y / unit) * unit - y + "px";
     }
 
+    // The side panel's width beside the screen (page.css).
+    const SideWidth = 350;
+
+    function stageGap() {
+        return parseFloat(getComputedStyle(stage).rowGap) || 0;
+    }
+
+    // The key bar's height at its tallest, with the keys of any screen; it
+    // keeps that height, so that the page below it stays in place.
+    function tallestBar() {
+        keybar.style.minHeight = "";
+        let tallest = 0;
+        for (const name of Object.keys(barSets)) {
+            showBarOf(name);
+            tallest = Math.max(tallest, keybar.getBoundingClientRect().height);
+        }
+        showBarOf(barSet);
+        keybar.style.minHeight = tallest + "px";
+        return tallest;
+    }
+
     // The fewest CSS pixels that make whole device pixels (4 at 1.25 and
     // 1.75, 2 at 1.5, 1 at whole ratios).
     function wholePixelUnit(ratio) {
@@ -527,6 +882,17 @@
         matchMedia("(resolution: " + window.devicePixelRatio + "dppx)")
             .addEventListener("change", () => { fitScreen(); watchRatio(); }, { once: true });
     }
+    // The glyph view (drawn by nothing yet) is shown or hidden by its button;
+    // the layout makes room for it while it is shown.
+    const viewToggle = element("glyph-view-toggle");
+    viewToggle.addEventListener("click", () => {
+        const show = viewFrame.hidden;
+        viewFrame.hidden = !show;
+        viewToggle.textContent = show ? "Hide the glyph view" : "Show the glyph view";
+        viewToggle.setAttribute("aria-expanded", String(show));
+        fitScreen();
+    });
+
     window.addEventListener("resize", fitScreen);
     new ResizeObserver(fitScreen).observe(stage);
     watchRatio();
@@ -551,14 +917,39 @@
     // The instance that stopped, until Start again makes a fresh one.
     let stoppedInstance = null;
 
+    // The kept fonts back in the file system of the first instance, and in
+    // the panel.
+    function restoreKept(fs, records) {
+        puttingFont = true;
+        try {
+            for (const record of records) {
+                try {
+                    fs.writeFile(record.name, record.bytes);
+                } catch (error) {
+                    console.warn("the page could not put back the kept font " + record.name + ": " + error);
+                    continue;
+                }
+                keptFonts.set(record.name, record);
+                if (record.put) listPresent(record.name, storedNames(baseName(record.name)).typed, record.bytes.length);
+                if (record.saved)
+                    offerEntry(record.name, baseName(record.name),
+                               { bytes: record.bytes, saved: record.saved, downloaded: record.downloaded });
+            }
+        } finally {
+            puttingFont = false;
+        }
+    }
+
     // A fresh instance of the editor (window.Module while it runs), with the
-    // files of `previous` when it replaces one that stopped.
-    function startEditor(previous) {
+    // files of `previous` when it replaces one that stopped, or else the
+    // fonts kept in the browser.
+    function startEditor(previous, kept = []) {
         const instance = {
             fontedPage: page,
             preRun: [function () {
                 const fs = instance.FS;
                 if (previous) copyFiles(previous.FS, fs);
+                else restoreKept(fs, kept);
                 // A font written by the editor is offered once its file is closed.
                 const writtenFiles = new Set();
                 fs.trackingDelegate.onWriteToFile = (path) => {
@@ -585,5 +976,7 @@
     window.fontedPage = page;
     window.fontedPutFont = putFont;
     // fonted.js, which defines createFonted, comes after this file.
-    document.addEventListener("DOMContentLoaded", () => startEditor(null));
+    // It starts once the kept fonts are read.
+    const loaded = new Promise((resolve) => document.addEventListener("DOMContentLoaded", resolve));
+    Promise.all([loaded, keptAtOpening]).then(([, kept]) => startEditor(null, kept));
 })();

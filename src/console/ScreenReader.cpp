@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "base/CodePage437.h"
 #include "base/Utf8.h"
@@ -110,6 +112,46 @@ std::string rowText(const Screen& screen, int row) {
     for (int column = 1; column <= TextColumns; ++column) {
         const int code = readCell(screen, row, column);
         if (code >= 32 && code <= 126) text[column - 1] = static_cast<char>(code);
+    }
+    return text;
+}
+
+namespace {
+
+bool cellDiffers(const Screen& now, const Screen& before, int row, int column) {
+    const int left = (column - 1) * CellSize;
+    const int top = (row - 1) * CellSize;
+    for (int y = 0; y < CellSize; ++y) {
+        const std::size_t at = static_cast<std::size_t>((top + y) * ScreenWidth + left);
+        if (!std::equal(&now.pixels[at], &now.pixels[at] + CellSize, &before.pixels[at]))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string changedText(const Screen& now, const Screen& before) {
+    std::string text;
+    for (int row = 1; row <= TextRows; ++row) {
+        int first = 0;
+        int last = 0;
+        for (int column = 1; column <= TextColumns; ++column) {
+            if (!cellDiffers(now, before, row, column)) continue;
+            if (first == 0) first = column;
+            last = column;
+        }
+        if (first == 0) continue;
+        std::string line;
+        for (int column = first; column <= last; ++column) {
+            const int code = readCell(now, row, column);
+            appendUtf8(line, code < 0 ? U' ' : unicodeOf(static_cast<std::uint8_t>(code)));
+        }
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        const std::size_t end = line.find_last_not_of(' ');
+        if (!text.empty()) text += ' ';
+        text.append(line, start, end - start + 1);
     }
     return text;
 }

@@ -18,6 +18,13 @@ int readCell(const Screen& screen, int row, int column);
 // equivalents, unreadable cells as U+FFFD.
 std::string screenText(const Screen& screen);
 
+// The text that `now` shows where `before` showed something else: on each
+// row, the cells from the first to the last that differ between the two,
+// read as screenText reads them but with unreadable cells as spaces (a
+// drawing is not text), trimmed; the rows that read as more than spaces,
+// top to bottom, joined by single spaces. Empty when no row has new text.
+std::string changedText(const Screen& now, const Screen& before);
+
 // One row (1..25) as plain text, for tests: unreadable cells as '?', codes
 // outside 32..126 as '?'.
 std::string rowText(const Screen& screen, int row);

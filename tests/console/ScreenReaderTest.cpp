@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "console/CharacterSet.h"
 #include "console/ScreenReader.h"
@@ -108,6 +109,42 @@ TEST_F(ScreenReaderTest, AnEmptyScreenReadsAsSpaces) {
     for (int row = 0; row < TextRows; ++row) expected += std::string(TextColumns, ' ') + "\n";
     EXPECT_EQ(screenText(screen), expected);
     EXPECT_EQ(readCell(screen, 25, 40), ' ');
+}
+
+// The text a screen shows that the one before it did not: a question put
+// over a screen with a drawing, a cleared screen with a prompt, a report of
+// two lines, nothing new.
+TEST_F(ScreenReaderTest, ChangedTextIsTheNewTextOfEachRowInOrder) {
+    const auto write = [this](int row, int column, std::string_view text) {
+        for (char c : text) paint(row, column++, static_cast<unsigned char>(c), 15);
+    };
+    // A drawing beside the text: cells no character fits.
+    const auto draw = [this](int row, int column) {
+        for (int y = 0; y < CellSize; ++y)
+            pixel(row, column, y, y) = static_cast<std::uint8_t>(1 + y);
+    };
+    write(2, 1, "Listing 01 02");
+    draw(10, 30);
+    draw(10, 35);
+    const Screen before = screen;
+    EXPECT_EQ(changedText(screen, before), "");
+
+    // A question on the drawing's row, and a changed cell of the drawing
+    // itself: the drawing reads as nothing.
+    write(10, 10, "Exit (Y/N)?");
+    draw(10, 36);
+    EXPECT_EQ(changedText(screen, before), "Exit (Y/N)?");
+
+    // The listing cleared, a report of two rows further down, one of them
+    // over unchanged blank cells in the middle.
+    screen = before;
+    write(2, 1, std::string(13, ' '));
+    write(12, 1, "Error 76  at pgm-ctr: 10");
+    write(20, 3, "Read");
+    write(20, 12, "wait");
+    EXPECT_EQ(changedText(screen, before), "Error 76  at pgm-ctr: 10 Read     wait");
+    // Against itself nothing is new.
+    EXPECT_EQ(changedText(screen, screen), "");
 }
 
 } // namespace

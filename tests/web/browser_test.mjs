@@ -579,6 +579,8 @@ async function endAndStartAgain(browser, url) {
     let state = await ended();
     check("after Esc and Y the page says over the screen that the editor has ended",
           state.how === "exit" && state.shown && state.text.includes("ended"), JSON.stringify(state));
+    check("with nothing unsaved the ended notice offers no font",
+          await page.evaluate(() => document.getElementById("ended-font").hidden));
     await page.click("#start-again");
     await page.waitForFunction(() => window.fontedPage.idle);
     state = await ended();
@@ -843,6 +845,200 @@ async function figures(browser, url) {
                 (inPage / native).toFixed(2) + " x");
 }
 
+
+// A touch-only user, in a phone held upright and sideways, with taps alone
+// (no keyboard event): the code prompt, a typed font name, two hex digits,
+// undo, and the exit question, each giving the runner's screen; every
+// button shown is at least 44 CSS pixels each way, and the bar of the line
+// prompt, the largest, fits on the screen.
+async function touchOnly(browser, url) {
+    const steps = [["F1", "6", "5", "Enter"], ["F5", "K", "E", "P", "T", "Enter"], ["F1", "6", "5", "Enter", "F4", "4", "A"],
+                   ["Ctrl+Z"], ["Esc", "Esc", "Y"]];
+    for (const [width, height] of [[390, 844], [844, 390]]) {
+        const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true });
+        const page = await openPage(context, url);
+        await page.evaluate(() => {
+            window.keyEvents = 0;
+            document.addEventListener("keydown", () => ++window.keyEvents, true);
+        });
+        const done = [];
+        for (const names of steps) {
+            for (const name of names) {
+                await page.locator(`#keybar button[data-key="${name}"]`).tap();
+                await editorWaits(page);
+                if (name === "F5") {
+                    const sizes = await page.evaluate(() => [...document.querySelectorAll("#keybar button")]
+                        .filter((button) => !button.hidden).map((button) => button.getBoundingClientRect().toJSON()));
+                    check(width + " x " + height + ": every button of the line prompt's bar is 44 CSS pixels or more",
+                          sizes.length > 40 && sizes.every((box) => box.width >= 44 && box.height >= 44), sizes.length + " shown");
+                    const bar = await page.evaluate(() => document.getElementById("keybar").getBoundingClientRect().toJSON());
+                    check(width + " x " + height + ": the line prompt's bar fits on the screen",
+                          bar.width <= width && bar.height <= height && bar.left >= 0, JSON.stringify(bar));
+                }
+            }
+            done.push(...names);
+            await checkSamePixels(page, done, width + " x " + height + ", taps only: ");
+        }
+        check(width + " x " + height + ": the taps gave no keyboard event", (await page.evaluate(() => window.keyEvents)) === 0);
+        check(width + " x " + height + ": Esc and Y tapped end the editor",
+              (await page.evaluate(() => window.fontedPage.endedAs)) === "exit");
+        // Or the system's keyboard, in the bar's field: its text, its
+        // deletions and Enter reach the editor.
+        const typed = await openPage(context, url);
+        await typed.locator('#keybar button[data-key="F5"]').tap();
+        await editorWaits(typed);
+        await typed.locator("#type-in").fill("Abc");
+        await editorWaits(typed);
+        await typed.locator("#type-in").press("Backspace");
+        await typed.locator("#type-in").press("Enter");
+        await editorWaits(typed);
+        await checkSamePixels(typed, ["F5", '"Abc"', "Backspace", "Enter"], width + " x " + height + ", the system's keyboard: ");
+        await context.close();
+    }
+}
+
+// From 800 to 1100 CSS pixels wide, with the glyph view hidden and shown,
+// the screen's scale is what the width alone allows (the window is tall
+// enough that its height never limits it); at 1000 x 700 it is 2.
+async function layoutKeepsTheScale(browser, url) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 1400 } });
+    const page = await openPage(context, url);
+    const lost = [];
+    for (const view of [false, true]) {
+        if (view) await page.click("#glyph-view-toggle");
+        for (let width = 800; width <= 1100; width += 25) {
+            await page.setViewportSize({ width, height: 1400 });
+            await settle(page);
+            const seen = await page.evaluate(() => {
+                const desk = document.getElementById("desk");
+                const style = getComputedStyle(desk);
+                const frame = document.getElementById("frame").getBoundingClientRect();
+                const glass = document.getElementById("glass").getBoundingClientRect();
+                const room = desk.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) -
+                             (frame.width - glass.width);
+                return { allowed: Math.floor(room * devicePixelRatio / 320),
+                         shown: Math.round(document.getElementById("screen").getBoundingClientRect().width / 320),
+                         view: document.getElementById("glyph-view").getBoundingClientRect().width };
+            });
+            if (seen.shown < seen.allowed || (view && seen.view !== 256))
+                lost.push(width + (view ? " with the view" : "") + ": " + JSON.stringify(seen));
+        }
+    }
+    check("from 800 to 1100 wide the side panel and the glyph view cost the screen no scale step", lost.length === 0,
+          lost.join("; "));
+    await page.setViewportSize({ width: 1000, height: 700 });
+    await settle(page);
+    const box = await page.locator("#screen").boundingBox();
+    check("at 1000 x 700 the screen is 640 x 400", box.width === 640 && box.height === 400, JSON.stringify(box));
+    await context.close();
+}
+
+// The picker is a button in the focus order, and Tab takes the focus from
+// the screen on to the page's controls.
+async function focusOrder(browser, url) {
+    const page = await openPage(await browser.newContext(), url);
+    check("the font picker is a button", (await page.evaluate(() => document.getElementById("pick-button").tagName)) === "BUTTON");
+    await page.keyboard.press("Tab");
+    const after = await page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    check("Tab leaves the screen", after !== "screen", after);
+    await checkSamePixels(page, [], "Tab does not reach the editor: ");
+    let reached = false;
+    for (let i = 0; i < 60 && !reached; ++i) {
+        await page.keyboard.press("Tab");
+        reached = await page.evaluate(() => document.activeElement.id === "pick-button");
+    }
+    check("Tab reaches the font picker", reached);
+    await page.context().close();
+}
+
+// The live region tells the code prompt, the exit question and a file
+// error's report as they appear, and nothing for keys that show none; the
+// reference is not live; axe reports no violation, with the glyph view shown
+// and on touch too.
+async function forScreenReaders(browser, url) {
+    const page = await openPage(await browser.newContext(), url);
+    const told = async () => {
+        await page.waitForTimeout(120);
+        return page.evaluate(() => document.getElementById("spoken").textContent);
+    };
+    const walk = [[["F1"], "ASCII code = ?"], [['"65"', "Enter", "+"], "ASCII code = ?"], [["Esc"], "Exit (Y/N)?"],
+                  [["N", "F5", '"nowhere/x"', "Enter"], "Error"]];
+    const heard = [];
+    for (const [tokens, text] of walk) {
+        await typeKeys(page, tokens);
+        const now = await told();
+        heard.push(now);
+        if (!now.includes(text)) check("the live region tells " + text + " after " + tokens.join(" "), false, now);
+    }
+    check("the live region tells the code prompt, the exit question and the file error: " + heard.join(" | "),
+          heard[0].includes("ASCII code = ?") && heard[2] === "Exit (Y/N)?" && heard[3].includes("Read 'nowhere/x.FNT'") &&
+          heard[3].includes("Error"));
+    const attributes = await page.evaluate(() => ({
+        reference: document.getElementById("reference").getAttribute("aria-live"),
+        label: document.getElementById("screen").getAttribute("aria-label"),
+    }));
+    check("the reference is not live and the screen has a label", attributes.reference === null &&
+          attributes.label.includes("screen"), JSON.stringify(attributes));
+    const axe = fs.readFileSync(path.join(here, "node_modules/axe-core/axe.min.js"), "utf8");
+    for (const [label, options] of [["desktop", {}], ["touch", { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true }]]) {
+        const checked = await openPage(await browser.newContext(options), url);
+        await checked.click("#glyph-view-toggle");
+        await checked.addScriptTag({ content: axe });
+        const violations = await checked.evaluate(async () =>
+            (await window.axe.run(document)).violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target).join(", ")));
+        check("axe reports no violation (" + label + ")", violations.length === 0, violations.join("; "));
+        await checked.context().close();
+    }
+    await page.context().close();
+}
+
+// Fonts put in and saved stay in the browser across reloads until removed;
+// ending with unsaved changes offers that font in the ended notice.
+async function keptFonts(browser, url) {
+    const work = scratchDir();
+    const context = await browser.newContext({ acceptDownloads: true });
+    const page = await openPage(context, url);
+    page.on("dialog", (dialog) => dialog.accept());
+    const font = fontOf("PUTIN", [200, 96, 20, 20, 33, 230, 40, 224]);
+    fs.writeFileSync(path.join(work, "PUTIN.FNT"), font);
+    await page.setInputFiles("#pick", { name: "PUTIN.FNT", mimeType: "application/octet-stream", buffer: font });
+    await typeKeys(page, ["F1", '"66"', "Enter", "F4", "4", "0", "Esc", "F6", '"kept"', "Enter"]);
+    const listed = () => page.evaluate(() => ({
+        present: [...document.querySelectorAll("#present li")].map((item) => item.textContent.split(" ")[0]),
+        saved: [...document.querySelectorAll("#saved a")].map((link) => link.textContent),
+    }));
+    const reload = async () => {
+        await page.evaluate(() => window.fontedPage.keeping);
+        await page.reload();
+        await page.waitForFunction(() => window.fontedPage && window.fontedPage.idle);
+    };
+    await reload();
+    let shown = await listed();
+    check("after a reload the font put in and the font saved are both listed",
+          JSON.stringify(shown) === JSON.stringify({ present: ["PUTIN.FNT"], saved: ["KEPT.FNT"] }), JSON.stringify(shown));
+    await typeKeys(page, ["F5", '"putin"', "Enter", "F1", '"65"', "Enter"]);
+    const difference = firstDifference(await canvasRgb(page), runnerRgb(["F5", '"putin"', "Enter", "F1", '"65"', "Enter"], work));
+    check("after a reload the kept font loads with F5 as in the runner", difference === "", difference);
+    await page.locator("#present li button.remove").click();
+    await reload();
+    shown = await listed();
+    check("a font removed is gone after a reload, the other kept",
+          JSON.stringify(shown) === JSON.stringify({ present: [], saved: ["KEPT.FNT"] }), JSON.stringify(shown));
+
+    // Ending with an unsaved change offers the font as F6 would write it.
+    const edit = ["F5", '"kept"', "Enter", "F1", '"65"', "Enter", "F4", "4", "0", "Esc"];
+    await typeKeys(page, [...edit, "Esc", "Y"]);
+    runKeys([...["F1", '"66"', "Enter", "F4", "4", "0", "Esc", "F6", '"kept"', "Enter"], ...edit, "F6", '"kept"', "Enter"], work);
+    const link = page.locator("#ended-download");
+    check("the ended notice offers the unsaved font", await link.isVisible());
+    const [download] = await Promise.all([page.waitForEvent("download"), link.click()]);
+    const bytes = fs.readFileSync(await download.path());
+    check("the font offered at the end is the one F6 would save, byte for byte, as " + download.suggestedFilename(),
+          Buffer.compare(bytes, fs.readFileSync(path.join(work, "KEPT.FNT"))) === 0 && download.suggestedFilename() === "kept.FNT");
+    await context.close();
+    fs.rmSync(work, { recursive: true, force: true });
+}
+
 async function main() {
     const executablePath = findChromium();
     if (!executablePath) {
@@ -866,6 +1062,11 @@ async function main() {
         await sharpAtEveryScaling(browser, url);
         await sharpOnScaledDisplays(launch, url);
         await keyBar(browser, url);
+        await touchOnly(browser, url);
+        await layoutKeepsTheScale(browser, url);
+        await focusOrder(browser, url);
+        await forScreenReaders(browser, url);
+        await keptFonts(browser, url);
         await keyReference(browser, url);
         await keysSign(browser, url);
         await fontsInAndOut(browser, url);

@@ -16,13 +16,11 @@ ScreenInUse screenInUse(const Editor& editor) {
         return ScreenInUse::ExitQuestion;
     case EditorMode::OverwriteQuestion:
         return ScreenInUse::OverwriteQuestion;
-    case EditorMode::LinePrompt:
     case EditorMode::FileErrorReport:
+        return ScreenInUse::FileErrorReport;
+    case EditorMode::LinePrompt:
         break;
     }
-    // A file error's report shows the keys of the line prompt, as it always
-    // has: any key acknowledges it, and the page has no table of its own for
-    // it.
     return ScreenInUse::LinePrompt;
 }
 

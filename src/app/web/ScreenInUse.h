@@ -13,9 +13,10 @@ enum class ScreenInUse {
     LinePrompt = 3,        // a typed line: a font name (F5, F6) or a shift (F7, F8)
     ExitQuestion = 4,      // "Exit (Y/N)?"
     OverwriteQuestion = 5, // "Changed on disk; overwrite (Y/N)?" after F6
+    FileErrorReport = 6,   // a file error's report, until a key acknowledges it
 };
 
-// Told by the editor's mode; a file error's report counts as a line prompt.
+// Told by the editor's mode.
 ScreenInUse screenInUse(const Editor& editor);
 
 } // namespace fonted

@@ -3,9 +3,11 @@
 #include <emscripten.h>
 
 #include <optional>
+#include <string>
 
 #include "app/web/ScreenInUse.h"
 #include "console/Screen.h"
+#include "console/ScreenReader.h"
 #include "shell/Editor.h"
 
 // Shows the screen's palette indices on the canvas and tells the page which
@@ -15,6 +17,11 @@ EM_JS(void, fontedPresentScreen, (const unsigned char* pixels, int backgroundCya
           Module.fontedPage.present(HEAPU8.subarray(pixels, pixels + 64000), backgroundCyan,
                                     screenInUse);
       });
+
+// Tells the page the text of a prompt, a question or a file error's report
+// that has just appeared.
+EM_JS(void, fontedAnnounce, (const char* text),
+      { Module.fontedPage.announce(UTF8ToString(text)); });
 
 // Yields to the page until the next key or pointer event arrives; no polling.
 EM_ASYNC_JS(void, fontedWaitForKey, (), { await Module.fontedPage.nextKeyArrived(); });
@@ -29,9 +36,38 @@ KeyText WebPlatform::pollKey() {
     });
 }
 
+namespace {
+
+// The screens whose text is told as it appears: the main screen and edit
+// mode are told by nothing but their pixels.
+bool isTold(int inUse) {
+    switch (static_cast<ScreenInUse>(inUse)) {
+    case ScreenInUse::CodePrompt:
+    case ScreenInUse::LinePrompt:
+    case ScreenInUse::ExitQuestion:
+    case ScreenInUse::OverwriteQuestion:
+    case ScreenInUse::FileErrorReport:
+        return true;
+    case ScreenInUse::Main:
+    case ScreenInUse::EditMode:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
 void WebPlatform::present(const Screen& screen) {
     const int inUse = editor_ != nullptr ? static_cast<int>(screenInUse(*editor_)) : -1;
     fontedPresentScreen(screen.pixels.data(), screen.backgroundCyan ? 1 : 0, inUse);
+    // Read only when the screen in use changes, never for the keys within
+    // one (edit mode, a line being typed).
+    if (inUse != shownInUse_ && inUse >= 0 && isTold(inUse)) {
+        const std::string text = changedText(screen, shown_);
+        if (!text.empty()) fontedAnnounce(text.c_str());
+    }
+    shown_.pixels = screen.pixels;
+    shownInUse_ = inUse;
 }
 
 void WebPlatform::waitForEvent(const Screen& screen) {

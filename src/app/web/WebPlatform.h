@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "console/Platform.h"
+#include "console/Screen.h"
 #include "shell/InputQueue.h"
 #include "shell/PointerInput.h"
 
@@ -33,7 +34,9 @@ class WebPlatform : public Platform {
     void pushPointer(const PointerEvent& event);
     // True when a press at the screen pixel would take a point of the glyph.
     bool overDraggableMarker(int x, int y) const { return pointer_.overDraggableMarker(x, y); }
-    // Shows the screen on the canvas without waiting.
+    // Shows the screen on the canvas without waiting. When the screen in use
+    // has just become a prompt, a question or a file error's report, the
+    // page is also told its text, for a screen reader.
     void present(const Screen& screen);
     // Keys and pointer events handed to the editor since the page opened.
     std::uint64_t itemsTaken() const { return taken_; }
@@ -45,6 +48,10 @@ class WebPlatform : public Platform {
     std::uint64_t taken_ = 0;
     PointerInput pointer_;
     const Editor* editor_ = nullptr;
+    // The screen last shown and which of the editor's screens it was (-1
+    // for none): the text a prompt adds is read against it.
+    Screen shown_;
+    int shownInUse_ = -1;
 };
 
 } // namespace fonted

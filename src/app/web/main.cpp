@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/common/ReportingPlatform.h"
+#include "app/web/UnsavedFont.h"
 #include "app/web/WebPlatform.h"
 #include "base/CodePage437.h"
 #include "console/Console.h"
@@ -17,10 +18,15 @@ fonted::WebPlatform platform;
 // The editor while it runs, for the page's questions about it.
 const fonted::Editor* runningEditor = nullptr;
 
-// Tells the page that the editor has ended (at the exit question). A file
-// error does not end it: the report stays on the canvas until the next key,
-// as in the window, and goes to the console.
-EM_JS(void, fontedEnded, (), { Module.fontedPage.ended(); });
+// Tells the page that the editor has ended (at the exit question), with the
+// font as a save would write it when it has unsaved changes (no bytes
+// otherwise). A file error does not end it: the report stays on the canvas
+// until the next key, as in the window, and goes to the console.
+EM_JS(void, fontedEnded, (const char* fileName, const unsigned char* bytes, int length), {
+    Module.fontedPage.ended(
+        length > 0 ? {name : UTF8ToString(fileName), bytes : HEAPU8.slice(bytes, bytes + length)}
+                   : null);
+});
 
 // Tells the page that the editor has stopped on a failure, with its reason:
 // the page says so over the screen and starts a fresh editor on request.
@@ -71,7 +77,13 @@ void runOnce() {
         platform.show(nullptr);
         // The last screen stays on the canvas.
         platform.present(editor->console.screen);
-        fontedEnded();
+        if (fonted::hasUnsavedChanges(*editor)) {
+            const fonted::FontFileBytes font = fonted::unsavedFontFile(*editor);
+            fontedEnded(font.fileName.c_str(), font.bytes.data(),
+                        static_cast<int>(font.bytes.size()));
+        } else {
+            fontedEnded("", nullptr, 0);
+        }
     } catch (const std::exception& failure) {
         runningEditor = nullptr;
         platform.show(nullptr);
