@@ -9,9 +9,12 @@ namespace fonted::font {
 
 namespace {
 
-// How far apart, in positions, two places the local search joins may be,
-// and how many times it goes over the whole order at most.
+// How far apart, in positions, the ends of a run drawn the other way round
+// may be, and how far a run may move; and how many times the local search
+// goes over the whole order at most. Together they bound its work to a few
+// thousand steps a stroke (bench/PenOrderBench.cpp).
 constexpr std::size_t Window = 48;
+constexpr std::size_t MoveWindow = 24;
 constexpr int Passes = 12;
 constexpr std::size_t LongestMovedRun = 3;
 // A change counts when it saves more than this (it also keeps rounding from
@@ -19,7 +22,8 @@ constexpr std::size_t LongestMovedRun = 3;
 constexpr double Saving = 1e-9;
 
 double distance(const OutlinePoint& a, const OutlinePoint& b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 // A stroke as the order draws it: which one, and whether backwards.
@@ -77,9 +81,10 @@ class Tour {
         return true;
     }
 
-    // Or-opt: the run [i, i + length) taken out and put in before position k
-    // (outside the run), either way round.
-    bool improveByMove(std::size_t i, std::size_t length, std::size_t k) {
+    // Or-opt: the run [i, i + length) taken out and put in before the first
+    // position k of [from, to] (outside the run) where that, either way
+    // round, shortens the travel.
+    bool improveByMove(std::size_t i, std::size_t length, std::size_t from, std::size_t to) {
         const std::size_t last = i + length; // one past the run
         const OutlinePoint a = before(i), s = start(i), e = end(last - 1);
         // What taking the run out saves.
@@ -88,28 +93,32 @@ class Tour {
             const OutlinePoint b = start(last);
             saved += distance(e, b) - distance(a, b);
         }
-        // What putting it in before k costs.
-        const OutlinePoint p = before(k);
-        double forwards = distance(p, s), backwards = distance(p, e);
-        if (k < size()) {
-            const OutlinePoint q = start(k);
-            forwards += distance(e, q) - distance(p, q);
-            backwards += distance(s, q) - distance(p, q);
+        for (std::size_t k = from; k <= to; ++k) {
+            if (k >= i && k <= last) continue;
+            // What putting it in before k costs.
+            const OutlinePoint p = before(k);
+            double forwards = distance(p, s), backwards = distance(p, e);
+            if (k < size()) {
+                const OutlinePoint q = start(k);
+                const double joined = distance(p, q);
+                forwards += distance(e, q) - joined;
+                backwards += distance(s, q) - joined;
+            }
+            if (std::min(forwards, backwards) >= saved - Saving) continue;
+            const auto at = [&](std::size_t n) {
+                return steps_.begin() + static_cast<std::ptrdiff_t>(n);
+            };
+            std::size_t placed = k;
+            if (k < i) {
+                std::rotate(at(k), at(i), at(last));
+            } else {
+                std::rotate(at(i), at(last), at(k));
+                placed = k - length;
+            }
+            if (backwards < forwards) reverse(placed, placed + length);
+            return true;
         }
-        const bool flip = backwards < forwards;
-        if (std::min(forwards, backwards) >= saved - Saving) return false;
-        const auto at = [&](std::size_t n) {
-            return steps_.begin() + static_cast<std::ptrdiff_t>(n);
-        };
-        std::size_t placed = k;
-        if (k < i) {
-            std::rotate(at(k), at(i), at(last));
-        } else {
-            std::rotate(at(i), at(last), at(k));
-            placed = k - length;
-        }
-        if (flip) reverse(placed, placed + length);
-        return true;
+        return false;
     }
 
   private:
@@ -252,17 +261,10 @@ std::vector<PenPath> shortOrder(std::vector<PenPath> paths) {
         for (std::size_t i = 0; i < n; ++i) {
             for (std::size_t j = i + 1; j < std::min(n, i + Window); ++j)
                 improved = tour.improveByReversal(i, j) || improved;
-            for (std::size_t length = 1; length <= LongestMovedRun && i + length <= n; ++length) {
-                const std::size_t from = i > Window ? i - Window : 0;
-                const std::size_t to = std::min(n, i + length + Window);
-                for (std::size_t k = from; k <= to; ++k) {
-                    if (k >= i && k <= i + length) continue;
-                    if (tour.improveByMove(i, length, k)) {
-                        improved = true;
-                        break; // the run has moved: go on from position i
-                    }
-                }
-            }
+            for (std::size_t length = 1; length <= LongestMovedRun && i + length <= n; ++length)
+                improved = tour.improveByMove(i, length, i > MoveWindow ? i - MoveWindow : 0,
+                                              std::min(n, i + length + MoveWindow)) ||
+                           improved;
         }
         if (!improved) break;
     }
