@@ -8,8 +8,8 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     libsdl2-dev libpng-dev libcairo2-dev nlohmann-json3-dev libcli11-dev libpugixml-dev
-    libgtest-dev libgmock-dev libbenchmark-dev valgrind
-    xvfb xdotool imagemagick hershey-fonts-data python3-fontforge
+    libdxflib-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind
+    xvfb xdotool imagemagick hershey-fonts-data python3-fontforge python3-ezdxf
     e2fsprogs acl attr
     emscripten chromium
     hp2xx librsvg2-bin
@@ -18,7 +18,7 @@ packages=(
 )
 # What building the programs needs (the build also compiles the tests).
 programs=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcairo2-dev nlohmann-json3-dev
-          libcli11-dev libpugixml-dev libgtest-dev libgmock-dev)
+          libcli11-dev libpugixml-dev libdxflib-dev libgtest-dev libgmock-dev)
 case "${1:-}" in
 --run-only) packages=("${programs[@]}") ;;
 # The Debian package: the programs, and dpkg-shlibdeps for its dependencies.
