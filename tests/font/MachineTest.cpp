@@ -2,6 +2,7 @@
 // upwards, for plotters and lasers. The HP-GL is drawn by a plotter
 // program's own renderer and compared with the SVG picture; the G-code is
 // read back line by line and its strokes compared with the picture's.
+#include <nlohmann/json.hpp>
 #include <png.h>
 
 #include <cmath>
@@ -240,6 +241,39 @@ TEST_F(FontToolTest, PenCommandsThatWouldBreakTheLineAreUsageErrors) {
         EXPECT_NE(run.err.find("--pen-up"), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(at("out.gcode")));
     }
+}
+
+// ---- DXF, as other software reads it ------------------------------------
+
+TEST_F(FontToolTest, DxfHoldsThePicturesStrokesInMillimetres) {
+    const std::string python = FONTED_CHECK_PYTHON_BINARY;
+    if (!fs::exists(python)) GTEST_SKIP() << "no " << python;
+    writeFont(at("IN.FNT"), CurvedGlyphs);
+    const std::vector<std::string> layout{"--text", "ABO\nOB A", "--cap-height",
+                                          "9mm",    "--align",   "center"};
+    std::vector<std::string> dxf{"dxf", at("IN.FNT"), at("t.dxf"), "--tolerance", "0.002"};
+    std::vector<std::string> svg{"svg", at("IN.FNT"), at("t.svg")};
+    dxf.insert(dxf.end(), layout.begin(), layout.end());
+    svg.insert(svg.end(), layout.begin(), layout.end());
+    const ToolRun run = runTool(dxf);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The text's order unless --order short is asked for: no note of travel.
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(runTool(svg).status, 0);
+    const std::string read = fonted::testing::commandOutput(
+        python + " " FONTED_SOURCE_DIR "/tests/font/dxf_read.py " + at("t.dxf"));
+    if (read.starts_with("dxf_read: skipped")) GTEST_SKIP() << read;
+    const nlohmann::json document = nlohmann::json::parse(read, nullptr, false);
+    ASSERT_FALSE(document.is_discarded()) << read;
+    EXPECT_EQ(document["insunits"], 4);
+    EXPECT_TRUE(document["errors"].empty()) << document["errors"];
+    std::vector<Stroke> strokes;
+    for (const nlohmann::json& polyline : document["polylines"]) {
+        Stroke& stroke = strokes.emplace_back();
+        for (const nlohmann::json& point : polyline["points"])
+            stroke.push_back({point[0].get<double>(), point[1].get<double>()});
+    }
+    expectSameStrokes(strokes, pictureStrokes(at("t.svg")), 0.002 + 1e-6, true);
 }
 
 // ---- HP-GL against the picture, both drawn by other programs -------------

@@ -17,6 +17,7 @@
 #include "app/font/TextSetting.h"
 #include "app/font/ToolFiles.h"
 #include "app/font/formats/Format.h"
+#include "app/font/machine/Dxf.h"
 #include "app/font/machine/Gcode.h"
 #include "app/font/machine/Hpgl.h"
 #include "app/font/machine/PenOrder.h"
@@ -44,7 +45,7 @@ struct Arguments {
 };
 
 // The machine formats the text commands write besides SVG.
-enum class Machine { Hpgl, Gcode };
+enum class Machine { Dxf, Hpgl, Gcode };
 
 // A text file's text: a new line is "\n" or "\r\n", the new line that ends
 // the file's last line starts no line of its own, and a byte order mark at
@@ -172,8 +173,9 @@ class Session {
             notes_.push_back("--stroke-width: the machine's pen or tool draws its own width; "
                              "none is written");
         writeOutputFile(arguments.output,
-                        machine == Machine::Hpgl ? hpglProgram(paths)
-                                                 : gcodeProgram(paths, arguments.machine),
+                        machine == Machine::Dxf    ? dxfDrawing(paths)
+                        : machine == Machine::Hpgl ? hpglProgram(paths)
+                                                   : gcodeProgram(paths, arguments.machine),
                         notes_);
     }
 
@@ -346,6 +348,13 @@ int runFontTool(int argc, const char* const* argv, std::istream& in, std::ostrea
     textOptions(text);
     output(text, "SVG picture to write");
 
+    CLI::App* dxf = app.add_subcommand(
+        "dxf", "Set a text in a font file's glyphs as a DXF drawing in mm, one polyline a "
+               "stroke, y upwards, the first line's origin at (0, 0)");
+    textOptions(dxf);
+    output(dxf, "DXF drawing to write");
+    machineOptions(dxf, "text");
+
     CLI::App* hpgl = app.add_subcommand(
         "hpgl", "Set a text in a font file's glyphs as a pen plotter's HP-GL program, in mm, "
                 "y upwards, the first line's origin at (0, 0)");
@@ -390,7 +399,7 @@ int runFontTool(int argc, const char* const* argv, std::istream& in, std::ostrea
         return ExitUsage;
     }
     CLI::App* textCommand = nullptr;
-    for (CLI::App* command : {text, hpgl, gcode})
+    for (CLI::App* command : {text, dxf, hpgl, gcode})
         if (command->parsed()) textCommand = command;
     if (textCommand != nullptr) {
         if (textCommand->count("--text") + textCommand->count("--text-file") == 0) {
@@ -408,7 +417,8 @@ int runFontTool(int argc, const char* const* argv, std::istream& in, std::ostrea
         layout.align = align == "center"  ? TextAlign::Center
                        : align == "right" ? TextAlign::Right
                                           : TextAlign::Left;
-        arguments.shortOrder = textCommand != text && order != "text";
+        arguments.shortOrder =
+            order.empty() ? textCommand == hpgl || textCommand == gcode : order == "short";
     }
     if (gcode->parsed())
         for (const std::string* command : {&arguments.machine.penDown, &arguments.machine.penUp})
@@ -440,6 +450,7 @@ int runFontTool(int argc, const char* const* argv, std::istream& in, std::ostrea
             if (exporter.command->parsed()) session.exportFile(*exporter.format, arguments);
         if (specimen->parsed()) session.specimen(arguments);
         if (text->parsed()) session.setText(arguments);
+        if (dxf->parsed()) session.setTextFor(Machine::Dxf, arguments);
         if (hpgl->parsed()) session.setTextFor(Machine::Hpgl, arguments);
         if (gcode->parsed()) session.setTextFor(Machine::Gcode, arguments);
         if (info->parsed()) session.info(arguments);
