@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -43,6 +42,9 @@ struct Arguments {
     bool shortOrder = false;
     GcodeMachine machine;
 };
+
+// The most a text read from standard input may hold, as a text file.
+constexpr std::size_t TextLimit = 64u << 20;
 
 // The machine formats the text commands write besides SVG.
 enum class Machine { Dxf, Hpgl, Gcode };
@@ -148,7 +150,13 @@ class Session {
     std::string text(const Arguments& arguments) {
         if (arguments.textFile.empty()) return arguments.text;
         if (arguments.textFile != "-") return textOfFile(readInputFile(arguments.textFile));
-        std::string contents{std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>()};
+        std::string contents;
+        char chunk[16384];
+        while (in_.read(chunk, sizeof chunk) || in_.gcount() > 0) {
+            contents.append(chunk, static_cast<std::size_t>(in_.gcount()));
+            if (contents.size() > TextLimit)
+                throw ToolError("the text on standard input is too large");
+        }
         if (in_.bad()) throw ToolError("cannot read the text from standard input");
         return textOfFile(std::move(contents));
     }
@@ -206,7 +214,8 @@ int runFontTool(int argc, const char* const* argv, std::istream& in, std::ostrea
                 std::ostream& err) {
     CLI::App app{"The font editor's companion: brings Hershey (.jhf), SVG and single-line CAD "
                  "(.lff) fonts into font files, takes font files out to the same three formats, "
-                 "pictures and text, and reports what a font file holds."};
+                 "pictures and text, sets text for plotters, lasers and CAD, and reports what a "
+                 "font file holds."};
     app.name(ToolName);
     app.set_version_flag("--version", std::string(ToolName) + " " + FONTED_VERSION);
     app.require_subcommand(1);
