@@ -12,6 +12,7 @@ packages=(
     xvfb xdotool imagemagick hershey-fonts-data python3-fontforge python3-ezdxf
     e2fsprogs acl attr
     emscripten chromium
+    hp2xx librsvg2-bin
     clang-14 libclang-rt-14-dev
     dpkg-dev lintian man-db desktop-file-utils
 )

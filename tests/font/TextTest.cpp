@@ -6,6 +6,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/font/outline/Polylines.h"
+
 #include "FontToolSupport.h"
 #include "app/font/SvgPathData.h"
 #include "app/font/TextSetting.h"
@@ -199,6 +201,231 @@ TEST_F(FontToolTest, NoStrokeOfAnyImportedFontIsCutOff) {
             ++fonts;
         }
     if (fonts == 0) GTEST_SKIP() << "no fonts of the test sets";
+}
+
+// ---- Where the text comes from, and how its lines align ------------------
+
+// The tool with `input` as its standard input.
+ToolRun runToolReading(const std::vector<std::string>& args, const std::string& input) {
+    std::vector<const char*> argv{"fonted-font"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    ToolRun run;
+    run.status = runFontTool(static_cast<int>(argv.size()), argv.data(), in, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+const std::vector<std::string> FirstLine{"M -64 24 L -44 -176 -24 24", "M -24 24 L -4 -176 16 24"};
+
+std::vector<std::string> withSecondLine(const std::string& path) {
+    std::vector<std::string> paths = FirstLine;
+    paths.push_back(path);
+    return paths;
+}
+
+struct TextSource {
+    const char* what;
+    std::vector<std::string> options; // "TEXT" stands for the text file's path
+    std::string file;                 // the text file's bytes
+    std::string input;                // standard input
+    std::vector<std::string> paths;
+};
+
+class TextSources : public FontToolTest, public ::testing::WithParamInterface<TextSource> {};
+
+TEST_P(TextSources, SetTheTextAndItsLines) {
+    writeFont(at("IN.FNT"), ThreeGlyphs);
+    writeFile(at("text.txt"), GetParam().file);
+    std::vector<std::string> args{"svg", at("IN.FNT"), at("text.svg")};
+    for (const std::string& option : GetParam().options)
+        args.push_back(option == "TEXT" ? at("text.txt") : option);
+    const ToolRun run = runToolReading(args, GetParam().input);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readPicture(at("text.svg")).paths, GetParam().paths);
+}
+
+// The lines "AA" (80 units) and "A" (40 units): the second one moves right
+// by half or all of the difference.
+INSTANTIATE_TEST_SUITE_P(
+    Options, TextSources,
+    ::testing::Values(TextSource{"align left",
+                                 {"--text", "AA\nA", "--align", "left"},
+                                 "",
+                                 "",
+                                 withSecondLine("M -64 184 L -44 -16 -24 184")},
+                      TextSource{"align center",
+                                 {"--text", "AA\nA", "--align", "center"},
+                                 "",
+                                 "",
+                                 withSecondLine("M -44 184 L -24 -16 -4 184")},
+                      TextSource{"align right",
+                                 {"--text", "AA\nA", "--align", "right"},
+                                 "",
+                                 "",
+                                 withSecondLine("M -24 184 L -4 -16 16 184")},
+                      TextSource{"align right, longer last line",
+                                 {"--text", "A\nAA", "--align", "right"},
+                                 "",
+                                 "",
+                                 {"M -24 24 L -4 -176 16 24", "M -64 184 L -44 -16 -24 184",
+                                  "M -24 184 L -4 -16 16 184"}},
+                      // A file's last new line ends its last line; "\r\n" is a new line too,
+                      // and a byte order mark no character.
+                      TextSource{"a file",
+                                 {"--text-file", "TEXT"},
+                                 "AA\nA\n",
+                                 "",
+                                 withSecondLine("M -64 184 L -44 -16 -24 184")},
+                      TextSource{"a file without its last new line",
+                                 {"--text-file", "TEXT"},
+                                 "AA\nA",
+                                 "",
+                                 withSecondLine("M -64 184 L -44 -16 -24 184")},
+                      TextSource{"a file with carriage returns",
+                                 {"--text-file", "TEXT"},
+                                 "\xEF\xBB\xBF"
+                                 "AA\r\nA\r\n",
+                                 "",
+                                 withSecondLine("M -64 184 L -44 -16 -24 184")},
+                      TextSource{"standard input, right aligned",
+                                 {"--text-file", "-", "--align", "right"},
+                                 "",
+                                 "AA\nA\n",
+                                 withSecondLine("M -24 184 L -4 -16 16 184")}),
+    [](const auto& info) { return ::fonted::testing::caseName(info.param.what, info.index); });
+
+TEST_F(FontToolTest, TextSourcesAndSizesMisgivenAreRefused) {
+    writeFont(at("IN.FNT"), ThreeGlyphs);
+    writeFile(at("text.txt"), "A");
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {{}, 2},
+        {{"--text", "A", "--text-file", at("text.txt")}, 2},
+        {{"--text", "A", "--size", "10mm", "--cap-height", "7mm"}, 2},
+        {{"--text", "A", "--cap-height", "7"}, 2},
+        {{"--text", "A", "--align", "middle"}, 2},
+        {{"--text", "A", "--stroke-width", "thin"}, 2},
+        {{"--text", "A", "--stroke-width", "0mm"}, 2},
+        {{"--text-file", at("missing.txt")}, 1},
+        {{"--text-file", at("text.txt")}, 1}, // over the output, below
+    };
+    for (const Case& c : cases) {
+        const bool overText = c.status == 1 && c.options[1] == at("text.txt");
+        const std::string output = overText ? at("text.txt") : at("text.svg");
+        std::vector<std::string> args{"svg", at("IN.FNT"), output};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.options);
+        EXPECT_NE(run.err, "");
+        EXPECT_FALSE(fs::exists(at("text.svg")));
+        EXPECT_EQ(readFile(at("text.txt")), "A");
+    }
+}
+
+// ---- The pen's width -----------------------------------------------------
+
+TEST_F(FontToolTest, StrokeWidthsAreLengthsOnThePageOrAHairline) {
+    writeFont(at("IN.FNT"), ThreeGlyphs);
+    struct Case {
+        std::vector<std::string> options;
+        std::string width;  // the group's stroke-width
+        std::string effect; // its vector-effect
+    };
+    // 10 mm to the em: 0.5 mm is 6.4 grid units, 1 pt 1.12889 units.
+    for (const Case& c :
+         std::vector<Case>{{{"--size", "10mm"}, "4", ""},
+                           {{"--size", "10mm", "--stroke-width", "0.5mm"}, "6.4", ""},
+                           {{"--size", "10mm", "--stroke-width", "1pt"}, "4.516", ""},
+                           {{"--stroke-width", "2px"}, "2", ""},
+                           {{"--cap-height", "10mm", "--stroke-width", "hairline"},
+                            "0.001in",
+                            "non-scaling-stroke"}}) {
+        std::vector<std::string> args{"svg", at("IN.FNT"), at("text.svg"), "--text", "AB"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(runTool(args).status, 0);
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(at("text.svg").c_str()));
+        const pugi::xml_node group = document.child("svg").child("g");
+        EXPECT_EQ(std::string(group.attribute("stroke-width").value()), c.width);
+        EXPECT_EQ(std::string(group.attribute("vector-effect").value()), c.effect);
+        // The box leaves room for the pen's round ends.
+        const double width = c.effect.empty() ? std::stod(c.width) : 0;
+        EXPECT_GE(leastRoom(readPicture(at("text.svg"))), width / 2 + 0.5);
+    }
+}
+
+// ---- The cap height ------------------------------------------------------
+
+// The height of a picture's strokes in millimetres.
+double drawnHeightMm(const std::string& file) {
+    const Picture picture = readPicture(file);
+    EXPECT_TRUE(picture.height.ends_with("mm")) << picture.height;
+    const double mm = std::stod(picture.height) / picture.box[3];
+    double top = HUGE_VAL, bottom = -HUGE_VAL;
+    for (const std::string& d : picture.paths)
+        for (const Polyline& line : toPolylines(parsePathData(d), 1e-3))
+            for (const OutlinePoint& p : line) {
+                top = std::min(top, p.y);
+                bottom = std::max(bottom, p.y);
+            }
+    return (bottom - top) * mm;
+}
+
+TEST_F(FontToolTest, CapHeightSizesEveryFontsCapitals) {
+    struct Set {
+        const char* command;
+        std::vector<fs::path> fonts;
+    };
+    const std::vector<Set> sets = {{"import-hershey", filesIn(HersheyFonts, ".jhf")},
+                                   {"import-svgfont", filesIn(SvgFonts, ".svg")},
+                                   {"import-lff", filesIn(LffFonts, ".lff")}};
+    int fonts = 0;
+    for (const Set& set : sets)
+        for (const fs::path& font : set.fonts) {
+            ASSERT_EQ(runTool({set.command, font.string(), at("F.FNT")}).status, 0) << font;
+            const ToolRun run =
+                runTool({"svg", at("F.FNT"), at("h.svg"), "--text", "H", "--cap-height", "10mm"});
+            if (run.status == 1 && run.err.find("no capitals") != std::string::npos) continue;
+            ASSERT_EQ(run.status, 0) << font << run.err;
+            if (readPicture(at("h.svg")).paths.empty()) continue; // no H: below
+            EXPECT_NEAR(drawnHeightMm(at("h.svg")), 10, 0.05) << font;
+            ++fonts;
+        }
+    if (fonts == 0) GTEST_SKIP() << "no fonts of the test sets";
+}
+
+// Without an H, the middle one of the capitals' heights: of A (200 units
+// high), B (100) and C (50), B's.
+TEST_F(FontToolTest, CapHeightWithoutAnHIsTheMiddleCapitals) {
+    writeFont(at("IN.FNT"), {{65, glyph(40, {{96, 0, 200}, {34, 20, 0, 40, 200}})},
+                             {66, glyph(40, {{96, 0, 200}, {33, 0, 100}})},
+                             {67, glyph(40, {{96, 0, 200}, {33, 0, 150}})},
+                             {97, glyph(40, {{96, 0, 200}, {33, 0, 190}})}});
+    ASSERT_EQ(
+        runTool({"svg", at("IN.FNT"), at("b.svg"), "--text", "B", "--cap-height", "5mm"}).status,
+        0);
+    EXPECT_NEAR(drawnHeightMm(at("b.svg")), 5, 1e-3);
+    // The em follows: 100 units are 5 mm, so the em of 128 is 6.4 mm.
+    ASSERT_EQ(runTool({"svg", at("IN.FNT"), at("a.svg"), "--text", "A", "--size", "6.4mm"}).status,
+              0);
+    EXPECT_EQ(readFile(at("a.svg")),
+              (runTool({"svg", at("IN.FNT"), at("c.svg"), "--text", "A", "--cap-height", "5mm"}),
+               readFile(at("c.svg"))));
+
+    // A font without capitals has no cap height to go by.
+    writeFont(at("LOWER.FNT"), {{97, glyph(40, {{96, 0, 200}, {33, 0, 190}})}});
+    const ToolRun run =
+        runTool({"svg", at("LOWER.FNT"), at("l.svg"), "--text", "a", "--cap-height", "5mm"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no capitals"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(at("l.svg")));
 }
 
 } // namespace

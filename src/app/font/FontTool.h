@@ -2,6 +2,7 @@
 // fonted-font, the companion tool of the editor: imports Hershey, SVG and
 // .lff fonts into font files, exports font files to the same formats, draws
 // specimens and text, and reports what a font file holds.
+#include <istream>
 #include <ostream>
 
 namespace fonted::font {
@@ -13,5 +14,9 @@ inline constexpr int ExitUsage = 2;   // the command line is wrong; nothing was 
 // Runs one command line. Results and reports go to `out`, notes and errors to
 // `err`; returns the exit status.
 int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// The same, with `in` for a text read from standard input (the other one
+// reads std::cin).
+int runFontTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+                std::ostream& err);
 
 } // namespace fonted::font
