@@ -14,7 +14,7 @@
 #include "app/common/PngImage.h"
 #include "app/font/ToolFiles.h"
 #include "app/font/outline/GlyphDrawing.h"
-#include "app/font/outline/GridEm.h"
+#include "glyph/GridEm.h"
 #include "app/font/outline/TextLayout.h"
 #include "console/Console.h"
 #include "console/Palette.h"

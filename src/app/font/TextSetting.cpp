@@ -9,7 +9,7 @@
 #include "app/font/ToolFiles.h"
 #include "app/font/outline/CharacterCodes.h"
 #include "app/font/outline/GlyphDrawing.h"
-#include "app/font/outline/GridEm.h"
+#include "glyph/GridEm.h"
 #include "app/font/outline/TextLayout.h"
 #include "base/Utf8.h"
 

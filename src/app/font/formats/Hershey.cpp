@@ -15,7 +15,7 @@
 #include "app/font/ToolFiles.h"
 #include "app/font/formats/Format.h"
 #include "app/font/outline/CharacterCodes.h"
-#include "app/font/outline/GridEm.h"
+#include "glyph/GridEm.h"
 #include "app/font/outline/Polylines.h"
 
 namespace fonted::font {

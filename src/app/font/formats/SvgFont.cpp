@@ -21,7 +21,7 @@
 #include "app/font/formats/Format.h"
 #include "app/font/outline/CharacterCodes.h"
 #include "app/font/outline/GlyphDrawing.h"
-#include "app/font/outline/GridEm.h"
+#include "glyph/GridEm.h"
 #include "base/Utf8.h"
 
 namespace fonted::font {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/font/outline/GridEm.h"
+#include "glyph/GridEm.h"
 #include "app/font/outline/Outline.h"
 #include "glyph/GlyphTable.h"
 

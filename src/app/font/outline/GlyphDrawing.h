@@ -5,7 +5,7 @@
 // exporters write and text is set from.
 #include <vector>
 
-#include "app/font/outline/GridEm.h"
+#include "glyph/GridEm.h"
 #include "app/font/outline/Outline.h"
 #include "glyph/GlyphTable.h"
 

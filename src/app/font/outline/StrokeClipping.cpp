@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/font/outline/GridEm.h"
+#include "glyph/GridEm.h"
 #include "app/font/outline/Polylines.h"
 
 namespace fonted::font {
