@@ -249,6 +249,7 @@ std::vector<int> randomGlyph(std::mt19937& random) {
     const int cx = below(256), cy = below(256);
     auto coordinate = [&](int centre) { return std::clamp(centre + below(81) - 40, 0, 255); };
     bytes.insert(bytes.end(), {coordinate(cx), coordinate(cy)});
+    std::vector<std::size_t> pointsAt = {2}; // where each point's x byte is
     const int target = below(4) == 0 ? 190 + below(30) : 8 + below(60);
     while (static_cast<int>(bytes.size()) < target) {
         const int kind = below(10);
@@ -268,15 +269,16 @@ std::vector<int> randomGlyph(std::mt19937& random) {
             bytes.push_back(1 + below(31));
         }
         for (int i = 0; i < points; ++i) {
-            // Now and then a joint: a point on one read before.
-            if (bytes.size() > 4 && below(3) == 0) {
-                std::size_t at = 2 + 2 * static_cast<std::size_t>(below(2));
-                for (std::size_t k = 4; k + 1 < bytes.size(); ++k)
-                    if (below(4) == 0) at = k;
-                bytes.insert(bytes.end(), {bytes[at], bytes[at + 1]});
+            // Now and then a joint: a point on one put in before.
+            if (below(3) == 0) {
+                const std::size_t at =
+                    pointsAt[static_cast<std::size_t>(below(static_cast<int>(pointsAt.size())))];
+                const int x = bytes[at], y = bytes[at + 1];
+                bytes.insert(bytes.end(), {x, y});
             } else {
                 bytes.insert(bytes.end(), {coordinate(cx), coordinate(cy)});
             }
+            pointsAt.push_back(bytes.size() - 2);
         }
     }
     if (below(3) != 0) bytes.push_back(224);
