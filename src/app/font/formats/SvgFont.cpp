@@ -21,8 +21,8 @@
 #include "app/font/formats/Format.h"
 #include "app/font/outline/CharacterCodes.h"
 #include "app/font/outline/GlyphDrawing.h"
-#include "glyph/GridEm.h"
 #include "base/Utf8.h"
+#include "glyph/GridEm.h"
 
 namespace fonted::font {
 
