@@ -13,6 +13,7 @@
 #include "ProcessorCounters.h"
 #include "glyph/GlyphDecoding.h"
 #include "view/GlyphListing.h"
+#include "view/GlyphPicture.h"
 #include "view/GlyphRedraw.h"
 #include "view/GlyphRenderer.h"
 #include "view/ScreenLayout.h"
@@ -166,6 +167,27 @@ void scroll(benchmark::State& state) {
     counted.finish();
 }
 
+// The glyph view's picture of a glyph redrawn once: what a host with a view
+// spends on it for each screen it presents, beside the redraw; hosts without
+// a view never draw it.
+void glyphPicture(benchmark::State& state, const std::vector<int>& bytes) {
+    NeverAskedPlatform platform;
+    auto editor = editorShowing(platform, bytes);
+    Console& console = editor->console;
+    drawCodeBanner(console, editor->view.grid, editor->session.otherGlyph);
+    redrawGlyph(console, editor->view, currentRecord(*editor), editor->session.pendingTransform);
+    auto picture = std::make_unique<GlyphPicture>();
+    CountedLoop counted(state);
+    for (auto _ : state) {
+        drawGlyphPicture(editor->view, *picture);
+        benchmark::ClobberMemory();
+    }
+    counted.finish();
+    int linePixels = 0;
+    for (const std::uint8_t pixel : picture->pixels) linePixels += pixel == LineColour ? 1 : 0;
+    state.counters["line_px"] = linePixels;
+}
+
 void registerStep(const char* name, Step step) {
     registerBenchmark(name, [step](benchmark::State& state) {
         redrawStep(state, step);
@@ -189,6 +211,12 @@ void registerRedrawBenchmarks() {
     registerStep("RedrawStep/renderGlyph_heaviest", Step::Render);
     registerBenchmark(ListingName, listing)->Unit(benchmark::kMicrosecond);
     registerBenchmark(ScrollName, scroll)->Unit(benchmark::kMicrosecond);
+    registerBenchmark("GlyphPicture/heaviest_202_bytes", [](benchmark::State& state) {
+        glyphPicture(state, heaviestGlyph());
+    })->Unit(benchmark::kMicrosecond);
+    registerBenchmark("GlyphPicture/letter_A", [](benchmark::State& state) {
+        glyphPicture(state, letterA());
+    })->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace fonted::bench

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/Console.h"
+#include "view/GlyphPicture.h"
 
 namespace fonted {
 
@@ -151,23 +152,39 @@ struct TokenForm {
     KeyText key;
     std::string_view text; // a quoted token's text, between the quotes
     std::array<int, 4> numbers{};
+    Surface surface = Surface::Screen; // a click's or a drag's
+    bool alone = false;                // a drag that takes the pressed point alone
 };
 
-// The pointer token's form; false when the token is no pointer token.
+// The pointer token's form; false when the token is no pointer token. A
+// click or a drag on the view has "View" before its name; a drag that takes
+// the pressed point alone has "Shift" before "Drag".
 bool readPointerToken(std::string_view token, TokenForm& form) {
-    if (token.starts_with("Click:")) {
+    std::string_view name = token;
+    const bool onView = name.starts_with("View");
+    if (onView) name.remove_prefix(4);
+    const Surface surface = onView ? Surface::View : Surface::Screen;
+    const std::string_view prefix = token.substr(0, token.size() - name.size());
+    if (name.starts_with("Click:")) {
         form = {TokenForm::Kind::Click,
                 {},
                 {},
-                pointerNumbers<2>(token, "Click:", MaxPointerCoordinate)};
+                pointerNumbers<2>(token, std::string(prefix) + "Click:", MaxPointerCoordinate),
+                surface};
         return true;
     }
-    if (token.starts_with("Drag:")) {
-        form = {
-            TokenForm::Kind::Drag, {}, {}, pointerNumbers<4>(token, "Drag:", MaxPointerCoordinate)};
+    const bool alone = name.starts_with("ShiftDrag:");
+    if (name.starts_with("Drag:") || alone) {
+        const std::string full = std::string(prefix) + (alone ? "ShiftDrag:" : "Drag:");
+        form = {TokenForm::Kind::Drag,
+                {},
+                {},
+                pointerNumbers<4>(token, full, MaxPointerCoordinate),
+                surface,
+                alone};
         return true;
     }
-    if (token.starts_with("Wheel:")) {
+    if (!onView && token.starts_with("Wheel:")) {
         form = {TokenForm::Kind::Wheel, {}, {}, pointerNumbers<1>(token, "Wheel:", MaxWheelSteps)};
         return true;
     }
@@ -268,7 +285,8 @@ void forEachForm(std::string_view script, std::size_t position,
     for (std::size_t i = tokenIndex; i < tokens.size(); ++i) onForm(readToken(tokens[i]));
 }
 
-bool onScreen(int x, int y) {
+bool onSurface(Surface surface, int x, int y) {
+    if (surface == Surface::View) return x >= 0 && x < PictureSize && y >= 0 && y < PictureSize;
     return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
 }
 
@@ -356,6 +374,7 @@ bool ScriptInput::start(std::string_view token, std::ptrdiff_t tokenIndex) {
     }
     case TokenForm::Kind::Click:
         next.kind = Pending::Kind::Press;
+        next.surface = form.surface;
         next.x = next.x2 = x1;
         next.y = next.y2 = y1;
         break;
@@ -363,6 +382,8 @@ bool ScriptInput::start(std::string_view token, std::ptrdiff_t tokenIndex) {
         // The walk drawLine takes from the first end to the second.
         next.kind = Pending::Kind::Press;
         next.drag = true;
+        next.surface = form.surface;
+        next.alone = form.alone;
         next.x = x1;
         next.y = y1;
         next.x2 = x2;
@@ -414,19 +435,19 @@ std::optional<InputItem> ScriptInput::next() {
             break;
         }
         case Pending::Kind::Press:
-            item = PointerEvent::press(p.x, p.y);
+            item = PointerEvent::press(p.x, p.y, p.surface, p.alone);
             p.kind = p.drag ? Pending::Kind::Walk : Pending::Kind::Release;
             break;
         case Pending::Kind::Walk:
-            // Pixels off the screen are walked through without a move.
-            if (onScreen(p.x, p.y)) item = PointerEvent::move(p.x, p.y);
+            // Pixels off the surface are walked through without a move.
+            if (onSurface(p.surface, p.x, p.y)) item = PointerEvent::move(p.x, p.y, p.surface);
             if (p.x == p.x2 && p.y == p.y2)
                 p.kind = Pending::Kind::Release;
             else
                 lineStep(p.err, p.dx, p.dy, p.x, p.stepX, p.y, p.stepY);
             break;
         case Pending::Kind::Release:
-            item = PointerEvent::release(p.x2, p.y2);
+            item = PointerEvent::release(p.x2, p.y2, p.surface);
             p.kind = Pending::Kind::None;
             break;
         case Pending::Kind::Wheel:

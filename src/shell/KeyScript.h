@@ -13,7 +13,15 @@
 //   Click:X,Y           press and release at (X, Y)
 //   Drag:X1,Y1,X2,Y2    press at (X1, Y1), move through the pixels drawLine
 //                       sets from there to (X2, Y2), in that order, release
-//                       at (X2, Y2)
+//                       at (X2, Y2); the press takes every point on the
+//                       pressed point's grid point
+//   ShiftDrag:X1,Y1,X2,Y2  the same with Shift held at the press: the
+//                       pressed point alone
+//   ViewClick:X,Y  ViewDrag:X1,Y1,X2,Y2  ViewShiftDrag:X1,Y1,X2,Y2
+//                       the same on the glyph view, in its pixels (grid
+//                       units, -10000..10000); pixels off the view, like
+//                       those off the screen, are walked through without a
+//                       move
 //   Wheel:N             N steps of the wheel (-255..255), positive towards
 //                       the user
 // A bad token is named in the error by at most its first 80 bytes, each byte
@@ -78,6 +86,8 @@ class ScriptInput {
         int x = 0, y = 0;   // the press, or the walk's pixel
         int x2 = 0, y2 = 0; // the release
         bool drag = false;  // a press followed by a walk
+        Surface surface = Surface::Screen;
+        bool alone = false; // the press takes the pressed point alone
         std::int64_t err = 0, dx = 0, dy = 0;
         int stepX = 0, stepY = 0;
         int steps = 0; // the wheel's

@@ -7,7 +7,7 @@
 // on.
 //
 // Every key of one pointer action (a press to its release, or one turn of the
-// wheel) enters through feed() and carries the action's number, which the
+// wheel) carries the action's number, which the
 // host reports as Platform::lastKeyAction: the undo history takes the changes
 // the keys of one number make together, as one step.
 #include <cstdint>
@@ -52,9 +52,10 @@ class PointerInput {
     // no other.
     std::uint32_t lastKeyAction() const { return lastKeyAction_; }
 
-    // True when a press at the pixel would take a point of the glyph.
-    bool overDraggableMarker(int x, int y) const {
-        return editor_ != nullptr && PointerKeys::overDraggableMarker(*editor_, x, y);
+    // True when a press at the pixel of the surface would take a point of
+    // the glyph.
+    bool overDraggableMarker(int x, int y, Surface surface = Surface::Screen) const {
+        return editor_ != nullptr && PointerKeys::overDraggableMarker(*editor_, x, y, surface);
     }
     bool dragging() const { return keys_.dragging(); }
 
@@ -64,17 +65,13 @@ class PointerInput {
         // A press (or a turn of the wheel) starts an action; its release ends it.
         if (event.kind == PointerEvent::Kind::Press || event.kind == PointerEvent::Kind::Wheel)
             action_ = ++actionCount_;
-        feed(keys_.keysFor(*editor_, event));
-        if (event.kind != PointerEvent::Kind::Press && event.kind != PointerEvent::Kind::Move)
-            action_ = 0;
-    }
-
-    // The keys of one pointer event enter here, as keys of the action in
-    // progress.
-    void feed(const KeySequence& keys) {
-        waiting_ = keys;
+        // The keys go straight into the waiting sequence, which the last
+        // event's keys have all been read from.
+        keys_.keysFor(*editor_, event, waiting_);
         next_ = 0;
         waitingAction_ = action_;
+        if (event.kind != PointerEvent::Kind::Press && event.kind != PointerEvent::Kind::Move)
+            action_ = 0;
     }
 
     const Editor* editor_ = nullptr;

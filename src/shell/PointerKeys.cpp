@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 #include "view/ScreenLayout.h"
 
@@ -10,8 +11,13 @@ namespace fonted {
 namespace {
 
 // A point's marker is under the pointer this many pixels from its pixel, in
-// each direction.
+// each direction: on the screen, and on the view (the same reach in grid
+// units).
 constexpr int MarkerReach = 3;
+constexpr int ViewMarkerReach = 6;
+
+// The view's mapping: grid point (X, Y) on view pixel (X, Y).
+constexpr GridMapping ViewGrid{0.0f, 0.0f, 1.0f, 1.0f};
 
 constexpr KeyText HomeKey = KeyText::extended(ScanCode::Home);
 constexpr KeyText RightKey = KeyText::extended(ScanCode::Right);
@@ -36,7 +42,8 @@ bool glyphShown(const Editor& editor) {
     return editor.session.currentGlyph >= 0 && editor.view.drawingShown;
 }
 
-bool onScreen(int x, int y) {
+bool onSurface(Surface surface, int x, int y) {
+    if (surface == Surface::View) return x >= 0 && x <= 255 && y >= 0 && y <= 255;
     return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
 }
 
@@ -64,16 +71,19 @@ bool draggable(const Editor& editor, int i) {
 // in the order of the points (a point drawn again as the pen of the next
 // command comes before the points after it), so the last one drawn is the one
 // of the highest index.
-int markerAt(const Editor& editor, int x, int y) {
+int markerAt(const Editor& editor, Surface surface, int x, int y) {
     if (!glyphShown(editor)) return -1;
     const GlyphView& view = editor.view;
     const PointList& points = view.decoding.pointList;
+    const bool onView = surface == Surface::View;
+    const GridMapping& grid = onView ? ViewGrid : view.grid;
+    const int reach = onView ? ViewMarkerReach : MarkerReach;
     for (int i = std::min(view.decoding.pointCount, PointListSize) - 1; i >= 0; --i) {
         if (!view.pointMarked[static_cast<std::size_t>(i)] || !draggable(editor, i)) continue;
         const auto index = static_cast<std::size_t>(i);
-        const PixelPoint pixel = glyphToPixel(view.grid, static_cast<float>(points.X[index]),
+        const PixelPoint pixel = glyphToPixel(grid, static_cast<float>(points.X[index]),
                                               static_cast<float>(points.Y[index]));
-        if (std::abs(x - pixel.x) <= MarkerReach && std::abs(y - pixel.y) <= MarkerReach) return i;
+        if (std::abs(x - pixel.x) <= reach && std::abs(y - pixel.y) <= reach) return i;
     }
     return -1;
 }
@@ -93,7 +103,8 @@ int listingByteAt(const Editor& editor, int x, int y) {
     return 0;
 }
 
-bool inGridArea(int x, int y) {
+bool inGridArea(Surface surface, int x, int y) {
+    if (surface == Surface::View) return onSurface(surface, x, y);
     return x >= GridAreaLeft && x <= GridAreaRight && y >= GridAreaTop && y <= GridAreaBottom;
 }
 
@@ -121,93 +132,120 @@ void moveCursorTo(KeySequence& keys, int n) {
     for (int i = 1; i < n; ++i) keys.push(RightKey);
 }
 
-// One step of a drag: the point whose x byte is at `slot` becomes `to`, and
-// the glyph is redrawn.
-void movePointKeys(KeySequence& keys, int slot, GridPoint to) {
+// The point whose x byte is at `slot` becomes `to`.
+void pointKeys(KeySequence& keys, int slot, GridPoint to) {
     moveCursorTo(keys, slot);
     for (const int value : {to.x, to.y}) {
         keys.push(hexDigitKey(value >> 4));
         keys.push(hexDigitKey(value & 15));
     }
+}
+
+// One step of a drag: each point whose x byte is at one of `slots` becomes
+// `to`, in the order of the slots, and the glyph is redrawn once.
+void movePointsKeys(KeySequence& keys, std::span<const std::uint8_t> slots, GridPoint to) {
+    for (const std::uint8_t slot : slots) pointKeys(keys, slot, to);
     keys.push(RedrawKey);
 }
 
 } // namespace
 
-KeySequence PointerKeys::keysFor(const Editor& editor, const PointerEvent& event) {
+void PointerKeys::keysFor(const Editor& editor, const PointerEvent& event, KeySequence& keys) {
+    keys.count = 0;
     switch (event.kind) {
     case PointerEvent::Kind::Press:
-        return pressKeys(editor, event.x, event.y);
+        pressKeys(editor, event, keys);
+        return;
     case PointerEvent::Kind::Move:
-        return moveKeys(editor, event.x, event.y);
+        moveKeys(editor, event, keys);
+        return;
     case PointerEvent::Kind::Release:
-        dragSlot_ = 0;
-        return {};
+        dragCount_ = 0;
+        return;
     case PointerEvent::Kind::Wheel: {
-        KeySequence keys;
-        if (placeOf(editor) != Place::MainScreen) return keys;
+        if (placeOf(editor) != Place::MainScreen) return;
         const KeyText step = KeyText::character(event.steps > 0 ? '+' : '-');
         for (int i = std::abs(event.steps); i > 0; --i) keys.push(step);
-        return keys;
+        return;
     }
     }
-    return {};
 }
 
-KeySequence PointerKeys::pressKeys(const Editor& editor, int x, int y) {
-    dragSlot_ = 0;
-    KeySequence keys;
+void PointerKeys::pressKeys(const Editor& editor, const PointerEvent& press, KeySequence& keys) {
+    dragCount_ = 0;
     const Place place = placeOf(editor);
-    if (place == Place::Elsewhere || editor.session.currentGlyph < 0 || !onScreen(x, y))
-        return keys;
-    if (place == Place::MainScreen && !glyphShown(editor)) return keys;
+    const Surface surface = press.surface;
+    const int x = press.x, y = press.y;
+    if (place == Place::Elsewhere || editor.session.currentGlyph < 0 || !onSurface(surface, x, y))
+        return;
+    if (place == Place::MainScreen && !glyphShown(editor)) return;
     // On the main screen, F4 comes first and puts the cursor on byte 1.
     const bool mainScreen = place == Place::MainScreen;
     const int cursor = mainScreen ? 1 : editor.edit.editCursor;
 
-    if (const int point = markerAt(editor, x, y); point >= 0) {
+    if (const int point = markerAt(editor, surface, x, y); point >= 0) {
         if (mainScreen) keys.push(EditKey);
-        dragSlot_ = editor.view.decoding.pointSlots[static_cast<std::size_t>(point)];
-        dragLast_ = gridPointAt(x, y);
-        return keys;
+        const GlyphDecoding& decoding = editor.view.decoding;
+        const auto pressed = static_cast<std::size_t>(point);
+        if (press.alone) {
+            dragSlots_[0] = static_cast<std::uint8_t>(decoding.pointSlots[pressed]);
+            dragCount_ = 1;
+        } else {
+            // Every draggable point on the pressed point's grid point, in the
+            // order of their bytes (the order the decoding read them in).
+            const PointList& points = decoding.pointList;
+            for (int i = 0; i < std::min(decoding.pointCount, PointListSize); ++i) {
+                const auto index = static_cast<std::size_t>(i);
+                if (points.X[index] != points.X[pressed] || points.Y[index] != points.Y[pressed] ||
+                    !draggable(editor, i) || dragCount_ == MaxDraggedPoints)
+                    continue;
+                dragSlots_[static_cast<std::size_t>(dragCount_++)] =
+                    static_cast<std::uint8_t>(decoding.pointSlots[index]);
+            }
+        }
+        dragLast_ = gridPointAt(surface, x, y);
+        return;
     }
-    if (const int n = listingByteAt(editor, x, y); n > 0) {
+    if (const int n = surface == Surface::Screen ? listingByteAt(editor, x, y) : 0; n > 0) {
         if (mainScreen) keys.push(EditKey);
         moveCursorTo(keys, n);
-        return keys;
+        return;
     }
     // Byte 1, where F4 leaves the cursor, is no point's: this acts in edit
     // mode only.
-    if (inGridArea(x, y)) {
+    if (inGridArea(surface, x, y)) {
         if (const int slot = pointAtCursor(editor, cursor); slot > 0) {
             if (mainScreen) keys.push(EditKey);
-            movePointKeys(keys, slot, gridPointAt(x, y));
+            const std::uint8_t slots[] = {static_cast<std::uint8_t>(slot)};
+            movePointsKeys(keys, slots, gridPointAt(surface, x, y));
         }
     }
-    return keys;
 }
 
-KeySequence PointerKeys::moveKeys(const Editor& editor, int x, int y) {
-    KeySequence keys;
-    if (dragSlot_ == 0) return keys;
-    const GridPoint to = gridPointAt(x, y);
-    if (to == dragLast_) return keys;
+void PointerKeys::moveKeys(const Editor& editor, const PointerEvent& move, KeySequence& keys) {
+    if (dragCount_ == 0) return;
+    const GridPoint to = gridPointAt(move.surface, move.x, move.y);
+    if (to == dragLast_) return;
     dragLast_ = to;
+    const std::span<const std::uint8_t> slots(dragSlots_.data(),
+                                              static_cast<std::size_t>(dragCount_));
     // Keys typed during the drag may have left edit mode or shortened the
     // glyph: then the drag ends.
-    if (placeOf(editor) != Place::EditMode || !pointBytesEditable(editor, dragSlot_)) {
-        dragSlot_ = 0;
-        return keys;
+    const bool editable = std::all_of(slots.begin(), slots.end(), [&](std::uint8_t slot) {
+        return pointBytesEditable(editor, slot);
+    });
+    if (placeOf(editor) != Place::EditMode || !editable) {
+        dragCount_ = 0;
+        return;
     }
-    movePointKeys(keys, dragSlot_, to);
-    return keys;
+    movePointsKeys(keys, slots, to);
 }
 
-bool PointerKeys::overDraggableMarker(const Editor& editor, int x, int y) {
+bool PointerKeys::overDraggableMarker(const Editor& editor, int x, int y, Surface surface) {
     const Place place = placeOf(editor);
-    if (place == Place::Elsewhere || editor.session.currentGlyph < 0 || !onScreen(x, y))
+    if (place == Place::Elsewhere || editor.session.currentGlyph < 0 || !onSurface(surface, x, y))
         return false;
-    return markerAt(editor, x, y) >= 0;
+    return markerAt(editor, surface, x, y) >= 0;
 }
 
 } // namespace fonted

@@ -1,6 +1,7 @@
 // The runner on pointer tokens against the runner on the keys those tokens
 // stand for: for random glyphs and random drags, clicks and turns of the
-// wheel, the screen, the state and the saved font are the same. The keys are
+// wheel, on the screen and on the glyph view, with Shift and without, the
+// screen, the state and the saved font are the same. The keys are
 // worked out here from the rules of the pointer alone, with a reading of the
 // glyph code and a walk along lines of this test's own. The keys of each
 // action are given with a number of the action's own, as one pointer action's
@@ -123,17 +124,34 @@ struct Seen {
     GlyphRecord record{};
 };
 
+// Where a pointer token acts: the screen's pixels (half a grid unit each,
+// from (194, 8)) or the view's (one grid unit each, from (0, 0)).
+struct Place {
+    bool view = false;
+    int width() const { return view ? 256 : 320; }
+    int height() const { return view ? 256 : 200; }
+    int gridX(int x) const { return clampGrid(view ? x : 2 * (x - 194)); }
+    int gridY(int y) const { return clampGrid(view ? y : 2 * (y - 8)); }
+    int pixelX(int gx) const { return view ? gx : halfToPixel(194, gx); }
+    int pixelY(int gy) const { return view ? gy : halfToPixel(8, gy); }
+    int reach() const { return view ? 6 : 3; }
+    bool inGrid(int x, int y) const {
+        if (view) return x >= 0 && x < 256 && y >= 0 && y < 256;
+        return x >= 194 && y >= 8 && x <= 319 && y <= 135;
+    }
+};
+
 // The keys of pointer actions, from the rules of the pointer.
 class Prescription {
   public:
     explicit Prescription(const Seen& seen) : seen_(seen) {}
 
-    std::string click(int x, int y) { return press(x, y); }
+    std::string click(Place place, int x, int y) { return press(place, x, y, false); }
 
-    std::string drag(int x1, int y1, int x2, int y2) {
-        std::string keys = press(x1, y1);
-        if (dragged_ == nullptr) return keys;
-        int lastX = clampGrid(2 * (x1 - 194)), lastY = clampGrid(2 * (y1 - 8));
+    std::string drag(Place place, int x1, int y1, int x2, int y2, bool alone) {
+        std::string keys = press(place, x1, y1, alone);
+        if (dragged_.empty()) return keys;
+        int lastX = place.gridX(x1), lastY = place.gridY(y1);
         // The line from the first pixel to the second, one pixel at a time,
         // a step along an axis whenever the error term allows it (ties
         // included).
@@ -141,12 +159,14 @@ class Prescription {
         const int sx = x2 > x1 ? 1 : -1, sy = y2 > y1 ? 1 : -1;
         int error = dx - dy;
         for (int x = x1, y = y1;;) {
-            if (x >= 0 && x < 320 && y >= 0 && y < 200) {
-                const int gx = clampGrid(2 * (x - 194)), gy = clampGrid(2 * (y - 8));
+            if (x >= 0 && x < place.width() && y >= 0 && y < place.height()) {
+                const int gx = place.gridX(x), gy = place.gridY(y);
                 if (gx != lastX || gy != lastY) {
                     lastX = gx;
                     lastY = gy;
-                    keys += moveTo(dragged_->slot) + hexKeys(gx) + hexKeys(gy) + "R ";
+                    for (const Point& p : dragged_)
+                        keys += moveTo(p.slot) + hexKeys(gx) + hexKeys(gy);
+                    keys += "R ";
                 }
             }
             if (x == x2 && y == y2) break;
@@ -170,6 +190,11 @@ class Prescription {
         return keys;
     }
 
+    // How many points the last press took, and how many takeable points
+    // stand on the pressed one's grid point.
+    std::size_t taken() const { return dragged_.size(); }
+    std::size_t sharing() const { return sharing_; }
+
   private:
     static std::string moveTo(int byte) {
         std::string keys = "Home ";
@@ -177,34 +202,42 @@ class Prescription {
         return keys;
     }
 
-    std::string press(int x, int y) {
-        dragged_ = nullptr;
-        if (x < 0 || x >= 320 || y < 0 || y >= 200) return "";
+    std::string press(Place place, int x, int y, bool alone) {
+        dragged_.clear();
+        sharing_ = 0;
+        if (x < 0 || x >= place.width() || y < 0 || y >= place.height()) return "";
         const std::string first = seen_.editMode ? "" : "F4 ";
-        takeable_ = takeablePoints(seen_.record);
-        for (auto p = takeable_.rbegin(); p != takeable_.rend(); ++p) {
-            if (p->marked && std::abs(x - halfToPixel(194, p->x)) <= 3 &&
-                std::abs(y - halfToPixel(8, p->y)) <= 3) {
-                dragged_ = &*p;
+        const std::vector<Point> takeable = takeablePoints(seen_.record);
+        for (auto p = takeable.rbegin(); p != takeable.rend(); ++p) {
+            if (p->marked && std::abs(x - place.pixelX(p->x)) <= place.reach() &&
+                std::abs(y - place.pixelY(p->y)) <= place.reach()) {
+                // Every takeable point on the pressed one's grid point, in
+                // the order of their bytes, or with Shift that one alone.
+                for (const Point& q : takeable) {
+                    if (q.x == p->x && q.y == p->y) ++sharing_;
+                    if (alone ? q.slot == p->slot : q.x == p->x && q.y == p->y)
+                        dragged_.push_back(q);
+                }
                 return first;
             }
         }
         const int last = std::min<int>(seen_.record[0], 200);
-        for (int n = 1; n <= last; ++n) {
+        for (int n = 1; n <= last && !place.view; ++n) {
             const int top = 8 * ((n - 1) / 8), left = 24 * ((n - 1) % 8);
             if (y >= top && y < top + 8 && x >= left && x < left + 16) return first + moveTo(n);
         }
-        if (seen_.editMode && x >= 194 && y >= 8 && x <= 319 && y <= 135) {
-            for (const Point& p : takeable_)
+        if (seen_.editMode && place.inGrid(x, y)) {
+            for (const Point& p : takeable)
                 if (seen_.cursor == p.slot || seen_.cursor == p.slot + 1)
-                    return moveTo(p.slot) + hexKeys(2 * (x - 194)) + hexKeys(2 * (y - 8)) + "R ";
+                    return moveTo(p.slot) + hexKeys(place.gridX(x)) + hexKeys(place.gridY(y)) +
+                           "R ";
         }
         return "";
     }
 
     Seen seen_;
-    std::vector<Point> takeable_;
-    const Point* dragged_ = nullptr;
+    std::vector<Point> dragged_;
+    std::size_t sharing_ = 0;
 };
 
 // A random glyph of commands: polylines, curves, moves, marks and now and
@@ -216,6 +249,7 @@ std::vector<int> randomGlyph(std::mt19937& random) {
     const int cx = below(256), cy = below(256);
     auto coordinate = [&](int centre) { return std::clamp(centre + below(81) - 40, 0, 255); };
     bytes.insert(bytes.end(), {coordinate(cx), coordinate(cy)});
+    std::vector<std::size_t> pointsAt = {2}; // where each point's x byte is
     const int target = below(4) == 0 ? 190 + below(30) : 8 + below(60);
     while (static_cast<int>(bytes.size()) < target) {
         const int kind = below(10);
@@ -234,8 +268,18 @@ std::vector<int> randomGlyph(std::mt19937& random) {
         } else {
             bytes.push_back(1 + below(31));
         }
-        for (int i = 0; i < points; ++i)
-            bytes.insert(bytes.end(), {coordinate(cx), coordinate(cy)});
+        for (int i = 0; i < points; ++i) {
+            // Now and then a joint: a point on one put in before.
+            if (below(3) == 0) {
+                const std::size_t at =
+                    pointsAt[static_cast<std::size_t>(below(static_cast<int>(pointsAt.size())))];
+                const int x = bytes[at], y = bytes[at + 1];
+                bytes.insert(bytes.end(), {x, y});
+            } else {
+                bytes.insert(bytes.end(), {coordinate(cx), coordinate(cy)});
+            }
+            pointsAt.push_back(bytes.size() - 2);
+        }
     }
     if (below(3) != 0) bytes.push_back(224);
     if (bytes.size() > 250) bytes.resize(250);
@@ -246,46 +290,65 @@ struct Action {
     std::string token;
     enum class Kind { Click, Drag, Wheel, Key } kind;
     int a = 0, b = 0, c = 0, d = 0;
+    Place place{};
+    bool alone = false;
 };
 
-// A random pointer action: mostly presses on or near markers (takeable or
-// not) and on listing cells, then anywhere; drags end anywhere, off the
-// screen too.
+// A random pointer action, on the screen or on the view: mostly presses on
+// or near markers (takeable or not) and, on the screen, on listing cells,
+// then anywhere; drags end anywhere, off the surface too, some with Shift.
 Action randomAction(std::mt19937& random, const Seen& seen) {
     auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     auto between = [&](int low, int high) { return low + below(high - low + 1); };
-    int x = between(0, 319), y = between(0, 199);
+    const Place place{below(3) == 0};
+    const std::string prefix = place.view ? "View" : "";
+    int x = between(0, place.width() - 1), y = between(0, place.height() - 1);
     const std::vector<Point> points = pointsOf(seen.record);
     const int where = below(10);
     if (where < 5 && !points.empty()) {
         const Point& p = points[static_cast<std::size_t>(below(static_cast<int>(points.size())))];
-        x = halfToPixel(194, p.x) + between(-4, 4);
-        y = halfToPixel(8, p.y) + between(-4, 4);
-    } else if (where < 8) {
+        const int reach = place.reach() + 1;
+        x = place.pixelX(p.x) + between(-reach, reach);
+        y = place.pixelY(p.y) + between(-reach, reach);
+    } else if (where < 8 && !place.view) {
         const int n = between(1, std::max<int>(seen.record[0], 1) + 10);
         x = 24 * ((n - 1) % 8) + below(24);
         y = 8 * ((n - 1) / 8) + below(8);
     }
+    auto clickAt = [&](int cx, int cy) {
+        return Action{prefix + "Click:" + std::to_string(cx) + "," + std::to_string(cy),
+                      Action::Kind::Click,
+                      cx,
+                      cy,
+                      0,
+                      0,
+                      place};
+    };
     // With the cursor on a point's byte, often a click in the grid.
     if (seen.editMode && seen.cursor > 2 && below(2) == 0) {
-        x = between(190, 322);
-        y = between(5, 138);
-        return {"Click:" + std::to_string(x) + "," + std::to_string(y), Action::Kind::Click, x, y};
+        if (place.view) return clickAt(between(-4, 260), between(-4, 260));
+        return clickAt(between(190, 322), between(5, 138));
     }
     const int kind = below(12);
     if (kind < 6) {
-        const int x2 = below(3) == 0 ? between(-40, 360) : between(150, 330);
-        const int y2 = below(3) == 0 ? between(-40, 240) : between(0, 150);
-        return {"Drag:" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(x2) +
-                    "," + std::to_string(y2),
+        int x2 = below(3) == 0 ? between(-40, 360) : between(150, 330);
+        int y2 = below(3) == 0 ? between(-40, 240) : between(0, 150);
+        if (place.view) {
+            x2 = below(3) == 0 ? between(-40, 300) : between(0, 255);
+            y2 = below(3) == 0 ? between(-40, 300) : between(0, 255);
+        }
+        const bool alone = below(3) == 0;
+        return {prefix + (alone ? "ShiftDrag:" : "Drag:") + std::to_string(x) + "," +
+                    std::to_string(y) + "," + std::to_string(x2) + "," + std::to_string(y2),
                 Action::Kind::Drag,
                 x,
                 y,
                 x2,
-                y2};
+                y2,
+                place,
+                alone};
     }
-    if (kind < 10)
-        return {"Click:" + std::to_string(x) + "," + std::to_string(y), Action::Kind::Click, x, y};
+    if (kind < 10) return clickAt(x, y);
     if (kind == 10 && !seen.editMode) {
         const int steps = between(-2, 2);
         return {"Wheel:" + std::to_string(steps), Action::Kind::Wheel, steps};
@@ -348,7 +411,7 @@ class PointerReplay : public ScratchDirectoryTest {};
 TEST_F(PointerReplay, PointerTokensGiveTheScreenStateAndFileOfTheirKeys) {
     std::mt19937 random(14u);
     int movedPoints = 0, listingClicks = 0, editModeEntered = 0, pointsPlaced = 0;
-    int longDrags = 0;
+    int longDrags = 0, viewMoves = 0, jointDrags = 0, aloneOnJoints = 0;
     for (int glyphCase = 0; glyphCase < 100; ++glyphCase) {
         const std::vector<int> bytes = randomGlyph(random);
         const auto prepare = [&](Editor& editor) {
@@ -372,10 +435,15 @@ TEST_F(PointerReplay, PointerTokensGiveTheScreenStateAndFileOfTheirKeys) {
             std::string given;
             switch (action.kind) {
             case Action::Kind::Click:
-                given = prescription.click(action.a, action.b);
+                given = prescription.click(action.place, action.a, action.b);
                 break;
             case Action::Kind::Drag:
-                given = prescription.drag(action.a, action.b, action.c, action.d);
+                given = prescription.drag(action.place, action.a, action.b, action.c, action.d,
+                                          action.alone);
+                if (prescription.taken() > 1 && given.find('R') != std::string::npos) ++jointDrags;
+                if (action.alone && prescription.sharing() > 1 &&
+                    given.find('R') != std::string::npos)
+                    ++aloneOnJoints;
                 break;
             case Action::Kind::Wheel:
                 given = prescription.wheel(action.a);
@@ -390,6 +458,7 @@ TEST_F(PointerReplay, PointerTokensGiveTheScreenStateAndFileOfTheirKeys) {
             if (given.starts_with("F4")) ++editModeEntered;
             if (action.kind == Action::Kind::Click && given.ends_with("R ")) ++pointsPlaced;
             if (given.find(" R ") != given.rfind(" R ")) ++longDrags;
+            if (action.place.view && given.find('R') != std::string::npos) ++viewMoves;
             tokens += action.token + " ";
             keys += given;
             numbered.add(given, action.kind == Action::Kind::Key ? 0 : step + 1);
@@ -429,6 +498,9 @@ TEST_F(PointerReplay, PointerTokensGiveTheScreenStateAndFileOfTheirKeys) {
     EXPECT_GT(editModeEntered, 50);
     EXPECT_GT(pointsPlaced, 20);
     EXPECT_GT(longDrags, 50); // drags of more than one move, one step each
+    EXPECT_GT(viewMoves, 50);
+    EXPECT_GT(jointDrags, 20);   // drags that moved several points together
+    EXPECT_GT(aloneOnJoints, 5); // and with Shift, one of them
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 # ends the program with the right status and a file error does not, that
 # Alt+Enter never reaches the editor, that Ctrl+Z and Ctrl+Y undo and redo,
 # and that closing the window ends the editor at once with nothing unsaved
-# and asks the exit question first otherwise.
+# and asks the exit question first otherwise; that the glyph view stands
+# beside the screen at start, shows what the runner's --view shows, takes
+# drags in its own pixels (every point on the pressed one moves, Shift held
+# at the press moves it alone), and that F11 hides it.
 #
 # Usage: window_test.sh FONTED FONTED_REPLAY [CLOSE_REQUEST]
 # CLOSE_REQUEST sends a window the close button's request (without it, the
@@ -203,6 +206,8 @@ start_fonted() { # directory to run in, arguments...
     xdotool windowsize --sync "$window" 700 450 2>/dev/null || xdotool windowsize "$window" 700 450
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
     sleep 0.3
+    # The screen alone, unless the glyph view is wanted: F11 hides the view.
+    [ -n "${keep_view:-}" ] || type_keys "$window" F11
 }
 
 # Waits (up to 15 s) until the window shows the same pixels as the runner
@@ -226,6 +231,76 @@ expect_same_screen() { # name, directory, tokens...
     local differing
     differing=$(cmp -l "$work/$name-window.rgb" "$work/$name-replay.rgb" 2>/dev/null | wc -l)
     fail "$name: the window differs from the runner ($differing bytes differ)"
+}
+
+# --- the glyph view: beside the screen at the same whole factor, tops
+# aligned, 8 screen pixels apart, the pair (584 x 256 at factor 1) centred.
+view_layout() { # window -> "SCALE LEFT TOP" of the pair
+    local WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+    local sx=$((WIDTH / 584)) sy=$((HEIGHT / 256))
+    local scale=$((sx < sy ? sx : sy))
+    ((scale >= 1)) || scale=1
+    echo "$scale $(((WIDTH - 584 * scale) / 2)) $(((HEIGHT - 256 * scale) / 2))"
+}
+
+view_mouse_to() { # window, x, y in the view's pixels
+    local scale left top
+    read -r scale left top <<<"$(view_layout "$1")"
+    xdotool mousemove --window "$1" $((left + (328 + $2) * scale + scale / 2)) \
+        $((top + $3 * scale + scale / 2)) || fail "xdotool mousemove"
+    sleep 0.03
+}
+
+view_drag() { # window, token (ViewDrag: or ViewShiftDrag:)
+    local window=$1 token=$2 numbers i
+    IFS=, read -r -a numbers <<<"${token#*:}"
+    local x1=${numbers[0]} y1=${numbers[1]} x2=${numbers[2]} y2=${numbers[3]}
+    view_mouse_to "$window" "$x1" "$y1"
+    [[ $token == ViewShiftDrag:* ]] && { xdotool keydown Shift_L || fail "xdotool keydown"; }
+    xdotool mousedown 1 || fail "xdotool mousedown"
+    [[ $token == ViewShiftDrag:* ]] && { xdotool keyup Shift_L || fail "xdotool keyup"; }
+    for i in 1 2 3 4; do
+        view_mouse_to "$window" $((x1 + (x2 - x1) * i / 4)) $((y1 + (y2 - y1) * i / 4))
+    done
+    xdotool mouseup 1 || fail "xdotool mouseup"
+    sleep 0.08
+}
+
+# The screen's and the view's areas of the window with the view shown, as
+# raw RGB of 320 x 200 and 256 x 256.
+capture_pair() { # window, screen.rgb, view.rgb
+    local window=$1 scale left top
+    read -r scale left top <<<"$(view_layout "$window")"
+    import -window "$window" "$work/pair.png" 2>/dev/null || return 1
+    convert "$work/pair.png" -crop "$((320 * scale))x$((200 * scale))+$left+$top" +repage \
+        -sample 320x200\! -depth 8 "rgb:$2" 2>/dev/null || return 1
+    convert "$work/pair.png" -crop "$((256 * scale))x$((256 * scale))+$((left + 328 * scale))+$top" \
+        +repage -sample 256x256\! -depth 8 "rgb:$3" 2>/dev/null || return 1
+}
+
+# Waits (up to 15 s) until the window shows the runner's screen and view.
+expect_same_pair() { # name, directory, tokens...
+    local name=$1 directory=$2
+    shift 2
+    local tokens
+    mapfile -t tokens < <(replay_tokens "$@")
+    "$replay" -C "$directory" --screen "$work/$name-replay.png" --view "$work/$name-view.png" \
+        -- "${tokens[@]}" 2>/dev/null
+    convert "$work/$name-replay.png" -depth 8 "rgb:$work/$name-replay.rgb" ||
+        fail "$name: cannot read the runner's screen"
+    convert "$work/$name-view.png" -depth 8 "rgb:$work/$name-view.rgb" ||
+        fail "$name: cannot read the runner's view"
+    for _ in $(seq 50); do
+        if capture_pair "$window" "$work/$name-window.rgb" "$work/$name-wview.rgb" &&
+            cmp -s "$work/$name-window.rgb" "$work/$name-replay.rgb" &&
+            cmp -s "$work/$name-wview.rgb" "$work/$name-view.rgb"; then
+            echo "ok: $name: the window shows the runner's screen and view"
+            return 0
+        fi
+        sleep 0.3
+    done
+    fail "$name: the window's screen or view differs from the runner's"
 }
 
 cpu_ticks() { # pid -> utime + stime
@@ -331,6 +406,27 @@ undo7=('Drag:200,30,240,60' Ctrl+Z)
 act "$window" "${undo7[@]}"
 expect_same_screen drag-undone "$work/run3" "${keys4[@]}" "${pointer4[@]}" "${pointer5[@]}" \
     "${border6[@]}" "${undo7[@]}"
+kill -KILL "$fonted_pid" 2>/dev/null
+wait "$fonted_pid" 2>/dev/null
+fonted_pid=
+
+# --- 3b. the glyph view: beside the screen at start; a drag on it moves
+# both points on the apex of an "A" (two strokes meeting there), a drag with
+# Shift held one of them; F11 hides it and the screen stands alone again.
+mkdir -p "$work/run3b"
+keep_view=1 start_fonted "$work/run3b"
+keysv=(F1 '"65"' Enter F4 '"506028B0215030"' '"6078B0215030E0"' R)
+type_keys "$window" "${keysv[@]}"
+expect_same_pair view "$work/run3b" "${keysv[@]}"
+dragv=('ViewDrag:80,48,100,30')
+view_drag "$window" "${dragv[@]}"
+expect_same_pair view-drag "$work/run3b" "${keysv[@]}" "${dragv[@]}"
+cmp -s "$work/view-view.rgb" "$work/view-drag-view.rgb" && fail "the view drag moved nothing"
+dragv2=('ViewShiftDrag:100,30,120,60')
+view_drag "$window" "${dragv2[@]}"
+expect_same_pair view-shift-drag "$work/run3b" "${keysv[@]}" "${dragv[@]}" "${dragv2[@]}"
+type_keys "$window" F11
+expect_same_screen view-hidden "$work/run3b" "${keysv[@]}" "${dragv[@]}" "${dragv2[@]}"
 kill -KILL "$fonted_pid" 2>/dev/null
 wait "$fonted_pid" 2>/dev/null
 fonted_pid=

@@ -177,6 +177,33 @@ TEST(PointerToken, DragWalksThePixelsOfTheLine) {
     }
 }
 
+// The view's tokens are on the view's surface, off whose 256 x 256 pixels a
+// drag moves through nothing; a Shift drag's press takes its point alone.
+TEST(PointerToken, ViewAndShiftTokensSayWhereAndHowThePressIs) {
+    constexpr Surface View = Surface::View;
+    EXPECT_EQ(scriptItems("ViewClick:300,-2"),
+              (std::vector<InputItem>{PointerEvent::press(300, -2, View),
+                                      PointerEvent::release(300, -2, View)}));
+    EXPECT_EQ(scriptItems("ShiftDrag:10,5,11,5"),
+              (std::vector<InputItem>{PointerEvent::press(10, 5, Surface::Screen, true),
+                                      PointerEvent::move(10, 5), PointerEvent::move(11, 5),
+                                      PointerEvent::release(11, 5)}));
+    EXPECT_EQ(scriptItems("ViewDrag:254,3,257,3"),
+              (std::vector<InputItem>{
+                  PointerEvent::press(254, 3, View), PointerEvent::move(254, 3, View),
+                  PointerEvent::move(255, 3, View), PointerEvent::release(257, 3, View)}));
+    EXPECT_EQ(scriptItems("ViewShiftDrag:0,0,0,0"),
+              (std::vector<InputItem>{PointerEvent::press(0, 0, View, true),
+                                      PointerEvent::move(0, 0, View),
+                                      PointerEvent::release(0, 0, View)}));
+    for (const char* bad : {"ViewWheel:1", "ShiftClick:1,2", "ViewDrag:1,2,3", "View",
+                            "ViewShiftDrag:1,2,3,10001", "ViewClick:1,2,3", "Viewclick:1,2"}) {
+        std::vector<InputItem> items;
+        EXPECT_THROW(parseToken(bad, items), KeyScriptError) << bad;
+        EXPECT_TRUE(items.empty()) << bad;
+    }
+}
+
 TEST(PointerToken, WheelIsOneEventOfItsSteps) {
     EXPECT_EQ(scriptItems("Wheel:3 Wheel:-255 Wheel:0"),
               (std::vector<InputItem>{PointerEvent::wheel(3), PointerEvent::wheel(-255)}));

@@ -324,5 +324,166 @@ TEST(PointerKeys, TheKeysOfOneActionShareOneNumber) {
     EXPECT_EQ(platform.keysLeft(), 0u);
 }
 
+// Joints: two points on one grid point, (80, 80), at pixel (234, 48) of the
+// screen and (80, 80) of the view. A drag there moves both, Shift held at the
+// press the one drawn last alone; one Ctrl+Z puts back the glyph.
+struct Joint {
+    const char* what;
+    std::vector<int> bytes;
+    std::vector<int> slots; // of the points on (80, 80), the last one drawn last
+};
+
+TEST(PointerKeys, ADragMovesEveryPointOnThePressedPointAndShiftDragTheOneAlone) {
+    const Joint joints[] = {
+        {"polyline to polyline",
+         {0x40, 0x60, 20, 20, 0x21, 80, 80, 0x60, 140, 20, 0x21, 80, 80, 0xE0},
+         {6, 12}},
+        {"polyline to curve",
+         {0x40, 0x60, 20, 20, 0x21, 80, 80, 0x60, 140, 140, 0x41, 120, 100, 100, 90, 80, 80, 0xE0},
+         {6, 16}},
+        {"curve knots",
+         {0x40, 0x60, 20, 20,   0x41, 30, 60,  60, 80,  80, 80,
+          0x60, 80,   80, 0x41, 100,  80, 120, 60, 130, 20, 0xE0},
+         {10, 13}},
+        {"three strokes",
+         {0x40, 0x60, 20, 20,   0x21, 80,  80,   0x60, 140, 20,
+          0x21, 80,   80, 0x60, 80,   150, 0x21, 80,   80,  0xE0},
+         {6, 12, 18}},
+    };
+    // Each drag ends on grid point (112, 104).
+    const struct {
+        const char* token;
+        bool alone;
+    } drags[] = {{"Drag:234,48,250,60", false},
+                 {"ShiftDrag:234,48,250,60", true},
+                 {"ViewDrag:80,80,112,104", false},
+                 {"ViewShiftDrag:80,80,112,104", true}};
+    for (const Joint& joint : joints) {
+        const auto prepare = [&](Editor& editor) {
+            GlyphRecord& record = editor.document.glyphTable[RecordA];
+            for (std::size_t i = 0; i < joint.bytes.size(); ++i)
+                record[i + 1] = static_cast<std::int16_t>(joint.bytes[i]);
+            record[0] = static_cast<std::int16_t>(joint.bytes.size());
+        };
+        for (const auto& drag : drags) {
+            const std::string keys = std::string("F1 \"65\" Enter ") + drag.token;
+            EditorRun run = runKeys(keys, prepare);
+            std::vector<int> expected = joint.bytes;
+            for (std::size_t i = drag.alone ? joint.slots.size() - 1 : 0; i < joint.slots.size();
+                 ++i) {
+                expected[static_cast<std::size_t>(joint.slots[i] - 1)] = 112;
+                expected[static_cast<std::size_t>(joint.slots[i])] = 104;
+            }
+            const GlyphRecord& after = run.record(RecordA);
+            EXPECT_EQ(std::vector<int>(after.begin() + 1, after.begin() + 1 + joint.bytes.size()),
+                      expected)
+                << joint.what << ", " << drag.token;
+            EditorRun undone = runKeys(keys + " Ctrl+Z", prepare);
+            const GlyphRecord& back = undone.record(RecordA);
+            EXPECT_EQ(std::vector<int>(back.begin() + 1, back.begin() + 1 + joint.bytes.size()),
+                      joint.bytes)
+                << joint.what << ", " << drag.token << ", undone";
+        }
+    }
+}
+
+// The most points one press can take: 98 on one grid point, the first at
+// bytes 3 and 4 and the others at bytes 6 to 199 (one curve command), so that
+// each move of the drag is the longest key sequence a pointer event gives.
+TEST(PointerKeys, TheLongestDragKeepsEveryKey) {
+    const auto prepare = [](Editor& editor) {
+        GlyphRecord& record = editor.document.glyphTable[RecordA];
+        record[1] = 0x40;
+        record[2] = 0x60;
+        record[3] = 80;
+        record[4] = 80;
+        record[5] = 0x41 + 32; // 33 curve segments: 99 points from byte 6 on
+        for (int slot = 6; slot <= 201; ++slot) record[static_cast<std::size_t>(slot)] = 80;
+        record[202] = 0xE0;
+        record[0] = 202;
+    };
+    EditorRun before = runKeys("F1 \"65\" Enter F4", prepare);
+    PointerKeys pointer;
+    EXPECT_EQ(pointer.keysFor(*before.editor, PointerEvent::press(80, 80, Surface::View)).count, 0);
+    const KeySequence first =
+        pointer.keysFor(*before.editor, PointerEvent::move(100, 90, Surface::View));
+    std::string expected;
+    for (int slot = 3; slot <= 198; slot = slot == 3 ? 6 : slot + 2) {
+        expected += "Home ";
+        for (int i = 1; i < slot; ++i) expected += "Right ";
+        expected += "6 4 5 A ";
+    }
+    expected += "R";
+    EXPECT_EQ(std::vector<KeyText>(first.begin(), first.end()), keyScript(expected));
+
+    EditorRun dragged = runKeys("F1 \"65\" Enter ViewDrag:80,80,100,90", prepare);
+    const GlyphRecord& after = dragged.record(RecordA);
+    for (int slot = 3; slot <= 198; slot = slot == 3 ? 6 : slot + 2) {
+        EXPECT_EQ(after[static_cast<std::size_t>(slot)], 100) << "byte " << slot;
+        EXPECT_EQ(after[static_cast<std::size_t>(slot + 1)], 90) << "byte " << slot + 1;
+    }
+    // The point at bytes 200 and 201 reaches past byte 200: it stays.
+    EXPECT_EQ(after[200], 80);
+    EXPECT_EQ(after[201], 80);
+}
+
+// Hands out a script and notes, after each redraw a pointer action asked for,
+// where the glyph's first point is in the record and in the drawing.
+class ReachPlatform : public ScriptedPlatform {
+  public:
+    ReachPlatform(ScriptInput script, const Editor& editor)
+        : ScriptedPlatform(std::move(script)), editor_(editor) {
+        attach(editor);
+    }
+    KeyText pollKey() override {
+        if (lastWasPointerRedraw_) note();
+        const KeyText key = ScriptedPlatform::pollKey();
+        lastWasPointerRedraw_ = key.isCharacter('R') && lastKeyAction() != 0;
+        return key;
+    }
+    std::vector<bool> reachedInRecord = std::vector<bool>(256 * 256);
+    std::vector<bool> reachedInDrawing = std::vector<bool>(256 * 256);
+
+  private:
+    void note() {
+        const GlyphRecord& record = editor_.document.glyphTable[RecordA];
+        if (record[3] >= 0 && record[3] <= 255 && record[4] >= 0 && record[4] <= 255)
+            reachedInRecord[static_cast<std::size_t>(record[4] * 256 + record[3])] = true;
+        const GlyphView& view = editor_.view;
+        const int x = view.decoding.pointList.X[0], y = view.decoding.pointList.Y[0];
+        if (view.pointMarked[0] && x >= 0 && x <= 255 && y >= 0 && y <= 255 &&
+            PointerKeys::overDraggableMarker(editor_, x, y, Surface::View))
+            reachedInDrawing[static_cast<std::size_t>(y * 256 + x)] = true;
+    }
+    const Editor& editor_;
+    bool lastWasPointerRedraw_ = false;
+};
+
+TEST(PointerKeys, EveryGridPointIsReachedByAViewDrag) {
+    // One point, drawn by a mark command, dragged along every row of the
+    // view in turn, down a column at each end.
+    std::string script = "F1 \"65\" Enter F4 ViewDrag:10,10,0,0";
+    for (int y = 0; y < 256; ++y) {
+        const int from = y % 2 == 0 ? 0 : 255, to = 255 - from;
+        script += " ViewDrag:" + std::to_string(from) + "," + std::to_string(y) + "," +
+                  std::to_string(to) + "," + std::to_string(y);
+        if (y < 255)
+            script += " ViewDrag:" + std::to_string(to) + "," + std::to_string(y) + "," +
+                      std::to_string(to) + "," + std::to_string(y + 1);
+    }
+    auto editor = std::make_unique<Editor>();
+    ReachPlatform platform(ScriptInput(script), *editor);
+    runReplay(*editor, platform, [](Editor& e) {
+        setGlyph(e, RecordA, {0x40, 0x60, 10, 10, 0x20, 0xE0});
+    });
+    int missingInRecord = 0, missingInDrawing = 0;
+    for (std::size_t i = 0; i < 256 * 256; ++i) {
+        missingInRecord += platform.reachedInRecord[i] ? 0 : 1;
+        missingInDrawing += platform.reachedInDrawing[i] ? 0 : 1;
+    }
+    EXPECT_EQ(missingInRecord, 0);
+    EXPECT_EQ(missingInDrawing, 0);
+}
+
 } // namespace
 } // namespace fonted::testing

@@ -14,11 +14,11 @@
 #include "app/common/PngImage.h"
 #include "app/font/ToolFiles.h"
 #include "app/font/outline/GlyphDrawing.h"
-#include "app/font/outline/GridEm.h"
 #include "app/font/outline/TextLayout.h"
 #include "console/Console.h"
 #include "console/Palette.h"
 #include "glyph/GlyphDecoding.h"
+#include "glyph/GridEm.h"
 #include "view/GlyphRenderer.h"
 #include "view/ScreenLayout.h"
 

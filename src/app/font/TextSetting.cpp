@@ -9,9 +9,10 @@
 #include "app/font/ToolFiles.h"
 #include "app/font/outline/CharacterCodes.h"
 #include "app/font/outline/GlyphDrawing.h"
-#include "app/font/outline/GridEm.h"
 #include "app/font/outline/Polylines.h"
+#include "app/font/outline/TextLayout.h"
 #include "base/Utf8.h"
+#include "glyph/GridEm.h"
 
 namespace fonted::font {
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include "app/common/PngImage.h"
 #include "app/replay/Replay.h"
 #include "console/Palette.h"
+#include "view/GlyphPicture.h"
 
 namespace fonted {
 
@@ -199,6 +201,18 @@ void writeScreenPng(const Screen& screen, const std::string& path) {
     const auto palette = displayedPalette(screen);
     const std::optional<std::string> png = encodePng(
         IndexedImage{ScreenWidth, ScreenHeight, screen.pixels, palette}, PngColours::Palette);
+    if (!png) throw std::runtime_error("cannot encode the PNG for " + path);
+    writeWholeFile(path, png->data(), png->size());
+}
+
+void writeViewPng(const Editor& editor, const std::string& path) {
+    // Drawn only when asked for, once, after the run: a run without --view
+    // spends nothing on it.
+    const auto picture = std::make_unique<GlyphPicture>();
+    drawGlyphPicture(editor.view, *picture);
+    const auto palette = displayedPalette(editor.console.screen);
+    const std::optional<std::string> png = encodePng(
+        IndexedImage{PictureSize, PictureSize, picture->pixels, palette}, PngColours::Palette);
     if (!png) throw std::runtime_error("cannot encode the PNG for " + path);
     writeWholeFile(path, png->data(), png->size());
 }

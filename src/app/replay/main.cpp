@@ -37,6 +37,7 @@ struct Options {
     std::string directory;
     std::string keysFile;
     std::string screenPng;
+    std::string viewPng;
     std::string indices;
     std::string text;
     std::string state;
@@ -147,6 +148,7 @@ bool writeOutputs(const Options& options, const Editor& editor, Ending ended) {
     };
     const Screen& screen = editor.console.screen;
     attempt(options.screenPng, [&](const std::string& path) { writeScreenPng(screen, path); });
+    attempt(options.viewPng, [&](const std::string& path) { writeViewPng(editor, path); });
     attempt(options.indices, [&](const std::string& path) { writeScreenIndices(screen, path); });
     attempt(options.text, [&](const std::string& path) { writeText(path, screenText(screen)); });
     attempt(options.state,
@@ -170,6 +172,10 @@ int main(int argc, char** argv) {
     app.add_option("--screen", options.screenPng,
                    "Write the screen as a 320x200 PNG of its 16 colours (indexed)")
         ->type_name("OUT.png");
+    app.add_option("--view", options.viewPng,
+                   "Write the glyph view (the glyph of the screen at one pixel per grid unit, "
+                   "with the em box and baseline) as a 256x256 PNG of its 16 colours (indexed)")
+        ->type_name("OUT.png");
     app.add_option("--indices", options.indices,
                    "Write the 64,000 palette indices of the screen, rows top to bottom")
         ->type_name("OUT");
@@ -183,8 +189,10 @@ int main(int argc, char** argv) {
                    "F1..F10 Home End Up Down Left Right PgUp PgDn Ins Del Ctrl+Left "
                    "Ctrl+Right Ctrl+Y Ctrl+Z, Code:N (1..255), Scan:N (0..255), Close (a "
                    "request to close the editor, as closing the window); the pointer, in "
-                   "screen pixels: Click:X,Y Drag:X1,Y1,X2,Y2 Wheel:N (steps, positive towards "
-                   "the user)");
+                   "screen pixels: Click:X,Y Drag:X1,Y1,X2,Y2 (every point on the pressed one "
+                   "moves) ShiftDrag:X1,Y1,X2,Y2 (the pressed point alone) Wheel:N (steps, "
+                   "positive towards the user); on the glyph view, in grid units: ViewClick:X,Y "
+                   "ViewDrag:X1,Y1,X2,Y2 ViewShiftDrag:X1,Y1,X2,Y2");
     app.footer("A file error does not end the run: its report stays on the screen until the "
                "next key, and goes to standard error and the state's \"fileErrors\". Exit "
                "status: 0 keys used up or the editor exited, with no file error, 1 a file error "

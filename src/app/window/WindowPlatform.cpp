@@ -19,11 +19,12 @@ namespace {
 }
 
 // The first window size: the largest whole factor (up to 4) that leaves a
-// quarter of the usable desktop free.
+// quarter of the usable desktop free, for the screen and the view beside it.
 int initialScale() {
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return 2;
-    const int scale = std::min(bounds.w * 3 / 4 / ScreenWidth, bounds.h * 3 / 4 / ScreenHeight);
+    const int scale = std::min(bounds.w * 3 / 4 / contentWidth(true, 1),
+                               bounds.h * 3 / 4 / contentHeight(true, 1));
     return std::clamp(scale, 1, 4);
 }
 
@@ -103,16 +104,18 @@ WindowPlatform::WindowPlatform() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) sdlFailure("cannot start SDL video");
     const int scale = initialScale();
     window_ = SDL_CreateWindow("fonted", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+                               contentWidth(view_.shown(), scale),
+                               contentHeight(view_.shown(), scale), SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         SDL_Quit();
         sdlFailure("cannot open the window");
     }
-    SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
+    SDL_SetWindowMinimumSize(window_, contentWidth(view_.shown(), 1),
+                             contentHeight(view_.shown(), 1));
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ != nullptr) createTexture();
-    if (texture_ == nullptr) {
+    if (texture_ == nullptr || !view_.createTexture(renderer_)) {
         std::string reason = SDL_GetError();
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
@@ -130,6 +133,7 @@ WindowPlatform::WindowPlatform() {
 WindowPlatform::~WindowPlatform() {
     if (arrowShape_ != nullptr) SDL_FreeCursor(arrowShape_);
     if (dragShape_ != nullptr) SDL_FreeCursor(dragShape_);
+    view_.destroyTexture();
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -202,6 +206,8 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
         // The device lost its textures: make ours again.
         SDL_DestroyTexture(texture_);
         createTexture();
+        view_.destroyTexture();
+        view_.createTexture(renderer_);
         stale_ = true;
         break;
     default:
@@ -214,6 +220,12 @@ void WindowPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
     const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
     dropText_ = false;
+    if (symbol == SDLK_F11) {
+        // The window's own key, never the editor's: shows or hides the view.
+        if (key.repeat == 0) toggleView();
+        dropText_ = true;
+        return;
+    }
     if (alt && (symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER)) {
         // The window's own key: held down it does not toggle again.
         if (key.repeat == 0) toggleFullScreen();
@@ -245,17 +257,21 @@ void WindowPlatform::handleText(const SDL_TextInputEvent& text) {
 // pressed, and only to a new pixel.
 void WindowPlatform::handlePointer(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONDOWN: {
         if (event.button.button != SDL_BUTTON_LEFT) return;
         pressed_ = true;
-        pressedAt_ = screenPixelAt(event.button.x, event.button.y);
-        items_.push(PointerEvent::press(pressedAt_.x, pressedAt_.y));
+        pressedOn_ = surfaceAt(event.button.x, event.button.y);
+        pressedAt_ = pixelAt(pressedOn_, event.button.x, event.button.y);
+        // Shift held at the press: the marker's point alone.
+        const bool alone = (SDL_GetModState() & KMOD_SHIFT) != 0;
+        items_.push(PointerEvent::press(pressedAt_.x, pressedAt_.y, pressedOn_, alone));
         return;
+    }
     case SDL_MOUSEBUTTONUP: {
         if (event.button.button != SDL_BUTTON_LEFT || !pressed_) return;
         pressed_ = false;
-        const PixelPoint at = screenPixelAt(event.button.x, event.button.y);
-        items_.push(PointerEvent::release(at.x, at.y));
+        const PixelPoint at = pixelAt(pressedOn_, event.button.x, event.button.y);
+        items_.push(PointerEvent::release(at.x, at.y, pressedOn_));
         return;
     }
     case SDL_MOUSEMOTION: {
@@ -263,10 +279,10 @@ void WindowPlatform::handlePointer(const SDL_Event& event) {
         pointerX_ = event.motion.x;
         pointerY_ = event.motion.y;
         if (!pressed_) return;
-        const PixelPoint at = screenPixelAt(event.motion.x, event.motion.y);
+        const PixelPoint at = pixelAt(pressedOn_, event.motion.x, event.motion.y);
         if (at.x == pressedAt_.x && at.y == pressedAt_.y) return;
         pressedAt_ = at;
-        items_.push(PointerEvent::move(at.x, at.y));
+        items_.push(PointerEvent::move(at.x, at.y, pressedOn_));
         return;
     }
     case SDL_MOUSEWHEEL: {
@@ -281,16 +297,14 @@ void WindowPlatform::handlePointer(const SDL_Event& event) {
     }
 }
 
-SDL_Rect WindowPlatform::screenTarget() const {
+WindowLayout WindowPlatform::layout() const {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const int scale = std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
-    return SDL_Rect{(width - ScreenWidth * scale) / 2, (height - ScreenHeight * scale) / 2,
-                    ScreenWidth * scale, ScreenHeight * scale};
+    return windowLayout(width, height, view_.shown());
 }
 
-PixelPoint WindowPlatform::screenPixelAt(int windowX, int windowY) const {
+PixelPoint WindowPlatform::pixelAt(Surface surface, int windowX, int windowY) const {
     // Window coordinates to pixels of the drawable area, which has more of
     // them on a high-density display.
     int windowWidth = 0;
@@ -302,10 +316,27 @@ PixelPoint WindowPlatform::screenPixelAt(int windowX, int windowY) const {
     const double x = windowWidth > 0 ? windowX * static_cast<double>(width) / windowWidth : windowX;
     const double y =
         windowHeight > 0 ? windowY * static_cast<double>(height) / windowHeight : windowY;
-    const SDL_Rect target = screenTarget();
-    const double scale = static_cast<double>(target.w) / ScreenWidth;
+    const WindowLayout places = windowLayout(width, height, view_.shown());
+    const SDL_Rect& target = surface == Surface::View ? places.view : places.screen;
+    const double scale = places.scale;
     return {static_cast<int>(std::floor((x - target.x) / scale)),
             static_cast<int>(std::floor((y - target.y) / scale))};
+}
+
+Surface WindowPlatform::surfaceAt(int windowX, int windowY) const {
+    if (!view_.shown()) return Surface::Screen;
+    const PixelPoint at = pixelAt(Surface::View, windowX, windowY);
+    const bool onView = at.x >= 0 && at.x < PictureSize && at.y >= 0 && at.y < PictureSize;
+    return onView ? Surface::View : Surface::Screen;
+}
+
+// F11: the view shown or hidden. Shown again, the window grows when it has
+// not room for both at the least scale.
+void WindowPlatform::toggleView() {
+    view_.toggle();
+    SDL_SetWindowMinimumSize(window_, contentWidth(view_.shown(), 1),
+                             contentHeight(view_.shown(), 1));
+    stale_ = true;
 }
 
 // The shape of something to drag over a marker the pointer can take, and
@@ -314,8 +345,9 @@ void WindowPlatform::showPointerShape() {
     if (arrowShape_ == nullptr || dragShape_ == nullptr) return;
     bool overPoint = pointer_.dragging();
     if (!overPoint && pointerInside_) {
-        const PixelPoint at = screenPixelAt(pointerX_, pointerY_);
-        overPoint = pointer_.overDraggableMarker(at.x, at.y);
+        const Surface surface = surfaceAt(pointerX_, pointerY_);
+        const PixelPoint at = pixelAt(surface, pointerX_, pointerY_);
+        overPoint = pointer_.overDraggableMarker(at.x, at.y, surface);
     }
     if (overPoint == dragShapeShown_) return;
     SDL_SetCursor(overPoint ? dragShape_ : arrowShape_);
@@ -347,12 +379,15 @@ void WindowPlatform::present(const Screen& screen) {
         frame_[i] = 0xFF000000u | displayedColour(screen, screen.pixels[i]);
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), ScreenWidth * 4);
 
-    const SDL_Rect target = screenTarget();
+    const WindowLayout places = layout();
     const std::uint32_t border = displayedColour(screen, 0);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16),
                            static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &places.screen);
+    // The view follows the screen: drawn again whenever the screen is.
+    if (view_.shown() && editor_ != nullptr)
+        view_.present(renderer_, editor_->view, screen, places.view);
     SDL_RenderPresent(renderer_);
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/window/ViewPane.h"
 #include "console/Platform.h"
 #include "console/Screen.h"
 #include "shell/InputQueue.h"
@@ -26,7 +27,10 @@ class WindowPlatform : public Platform {
     WindowPlatform& operator=(const WindowPlatform&) = delete;
 
     // The editor whose state the pointer's actions are read in.
-    void attach(const Editor& editor) { pointer_.attach(&editor); }
+    void attach(const Editor& editor) {
+        pointer_.attach(&editor);
+        editor_ = &editor;
+    }
 
     // The oldest key typed (or given by the pointer) and not yet read, after
     // taking in whatever the window has received. Closing the window comes as
@@ -48,11 +52,15 @@ class WindowPlatform : public Platform {
     void handleKeyDown(const SDL_KeyboardEvent& key);
     void handleText(const SDL_TextInputEvent& text);
     void handlePointer(const SDL_Event& event);
-    // The screen's place in the window's drawable area.
-    SDL_Rect screenTarget() const;
-    // The screen pixel under a point of the window (in window coordinates);
-    // outside the screen when the point is on the border or off the window.
-    PixelPoint screenPixelAt(int windowX, int windowY) const;
+    // The screen's and the view's places in the window's drawable area.
+    WindowLayout layout() const;
+    // The pixel of the surface under a point of the window (in window
+    // coordinates); outside it when the point is beside it or off the window.
+    PixelPoint pixelAt(Surface surface, int windowX, int windowY) const;
+    // The surface a press at that point of the window is on: the view when
+    // it is shown and the point is on it, the screen otherwise.
+    Surface surfaceAt(int windowX, int windowY) const;
+    void toggleView();
     void showPointerShape();
     void toggleFullScreen();
     void createTexture();
@@ -61,13 +69,17 @@ class WindowPlatform : public Platform {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    const Editor* editor_ = nullptr;
+    ViewPane view_;
 
     // Keys and pointer events in the order they came.
     InputQueue items_{BufferSize};
     PointerInput pointer_;
-    // The left button (or a pen or a finger) is down, and the pixel of its
-    // last event.
+    // The left button (or a pen or a finger) is down, the surface it went
+    // down on (its moves and release are in that surface's pixels), and the
+    // pixel of its last event.
     bool pressed_ = false;
+    Surface pressedOn_ = Surface::Screen;
     PixelPoint pressedAt_{-1, -1};
     // Where the pointer was last seen over the window, in window coordinates.
     bool pointerInside_ = false;

@@ -15,8 +15,8 @@
 #include "app/font/ToolFiles.h"
 #include "app/font/formats/Format.h"
 #include "app/font/outline/CharacterCodes.h"
-#include "app/font/outline/GridEm.h"
 #include "app/font/outline/Polylines.h"
+#include "glyph/GridEm.h"
 
 namespace fonted::font {
 

@@ -24,9 +24,9 @@
 #include "app/font/formats/Format.h"
 #include "app/font/outline/CharacterCodes.h"
 #include "app/font/outline/GlyphDrawing.h"
-#include "app/font/outline/GridEm.h"
 #include "app/font/outline/Polylines.h"
 #include "base/Utf8.h"
+#include "glyph/GridEm.h"
 
 namespace fonted::font {
 

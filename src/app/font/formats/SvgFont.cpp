@@ -22,8 +22,8 @@
 #include "app/font/formats/Recognise.h"
 #include "app/font/outline/CharacterCodes.h"
 #include "app/font/outline/GlyphDrawing.h"
-#include "app/font/outline/GridEm.h"
 #include "base/Utf8.h"
+#include "glyph/GridEm.h"
 
 namespace fonted::font {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/font/outline/GridEm.h"
 #include "app/font/outline/Outline.h"
 #include "glyph/GlyphTable.h"
+#include "glyph/GridEm.h"
 
 namespace fonted::font {
 

@@ -5,9 +5,9 @@
 // exporters write and text is set from.
 #include <vector>
 
-#include "app/font/outline/GridEm.h"
 #include "app/font/outline/Outline.h"
 #include "glyph/GlyphTable.h"
+#include "glyph/GridEm.h"
 
 namespace fonted::font {
 

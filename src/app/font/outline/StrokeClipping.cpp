@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/font/outline/GridEm.h"
 #include "app/font/outline/Polylines.h"
+#include "glyph/GridEm.h"
 
 namespace fonted::font {
 
