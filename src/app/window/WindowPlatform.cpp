@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/window/TextInput.h"
+#include "app/window/WindowManager.h"
 #include "console/Palette.h"
 
 namespace fonted {
@@ -130,17 +131,25 @@ WindowPlatform::WindowPlatform() {
 WindowPlatform::~WindowPlatform() {
     if (arrowShape_ != nullptr) SDL_FreeCursor(arrowShape_);
     if (dragShape_ != nullptr) SDL_FreeCursor(dragShape_);
+    SDL_DestroyTexture(referenceTexture_);
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
 }
 
-// The screen's texture, scaled with nearest-neighbour sampling.
+// The screen's texture, scaled with nearest-neighbour sampling, and the key
+// reference's, blended over it (drawn again when next shown).
 void WindowPlatform::createTexture() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  ScreenWidth, ScreenHeight);
     if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    referenceTexture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                          ReferenceWidth, ReferenceHeight);
+    if (referenceTexture_ != nullptr)
+        SDL_SetTextureBlendMode(referenceTexture_, SDL_BLENDMODE_BLEND);
+    referenceTable_ = nullptr;
 }
 
 KeyText WindowPlatform::pollKey() {
@@ -201,6 +210,7 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
         // The device lost its textures: make ours again.
         SDL_DestroyTexture(texture_);
+        SDL_DestroyTexture(referenceTexture_);
         createTexture();
         stale_ = true;
         break;
@@ -217,6 +227,15 @@ void WindowPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
     if (alt && (symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER)) {
         // The window's own key: held down it does not toggle again.
         if (key.repeat == 0) toggleFullScreen();
+        dropText_ = true;
+        return;
+    }
+    if (symbol == SDLK_F12) {
+        // The window's own key, whatever is held with it.
+        if (key.repeat == 0) {
+            referenceShown_ = !referenceShown_;
+            stale_ = true;
+        }
         dropText_ = true;
         return;
     }
@@ -281,13 +300,16 @@ void WindowPlatform::handlePointer(const SDL_Event& event) {
     }
 }
 
-SDL_Rect WindowPlatform::screenTarget() const {
+WindowLayout WindowPlatform::layout() const {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const int scale = std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
-    return SDL_Rect{(width - ScreenWidth * scale) / 2, (height - ScreenHeight * scale) / 2,
-                    ScreenWidth * scale, ScreenHeight * scale};
+    return layOutWindow(width, height);
+}
+
+SDL_Rect WindowPlatform::screenTarget() const {
+    const WindowRect screen = layout().screen;
+    return SDL_Rect{screen.x, screen.y, screen.width, screen.height};
 }
 
 PixelPoint WindowPlatform::screenPixelAt(int windowX, int windowY) const {
@@ -323,10 +345,20 @@ void WindowPlatform::showPointerShape() {
 }
 
 void WindowPlatform::toggleFullScreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool full =
+        coveringDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (!full) {
         SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        if (windowManagerPresent(window_))
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        else
+            coverDisplay();
+    } else if (coveringDisplay_) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        coveringDisplay_ = false;
     } else {
         // Back to the size the window had; without a window manager to
         // restore it, SDL would keep the size of the full screen.
@@ -336,8 +368,47 @@ void WindowPlatform::toggleFullScreen() {
     stale_ = true;
 }
 
+// Full screen where no window manager would carry out the request: the
+// window itself takes the whole display it is on, which the display server
+// then gives it, and the screen is scaled into that as into any size.
+void WindowPlatform::coverDisplay() {
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    SDL_RaiseWindow(window_);
+    coveringDisplay_ = true;
+}
+
+void WindowPlatform::showTitle() {
+    if (editor_ == nullptr) return;
+    const TitleText title = windowTitle(*editor_);
+    if (title.view() == title_.view()) return;
+    title_ = title;
+    // SDL takes a text that ends in a zero byte.
+    std::array<char, TitleText::Capacity + 1> text{};
+    std::copy_n(title.chars, title.length, text.begin());
+    SDL_SetWindowTitle(window_, text.data());
+}
+
+bool WindowPlatform::updateReference() {
+    if (!referenceShown_ || referenceTexture_ == nullptr) return false;
+    const KeyTable& table =
+        keyTableFor(editor_ != nullptr ? editor_->mode : EditorMode::MainScreen);
+    if (&table == referenceTable_) return false;
+    referenceTable_ = &table;
+    layOutKeyReference(table, *referenceText_);
+    drawKeyReference(*referenceText_, *referencePixels_);
+    SDL_UpdateTexture(referenceTexture_, nullptr, referencePixels_->data(), ReferenceWidth * 4);
+    return true;
+}
+
 void WindowPlatform::present(const Screen& screen) {
+    showTitle();
     if (texture_ == nullptr) return;
+    if (updateReference()) stale_ = true;
     if (!stale_ && shownCyan_ == screen.backgroundCyan && shown_ == screen.pixels) return;
     shown_ = screen.pixels;
     shownCyan_ = screen.backgroundCyan;
@@ -347,12 +418,21 @@ void WindowPlatform::present(const Screen& screen) {
         frame_[i] = 0xFF000000u | displayedColour(screen, screen.pixels[i]);
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), ScreenWidth * 4);
 
-    const SDL_Rect target = screenTarget();
+    const WindowLayout places = layout();
+    const SDL_Rect target{places.screen.x, places.screen.y, places.screen.width,
+                          places.screen.height};
     const std::uint32_t border = displayedColour(screen, 0);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16),
                            static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    if (referenceShown_ && referenceTexture_ != nullptr) {
+        const SDL_Rect over{places.reference.x, places.reference.y, places.reference.width,
+                            places.reference.height};
+        SDL_SetTextureScaleMode(referenceTexture_,
+                                places.referenceWhole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(renderer_, referenceTexture_, nullptr, &over);
+    }
     SDL_RenderPresent(renderer_);
 }
 
