@@ -146,10 +146,10 @@ class Writer {
     ReferenceText& text_;
 };
 
-// Writes a table from `row` (title, rule, rows); returns the row after it.
-int writeTable(Writer& writer, const KeyTable& table, int row) {
-    writer.wrap(table.title, row, FirstColumn, LastColumn, ReferenceTitleColour);
-    ++row;
+// Writes a table from `row` (title, rule, rows), the title up to column
+// `titleLast`; returns the row after it.
+int writeTable(Writer& writer, const KeyTable& table, int row, int titleLast) {
+    row += writer.wrap(table.title, row, FirstColumn, titleLast, ReferenceTitleColour);
     for (int column = FirstColumn; column <= LastColumn; ++column)
         writer.put(row, column, RuleCode, ReferenceRuleColour);
     ++row;
@@ -172,10 +172,11 @@ int writeTable(Writer& writer, const KeyTable& table, int row) {
 void layOutKeyReference(const KeyTable& keys, ReferenceText& text) {
     for (auto& row : text.cells) row.fill(ReferenceCell{});
     Writer writer(text);
-    int row = writeTable(writer, keys, 0);
-    writer.putText(0, LastColumn + 1 - static_cast<int>(HideHint.size()), HideHint,
-                   ReferenceRuleColour);
-    row = writeTable(writer, statusTable, row + 1);
+    // The first title leaves room for the hint beside it.
+    const int hintColumn = LastColumn + 1 - static_cast<int>(HideHint.size());
+    writer.putText(0, hintColumn, HideHint, ReferenceRuleColour);
+    int row = writeTable(writer, keys, 0, hintColumn - 2);
+    row = writeTable(writer, statusTable, row + 1, LastColumn);
     text.rowsCut = std::max(0, row - ReferenceRows);
 }
 

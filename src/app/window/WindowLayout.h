@@ -9,6 +9,8 @@ struct WindowRect {
     int y = 0;
     int width = 0;
     int height = 0;
+
+    friend constexpr bool operator==(const WindowRect&, const WindowRect&) = default;
 };
 
 struct WindowLayout {
