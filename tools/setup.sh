@@ -9,7 +9,7 @@ packages=(
     build-essential cmake pkg-config
     libsdl2-dev libpng-dev libcairo2-dev nlohmann-json3-dev libcli11-dev libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev valgrind
-    xvfb xdotool imagemagick hershey-fonts-data python3-fontforge
+    xvfb xdotool imagemagick openbox hershey-fonts-data python3-fontforge
     e2fsprogs acl attr
     emscripten chromium
     clang-14 libclang-rt-14-dev
