@@ -113,6 +113,7 @@ void registerRedrawBenchmarks();
 void registerCurveBenchmarks();
 void registerFontFileBenchmarks();
 void registerReplayBenchmarks();
+void registerWindowBenchmarks();
 // Only where the benchmark was built with cairo (FONTED_BENCH_CAIRO).
 void registerCairoBenchmarks();
 

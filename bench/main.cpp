@@ -478,6 +478,7 @@ int main(int argc, char** argv) {
     registerCurveBenchmarks();
     registerFontFileBenchmarks();
     registerReplayBenchmarks();
+    registerWindowBenchmarks();
 #if FONTED_BENCH_CAIRO
     registerCairoBenchmarks();
 #endif
