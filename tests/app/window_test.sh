@@ -173,6 +173,8 @@ act() { # window, tokens... (keys and pointer tokens)
     for token in "$@"; do
         case "$token" in
         Click:* | Drag:* | Wheel:*) pointer_token "$window" "$token" ;;
+        # To the window only: the runner is not given it.
+        @Click:* | @Wheel:*) pointer_token "$window" "${token#@}" ;;
         *) type_keys "$window" "$token" ;;
         esac
     done
@@ -521,8 +523,13 @@ type_keys "$window" @F12 F4
 capture_window reference-edit
 cmp -s "$work/reference-main.rgb" "$work/reference-edit.rgb" &&
     fail "the key reference did not follow edit mode"
-type_keys "$window" Esc @F12
-keys7+=(@F12 @F12 @F12 F4 Esc @F12)
+# The pointer gives nothing over the reference: a click on byte 3 of the
+# listing would move the cursor, the wheel would step through the glyphs.
+act "$window" @Click:60,2
+type_keys "$window" Esc
+act "$window" @Wheel:2
+type_keys "$window" @F12
+keys7+=(@F12 @F12 @F12 F4 @Click:60,2 Esc @Wheel:2 @F12)
 expect_same_screen reference-hidden "$work/run7" "${loaded[@]}" "${keys7[@]}"
 echo "ok: F12 shows and hides the key reference of the screen in use"
 

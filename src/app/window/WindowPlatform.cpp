@@ -263,6 +263,12 @@ void WindowPlatform::handleText(const SDL_TextInputEvent& text) {
 // drags and releases; the wheel turns. A move is passed on only while
 // pressed, and only to a new pixel.
 void WindowPlatform::handlePointer(const SDL_Event& event) {
+    // Over the key reference a press or a turn of the wheel gives nothing:
+    // what it would act on is hidden. A drag begun before goes on to its
+    // release.
+    const bool startsAction =
+        event.type == SDL_MOUSEWHEEL || (event.type == SDL_MOUSEBUTTONDOWN && !pressed_);
+    if (referenceShown_ && startsAction) return;
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT) return;
@@ -335,7 +341,7 @@ PixelPoint WindowPlatform::screenPixelAt(int windowX, int windowY) const {
 void WindowPlatform::showPointerShape() {
     if (arrowShape_ == nullptr || dragShape_ == nullptr) return;
     bool overPoint = pointer_.dragging();
-    if (!overPoint && pointerInside_) {
+    if (!overPoint && pointerInside_ && !referenceShown_) {
         const PixelPoint at = screenPixelAt(pointerX_, pointerY_);
         overPoint = pointer_.overDraggableMarker(at.x, at.y);
     }
