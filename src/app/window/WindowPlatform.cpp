@@ -95,6 +95,10 @@ KeyText controlKey(SDL_Keycode symbol) {
     }
 }
 
+SDL_Rect sdlRect(const WindowRect& rect) {
+    return SDL_Rect{rect.x, rect.y, rect.width, rect.height};
+}
+
 } // namespace
 
 WindowPlatform::WindowPlatform() {
@@ -314,8 +318,7 @@ WindowLayout WindowPlatform::layout() const {
 }
 
 SDL_Rect WindowPlatform::screenTarget() const {
-    const WindowRect screen = layout().screen;
-    return SDL_Rect{screen.x, screen.y, screen.width, screen.height};
+    return sdlRect(layout().screen);
 }
 
 PixelPoint WindowPlatform::screenPixelAt(int windowX, int windowY) const {
@@ -425,16 +428,14 @@ void WindowPlatform::present(const Screen& screen) {
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), ScreenWidth * 4);
 
     const WindowLayout places = layout();
-    const SDL_Rect target{places.screen.x, places.screen.y, places.screen.width,
-                          places.screen.height};
+    const SDL_Rect target = sdlRect(places.screen);
     const std::uint32_t border = displayedColour(screen, 0);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16),
                            static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     if (referenceShown_ && referenceTexture_ != nullptr) {
-        const SDL_Rect over{places.reference.x, places.reference.y, places.reference.width,
-                            places.reference.height};
+        const SDL_Rect over = sdlRect(places.reference);
         SDL_SetTextureScaleMode(referenceTexture_,
                                 places.referenceWhole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_RenderCopy(renderer_, referenceTexture_, nullptr, &over);
