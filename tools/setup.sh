@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    libsdl2-dev libpng-dev libcairo2-dev nlohmann-json3-dev libcli11-dev libpugixml-dev
+    libsdl2-dev libx11-dev libpng-dev libcairo2-dev nlohmann-json3-dev libcli11-dev libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev valgrind
     xvfb xdotool imagemagick openbox hershey-fonts-data python3-fontforge
     e2fsprogs acl attr
@@ -16,7 +16,7 @@ packages=(
     dpkg-dev lintian man-db desktop-file-utils
 )
 # What building the programs needs (the build also compiles the tests).
-programs=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcairo2-dev nlohmann-json3-dev
+programs=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev libcairo2-dev nlohmann-json3-dev
           libcli11-dev libpugixml-dev libgtest-dev libgmock-dev)
 case "${1:-}" in
 --run-only) packages=("${programs[@]}") ;;
