@@ -114,6 +114,7 @@ void registerCurveBenchmarks();
 void registerFontFileBenchmarks();
 void registerReplayBenchmarks();
 void registerPenOrderBenchmarks();
+void registerWindowBenchmarks();
 // Only where the benchmark was built with cairo (FONTED_BENCH_CAIRO).
 void registerCairoBenchmarks();
 

@@ -479,6 +479,7 @@ int main(int argc, char** argv) {
     registerFontFileBenchmarks();
     registerReplayBenchmarks();
     registerPenOrderBenchmarks();
+    registerWindowBenchmarks();
 #if FONTED_BENCH_CAIRO
     registerCairoBenchmarks();
 #endif

@@ -7,9 +7,9 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    libsdl2-dev libpng-dev libcairo2-dev nlohmann-json3-dev libcli11-dev libpugixml-dev
+    libsdl2-dev libx11-dev libpng-dev libcairo2-dev nlohmann-json3-dev libcli11-dev libpugixml-dev
     libdxflib-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind
-    xvfb xdotool imagemagick hershey-fonts-data python3-fontforge python3-ezdxf
+    xvfb xdotool imagemagick openbox hershey-fonts-data python3-fontforge python3-ezdxf
     e2fsprogs acl attr
     emscripten chromium
     hp2xx librsvg2-bin
@@ -17,7 +17,7 @@ packages=(
     dpkg-dev lintian man-db desktop-file-utils
 )
 # What building the programs needs (the build also compiles the tests).
-programs=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcairo2-dev nlohmann-json3-dev
+programs=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev libcairo2-dev nlohmann-json3-dev
           libcli11-dev libpugixml-dev libdxflib-dev libgtest-dev libgmock-dev)
 case "${1:-}" in
 --run-only) packages=("${programs[@]}") ;;

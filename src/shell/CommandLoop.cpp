@@ -234,6 +234,11 @@ bool hasUnsavedChanges(const Editor& editor) {
     return hasUnsavedSteps(editor.history) || openStepChanges(editor.history, editor.document);
 }
 
+bool differsFromFontFile(const Editor& editor) {
+    return currentRevision(editor.history) != editor.fontFileRevision ||
+           openStepChanges(editor.history, editor.document);
+}
+
 const GlyphRecord& currentRecord(const Editor& editor) {
     return editor.document.glyphTable[static_cast<std::size_t>(editor.session.currentGlyph)];
 }

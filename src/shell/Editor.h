@@ -1,11 +1,14 @@
 #pragma once
 // The whole editor: one value that composes the state of every level, passed
 // by reference, so that every run starts from a fresh editor.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/FixedText.h"
 #include "console/Console.h"
 #include "console/LineEntry.h"
 #include "document/FontDocument.h"
@@ -17,6 +20,9 @@
 #include "view/GlyphView.h"
 
 namespace fonted {
+
+// The longest file name the title keeps (a directory's limit).
+inline constexpr std::size_t FontFileNameLimit = 255;
 
 struct Editor {
     Console console;
@@ -33,6 +39,12 @@ struct Editor {
     // The version of each font file this editor last loaded or saved, by the
     // path its name reached: F6 asks before it replaces one changed since.
     std::map<std::string, FileIdentity, std::less<>> knownFiles;
+    // The file of the font last loaded or saved by a command that completed
+    // (its own name, the last part of the path the typed name reached; empty
+    // before any), and the revision of the font in memory then: the window's
+    // title names it and marks the changes made since.
+    FixedText<FontFileNameLimit> fontFile;
+    std::uint64_t fontFileRevision = 0;
 };
 
 // Start-up, then the command loop, until the program ends. Ends by throwing
@@ -60,5 +72,10 @@ void resetEditor(Editor& editor);
 // The font has changes that were not saved: since the last save that
 // completed, or since start-up when none has.
 bool hasUnsavedChanges(const Editor& editor);
+
+// The font in memory differs from the one last loaded or saved by a command
+// that completed (before any, from the empty font at start-up): a change
+// undone back to that font leaves none, and a byte typed half is one.
+bool differsFromFontFile(const Editor& editor);
 
 } // namespace fonted

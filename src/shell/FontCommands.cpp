@@ -96,6 +96,15 @@ bool mayReplace(Editor& editor, const PathText& path) {
     return console.lastKey.isCharacter('y') || console.lastKey.isCharacter('Y');
 }
 
+// A load or a save has completed: the font in memory is the file's.
+void noteFontFile(Editor& editor, const PathText& path) {
+    const std::string_view whole = path.view();
+    const std::size_t slash = whole.rfind('/');
+    editor.fontFile = {};
+    editor.fontFile.append(slash == std::string_view::npos ? whole : whole.substr(slash + 1));
+    editor.fontFileRevision = currentRevision(editor.history);
+}
+
 } // namespace
 
 void loadFont(Editor& editor) {
@@ -126,8 +135,9 @@ void loadFontNamed(Editor& editor, const LineText& name) {
     auto replacement = std::make_unique<FontDocument>(editor.document);
     applyFont(font, replacement->glyphTable, replacement->fontHeader);
     replaceDocument(editor.history, editor.document, std::move(replacement));
-    editor.knownFiles.insert_or_assign(std::string(resolveRecordFileName(files, file).view()),
-                                       loaded);
+    const PathText path = resolveRecordFileName(files, file);
+    editor.knownFiles.insert_or_assign(std::string(path.view()), loaded);
+    noteFontFile(editor, path);
 }
 
 void saveFont(Editor& editor) {
@@ -172,6 +182,7 @@ void saveFont(Editor& editor) {
         // Only a completed save is the point the unsaved changes count from,
         // and the version of the file F6 next compares with.
         markSaved(editor.history);
+        noteFontFile(editor, path);
         if (path.length > 0)
             editor.knownFiles.insert_or_assign(std::string(path.view()), fileIdentity(path));
     } catch (const FileFailure&) {

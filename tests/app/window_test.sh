@@ -11,7 +11,11 @@
 # and asks the exit question first otherwise; that the glyph view stands
 # beside the screen at start, shows what the runner's --view shows, takes
 # drags in its own pixels (every point on the pressed one moves, Shift held
-# at the press moves it alone), and that F11 hides it.
+# at the press moves it alone), and that F11 hides it. Then the window's own
+# tellings: the title names the font file and marks changes, F12 shows and
+# hides the key reference of the screen in use, and Alt+Enter gives whole,
+# sharp pixels on the full screen, without a window manager and, where
+# openbox is installed, with one.
 #
 # Usage: window_test.sh FONTED FONTED_REPLAY [CLOSE_REQUEST]
 # CLOSE_REQUEST sends a window the close button's request (without it, the
@@ -20,7 +24,7 @@
 set -u
 
 readonly SKIP=77
-for tool in Xvfb xdotool import convert cmp realpath getconf; do
+for tool in Xvfb xdotool import convert compare cmp realpath getconf; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "window test skipped: $tool is not installed"
         exit $SKIP
@@ -34,12 +38,18 @@ close_request=
 work=$(mktemp -d "${TMPDIR:-/tmp}/fonted-window-XXXXXX")
 xvfb_pid=
 fonted_pid=
+wm_pid=
+xvfb2_pid=
 # shellcheck disable=SC2317 # run by the trap
 cleanup() {
     if [ -n "$fonted_pid" ]; then
         kill -KILL "$fonted_pid" 2>/dev/null
         wait "$fonted_pid" 2>/dev/null
     fi
+    for pid in $wm_pid $xvfb2_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
@@ -93,6 +103,7 @@ xdotool_key() {
     Ctrl+Z) echo ctrl+z ;;
     Ctrl+Y) echo ctrl+y ;;
     @Alt+Enter) echo alt+Return ;;
+    @F12) echo F12 ;;
     *) echo "$1" ;;
     esac
 }
@@ -165,6 +176,8 @@ act() { # window, tokens... (keys and pointer tokens)
     for token in "$@"; do
         case "$token" in
         Click:* | Drag:* | Wheel:*) pointer_token "$window" "$token" ;;
+        # To the window only: the runner is not given it.
+        @Click:* | @Wheel:*) pointer_token "$window" "${token#@}" ;;
         *) type_keys "$window" "$token" ;;
         esac
     done
@@ -200,7 +213,8 @@ start_fonted() { # directory to run in, arguments...
     shift
     (cd "$directory" && exec "$fonted" "$@" 2>"$work/fonted.err") &
     fonted_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^fonted$' | head -n 1)
+    # The title ends in "fonted" (it names the font file once there is one).
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name 'fonted$' | head -n 1)
     [ -n "$window" ] || fail "the fonted window did not appear"
     # A size that leaves a border: factor 2 with 30 and 25 pixels around.
     xdotool windowsize --sync "$window" 700 450 2>/dev/null || xdotool windowsize "$window" 700 450
@@ -512,4 +526,150 @@ for name in "$long_name" $'tab\there.FNT' ".FNT" "fonts/" "-dash.FNT"; do usage_
 usage_error A.FNT B.FNT
 usage_error -- A.FNT B.FNT
 echo "ok: --help, --version and usage errors"
+# --- 7. the window's own tellings.
+# The screen's place in the window as capture() takes it: "SCALE LEFT TOP".
+screen_area() { # window
+    local WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+    local sx=$((WIDTH / 320)) sy=$((HEIGHT / 200))
+    local scale=$((sx < sy ? sx : sy))
+    echo "$scale $(((WIDTH - 320 * scale) / 2)) $(((HEIGHT - 200 * scale) / 2))"
+}
+
+# Waits (up to 10 s) for the window's title.
+expect_title() { # window, title
+    local title=
+    for _ in $(seq 50); do
+        title=$(xdotool getwindowname "$1" 2>/dev/null)
+        [ "$title" = "$2" ] && { echo "ok: title \"$2\""; return 0; }
+        sleep 0.2
+    done
+    fail "the title is \"$title\", not \"$2\""
+}
+
+# Waits (up to 15 s) until the window is WIDTH x HEIGHT and its screen area
+# holds the runner's screen for the same keys with each screen pixel a square
+# of SCALE x SCALE equal device pixels.
+expect_sharp() { # name, directory, width, height, scale, tokens...
+    local name=$1 directory=$2 width=$3 height=$4 want_scale=$5
+    shift 5
+    local tokens
+    mapfile -t tokens < <(replay_tokens "$@")
+    "$replay" -C "$directory" --screen "$work/$name-replay.png" -- "${tokens[@]}" 2>/dev/null
+    convert "$work/$name-replay.png" -depth 8 "rgb:$work/$name-replay.rgb" ||
+        fail "$name: cannot read the runner's PNG"
+    local WIDTH HEIGHT scale left top area differing=unknown
+    for _ in $(seq 50); do
+        sleep 0.3
+        eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+        [ "$WIDTH" -eq "$width" ] && [ "$HEIGHT" -eq "$height" ] || continue
+        read -r scale left top < <(screen_area "$window")
+        [ "$scale" -eq "$want_scale" ] || fail "$name: scale $scale, not $want_scale"
+        area="$((320 * scale))x$((200 * scale))"
+        import -window "$window" "$work/$name.png" 2>/dev/null || continue
+        convert "$work/$name.png" -crop "$area+$left+$top" +repage "$work/$name-area.png" &&
+            convert "$work/$name-area.png" -sample 320x200\! -depth 8 "rgb:$work/$name.rgb" ||
+            continue
+        cmp -s "$work/$name.rgb" "$work/$name-replay.rgb" || continue
+        # Each screen pixel taken back up to its square gives the area again.
+        convert "$work/$name-area.png" -sample 320x200\! -sample "$area"\! "$work/$name-up.png"
+        differing=$(compare -metric AE "$work/$name-area.png" "$work/$name-up.png" null: 2>&1)
+        if [ "$differing" = 0 ]; then
+            echo "ok: $name: ${width}x$height, the runner's screen in squares of $scale x $scale"
+            return 0
+        fi
+    done
+    fail "$name: the window is ${WIDTH}x$HEIGHT; $differing device pixels off their squares"
+}
+
+mkdir -p "$work/run7"
+"$replay" -C "$work/run7" -- F1 '"65"' Enter F4 '"4022101080E0"' Esc F6 '"script"' Enter \
+    >/dev/null 2>&1
+[ -f "$work/run7/SCRIPT.FNT" ] || fail "the runner did not save the font"
+start_fonted "$work/run7" SCRIPT.FNT
+loaded=(F5 '"SCRIPT"' Enter)
+expect_title "$window" "SCRIPT.FNT - fonted"
+keys7=(F1 '"65"' Enter)
+type_keys "$window" "${keys7[@]}"
+expect_same_screen title-font "$work/run7" "${loaded[@]}" "${keys7[@]}"
+type_keys "$window" F4 '"41"'
+expect_title "$window" "*SCRIPT.FNT - fonted"
+type_keys "$window" Esc Ctrl+Z
+expect_title "$window" "SCRIPT.FNT - fonted"
+type_keys "$window" Ctrl+Y F6 '"copy"' Enter
+expect_title "$window" "COPY.FNT - fonted"
+keys7+=(F4 '"41"' Esc Ctrl+Z Ctrl+Y F6 '"copy"' Enter)
+expect_same_screen title-saved "$work/run7" "${loaded[@]}" "${keys7[@]}"
+
+# F12 shows the key reference over the screen and hides it again; it never
+# reaches the editor, and the reference follows the screen in use.
+capture_window() { # name
+    sleep 0.5
+    import -window "$window" "$work/$1.png" 2>/dev/null || fail "cannot capture the window"
+    convert "$work/$1.png" -depth 8 "rgb:$work/$1.rgb" || fail "cannot read the capture $1"
+}
+capture_window plain
+type_keys "$window" @F12
+capture_window reference-main
+cmp -s "$work/plain.rgb" "$work/reference-main.rgb" && fail "F12 did not show the key reference"
+type_keys "$window" @F12
+capture_window hidden
+cmp -s "$work/plain.rgb" "$work/hidden.rgb" || fail "F12 again did not hide the key reference"
+type_keys "$window" @F12 F4
+capture_window reference-edit
+cmp -s "$work/reference-main.rgb" "$work/reference-edit.rgb" &&
+    fail "the key reference did not follow edit mode"
+# The pointer gives nothing over the reference: a click on byte 3 of the
+# listing would move the cursor, the wheel would step through the glyphs.
+act "$window" @Click:60,2
+type_keys "$window" Esc
+act "$window" @Wheel:2
+type_keys "$window" @F12
+keys7+=(@F12 @F12 @F12 F4 @Click:60,2 Esc @Wheel:2 @F12)
+expect_same_screen reference-hidden "$work/run7" "${loaded[@]}" "${keys7[@]}"
+echo "ok: F12 shows and hides the key reference of the screen in use"
+
+# Alt+Enter with no window manager: the window covers the display itself,
+# the screen scaled by 4 into its 1280 x 1024; back to 700 x 450.
+type_keys "$window" @Alt+Enter
+expect_sharp full-screen-bare "$work/run7" 1280 1024 4 "${loaded[@]}" "${keys7[@]}"
+type_keys "$window" @Alt+Enter
+expect_sharp windowed-bare "$work/run7" 700 450 2 "${loaded[@]}" "${keys7[@]}"
+kill -KILL "$fonted_pid" 2>/dev/null
+wait "$fonted_pid" 2>/dev/null
+fonted_pid=
+
+# The same with a window manager, on a display of its own.
+if command -v openbox >/dev/null 2>&1; then
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display2" \
+        2>"$work/xvfb2.log" &
+    xvfb2_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display2" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display2" ] || fail "the second display did not start"
+    bare_display=$DISPLAY
+    DISPLAY=":$(head -n 1 "$work/display2")"
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 50); do
+        xdotool search --class openbox >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    start_fonted "$work/run7" SCRIPT.FNT
+    type_keys "$window" @Alt+Enter
+    expect_sharp full-screen-managed "$work/run7" 1024 768 3 "${loaded[@]}"
+    type_keys "$window" @Alt+Enter
+    expect_sharp windowed-managed "$work/run7" 700 450 2 "${loaded[@]}"
+    kill -KILL "$fonted_pid" 2>/dev/null
+    wait "$fonted_pid" 2>/dev/null
+    fonted_pid=
+    kill "$wm_pid" "$xvfb2_pid" 2>/dev/null
+    wait "$wm_pid" "$xvfb2_pid" 2>/dev/null
+    wm_pid= xvfb2_pid=
+    DISPLAY=$bare_display
+else
+    echo "window manager checks skipped: openbox is not installed"
+fi
 exit 0

@@ -6,21 +6,6 @@
 
 namespace fonted {
 
-WindowLayout windowLayout(int width, int height, bool viewShown) {
-    const int contentW = contentWidth(viewShown, 1);
-    const int contentH = contentHeight(viewShown, 1);
-    const int scale = std::max(1, std::min(width / contentW, height / contentH));
-    const int left = (width - contentW * scale) / 2;
-    const int top = (height - contentH * scale) / 2;
-    WindowLayout layout;
-    layout.scale = scale;
-    layout.screen = SDL_Rect{left, top, ScreenWidth * scale, ScreenHeight * scale};
-    if (viewShown)
-        layout.view = SDL_Rect{left + (ScreenWidth + ViewGap) * scale, top, PictureSize * scale,
-                               PictureSize * scale};
-    return layout;
-}
-
 bool ViewPane::createTexture(SDL_Renderer* renderer) {
     texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  PictureSize, PictureSize);

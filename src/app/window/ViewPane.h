@@ -1,12 +1,7 @@
 #pragma once
-// The glyph view in the window: where the screen and the view stand in the
-// window's drawable area, and the view's picture shown in a texture of its
-// own. Shown beside the screen at start; F11 hides and shows it.
-//
-// The screen and the view are scaled by the same whole factor, the largest
-// that fits (at least 1); side by side, tops aligned, ViewGap screen pixels
-// apart, the pair centred in the window. With the view hidden the screen is
-// placed alone, as it always was.
+// The glyph view in the window: its picture shown in a texture of its own,
+// beside the screen at start (WindowLayout.h places it); F11 hides and shows
+// it.
 #include <SDL.h>
 
 #include <array>
@@ -18,28 +13,6 @@
 #include "view/GlyphView.h"
 
 namespace fonted {
-
-inline constexpr int ViewGap = 8;
-inline constexpr int PaneWidth = ScreenWidth + ViewGap + PictureSize;
-inline constexpr int PaneHeight = PictureSize;
-
-struct WindowLayout {
-    int scale = 1;
-    SDL_Rect screen{};
-    SDL_Rect view{}; // empty when the view is hidden
-};
-
-// The places of the screen and the view in a drawable area of that size.
-WindowLayout windowLayout(int width, int height, bool viewShown);
-
-// The size both take at the scale: the window's least size while the view
-// is shown, and its size at start.
-inline constexpr int contentWidth(bool viewShown, int scale) {
-    return (viewShown ? PaneWidth : ScreenWidth) * scale;
-}
-inline constexpr int contentHeight(bool viewShown, int scale) {
-    return (viewShown ? PaneHeight : ScreenHeight) * scale;
-}
 
 class ViewPane {
   public:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/window/TextInput.h"
+#include "app/window/WindowManager.h"
 #include "console/Palette.h"
 
 namespace fonted {
@@ -95,6 +96,10 @@ KeyText controlKey(SDL_Keycode symbol) {
     }
 }
 
+SDL_Rect sdlRect(const WindowRect& rect) {
+    return SDL_Rect{rect.x, rect.y, rect.width, rect.height};
+}
+
 } // namespace
 
 WindowPlatform::WindowPlatform() {
@@ -134,17 +139,25 @@ WindowPlatform::~WindowPlatform() {
     if (arrowShape_ != nullptr) SDL_FreeCursor(arrowShape_);
     if (dragShape_ != nullptr) SDL_FreeCursor(dragShape_);
     view_.destroyTexture();
+    SDL_DestroyTexture(referenceTexture_);
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
 }
 
-// The screen's texture, scaled with nearest-neighbour sampling.
+// The screen's texture, scaled with nearest-neighbour sampling, and the key
+// reference's, blended over it (drawn again when next shown).
 void WindowPlatform::createTexture() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  ScreenWidth, ScreenHeight);
     if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    referenceTexture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                          ReferenceWidth, ReferenceHeight);
+    if (referenceTexture_ != nullptr)
+        SDL_SetTextureBlendMode(referenceTexture_, SDL_BLENDMODE_BLEND);
+    referenceTable_ = nullptr;
 }
 
 KeyText WindowPlatform::pollKey() {
@@ -205,6 +218,7 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
         // The device lost its textures: make ours again.
         SDL_DestroyTexture(texture_);
+        SDL_DestroyTexture(referenceTexture_);
         createTexture();
         view_.destroyTexture();
         view_.createTexture(renderer_);
@@ -232,6 +246,15 @@ void WindowPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
         dropText_ = true;
         return;
     }
+    if (symbol == SDLK_F12) {
+        // The window's own key, whatever is held with it.
+        if (key.repeat == 0) {
+            referenceShown_ = !referenceShown_;
+            stale_ = true;
+        }
+        dropText_ = true;
+        return;
+    }
     KeyText mapped = controlKey(symbol);
     if (mapped.empty()) mapped = extendedKey(symbol, ctrl);
     if (mapped.empty() && ctrl && !alt) {
@@ -256,6 +279,12 @@ void WindowPlatform::handleText(const SDL_TextInputEvent& text) {
 // drags and releases; the wheel turns. A move is passed on only while
 // pressed, and only to a new pixel.
 void WindowPlatform::handlePointer(const SDL_Event& event) {
+    // Over the key reference a press or a turn of the wheel gives nothing:
+    // what it would act on is hidden. A drag begun before goes on to its
+    // release.
+    const bool startsAction =
+        event.type == SDL_MOUSEWHEEL || (event.type == SDL_MOUSEBUTTONDOWN && !pressed_);
+    if (referenceShown_ && startsAction) return;
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN: {
         if (event.button.button != SDL_BUTTON_LEFT) return;
@@ -301,7 +330,7 @@ WindowLayout WindowPlatform::layout() const {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    return windowLayout(width, height, view_.shown());
+    return layOutWindow(width, height, view_.shown());
 }
 
 PixelPoint WindowPlatform::pixelAt(Surface surface, int windowX, int windowY) const {
@@ -316,9 +345,9 @@ PixelPoint WindowPlatform::pixelAt(Surface surface, int windowX, int windowY) co
     const double x = windowWidth > 0 ? windowX * static_cast<double>(width) / windowWidth : windowX;
     const double y =
         windowHeight > 0 ? windowY * static_cast<double>(height) / windowHeight : windowY;
-    const WindowLayout places = windowLayout(width, height, view_.shown());
-    const SDL_Rect& target = surface == Surface::View ? places.view : places.screen;
-    const double scale = places.scale;
+    const WindowLayout places = layOutWindow(width, height, view_.shown());
+    const WindowRect& target = surface == Surface::View ? places.view : places.screen;
+    const double scale = places.screenScale;
     return {static_cast<int>(std::floor((x - target.x) / scale)),
             static_cast<int>(std::floor((y - target.y) / scale))};
 }
@@ -344,7 +373,7 @@ void WindowPlatform::toggleView() {
 void WindowPlatform::showPointerShape() {
     if (arrowShape_ == nullptr || dragShape_ == nullptr) return;
     bool overPoint = pointer_.dragging();
-    if (!overPoint && pointerInside_) {
+    if (!overPoint && pointerInside_ && !referenceShown_) {
         const Surface surface = surfaceAt(pointerX_, pointerY_);
         const PixelPoint at = pixelAt(surface, pointerX_, pointerY_);
         overPoint = pointer_.overDraggableMarker(at.x, at.y, surface);
@@ -355,10 +384,20 @@ void WindowPlatform::showPointerShape() {
 }
 
 void WindowPlatform::toggleFullScreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool full =
+        coveringDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (!full) {
         SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        if (windowManagerPresent(window_))
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        else
+            coverDisplay();
+    } else if (coveringDisplay_) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        coveringDisplay_ = false;
     } else {
         // Back to the size the window had; without a window manager to
         // restore it, SDL would keep the size of the full screen.
@@ -368,8 +407,47 @@ void WindowPlatform::toggleFullScreen() {
     stale_ = true;
 }
 
+// Full screen where no window manager would carry out the request: the
+// window itself takes the whole display it is on, which the display server
+// then gives it, and the screen is scaled into that as into any size.
+void WindowPlatform::coverDisplay() {
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    SDL_RaiseWindow(window_);
+    coveringDisplay_ = true;
+}
+
+void WindowPlatform::showTitle() {
+    if (editor_ == nullptr) return;
+    const TitleText title = windowTitle(*editor_);
+    if (title.view() == title_.view()) return;
+    title_ = title;
+    // SDL takes a text that ends in a zero byte.
+    std::array<char, TitleText::Capacity + 1> text{};
+    std::copy_n(title.chars, title.length, text.begin());
+    SDL_SetWindowTitle(window_, text.data());
+}
+
+bool WindowPlatform::updateReference() {
+    if (!referenceShown_ || referenceTexture_ == nullptr) return false;
+    const KeyTable& table =
+        keyTableFor(editor_ != nullptr ? editor_->mode : EditorMode::MainScreen);
+    if (&table == referenceTable_) return false;
+    referenceTable_ = &table;
+    layOutKeyReference(table, *referenceText_);
+    drawKeyReference(*referenceText_, *referencePixels_);
+    SDL_UpdateTexture(referenceTexture_, nullptr, referencePixels_->data(), ReferenceWidth * 4);
+    return true;
+}
+
 void WindowPlatform::present(const Screen& screen) {
+    showTitle();
     if (texture_ == nullptr) return;
+    if (updateReference()) stale_ = true;
     if (!stale_ && shownCyan_ == screen.backgroundCyan && shown_ == screen.pixels) return;
     shown_ = screen.pixels;
     shownCyan_ = screen.backgroundCyan;
@@ -380,14 +458,23 @@ void WindowPlatform::present(const Screen& screen) {
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), ScreenWidth * 4);
 
     const WindowLayout places = layout();
+    const SDL_Rect target = sdlRect(places.screen);
     const std::uint32_t border = displayedColour(screen, 0);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16),
                            static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &places.screen);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     // The view follows the screen: drawn again whenever the screen is.
-    if (view_.shown() && editor_ != nullptr)
-        view_.present(renderer_, editor_->view, screen, places.view);
+    if (view_.shown() && editor_ != nullptr) {
+        const SDL_Rect viewTarget = sdlRect(places.view);
+        view_.present(renderer_, editor_->view, screen, viewTarget);
+    }
+    if (referenceShown_ && referenceTexture_ != nullptr) {
+        const SDL_Rect over = sdlRect(places.reference);
+        SDL_SetTextureScaleMode(referenceTexture_,
+                                places.referenceWhole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(renderer_, referenceTexture_, nullptr, &over);
+    }
     SDL_RenderPresent(renderer_);
 }
 

@@ -2,12 +2,18 @@
 // The editor's host in an SDL2 window: the keyboard as key texts, the pointer
 // (mouse, pen or touch) as the keys its actions stand for, and the screen
 // scaled by the largest whole factor that fits, centred on a border in the
-// displayed colour 0.
+// displayed colour 0. The window's title names the font file and marks its
+// changes; F12 shows and hides the key reference of the screen in use.
 #include <SDL.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "app/window/KeyReference.h"
+#include "app/window/WindowLayout.h"
+#include "app/window/WindowTitle.h"
 
 #include "app/window/ViewPane.h"
 #include "console/Platform.h"
@@ -26,7 +32,8 @@ class WindowPlatform : public Platform {
     WindowPlatform(const WindowPlatform&) = delete;
     WindowPlatform& operator=(const WindowPlatform&) = delete;
 
-    // The editor whose state the pointer's actions are read in.
+    // The editor whose state the pointer's actions, the title and the key
+    // reference are read from.
     void attach(const Editor& editor) {
         pointer_.attach(&editor);
         editor_ = &editor;
@@ -52,7 +59,8 @@ class WindowPlatform : public Platform {
     void handleKeyDown(const SDL_KeyboardEvent& key);
     void handleText(const SDL_TextInputEvent& text);
     void handlePointer(const SDL_Event& event);
-    // The screen's and the view's places in the window's drawable area.
+    // The screen's and the view's places in the window's drawable area, and
+    // the key reference's.
     WindowLayout layout() const;
     // The pixel of the surface under a point of the window (in window
     // coordinates); outside it when the point is beside it or off the window.
@@ -63,14 +71,21 @@ class WindowPlatform : public Platform {
     void toggleView();
     void showPointerShape();
     void toggleFullScreen();
+    void coverDisplay();
     void createTexture();
     void present(const Screen& screen);
+    // The title for the editor's font, set when it changes.
+    void showTitle();
+    // The reference of the screen in use, drawn again when that screen
+    // changes; true when it was.
+    bool updateReference();
 
+    const Editor* editor_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    const Editor* editor_ = nullptr;
     ViewPane view_;
+    SDL_Texture* referenceTexture_ = nullptr;
 
     // Keys and pointer events in the order they came.
     InputQueue items_{BufferSize};
@@ -91,9 +106,19 @@ class WindowPlatform : public Platform {
     // The text input that follows a key the window keeps for itself
     // (Alt+Enter) belongs to that key and is dropped.
     bool dropText_ = false;
-    // The window's size before it went full screen.
+    // The key reference is shown (F12), and the screen whose keys it shows.
+    bool referenceShown_ = false;
+    const KeyTable* referenceTable_ = nullptr;
+    std::unique_ptr<ReferenceText> referenceText_ = std::make_unique<ReferenceText>();
+    std::unique_ptr<ReferencePixels> referencePixels_ = std::make_unique<ReferencePixels>();
+    TitleText title_;
+    // The window's place and size before it went full screen, and whether it
+    // covers the display itself (with no window manager to ask).
+    int windowedX_ = 0;
+    int windowedY_ = 0;
     int windowedWidth_ = 0;
     int windowedHeight_ = 0;
+    bool coveringDisplay_ = false;
 
     // What the window last showed, so that an unchanged screen is not drawn
     // again; `stale_` forces the next presentation (expose, resize).

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     const std::string_view first = argc > 1 ? argv[1] : "";
     if (argc == 2 && first == "--help") {
         std::printf("%s  opens the stroke font editor in a window, with the font FONT "
-                    "loaded (Alt+Enter: full screen)\n",
+                    "loaded (F12: key reference, Alt+Enter: full screen)\n",
                     Usage);
         return ExitDone;
     }
