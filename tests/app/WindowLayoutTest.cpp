@@ -45,5 +45,32 @@ TEST(WindowLayout, WholeFactorsCentred) {
     }
 }
 
+TEST(WindowLayout, TheGlyphViewBesideTheScreenAtTheSameScale) {
+    struct Case {
+        int width, height;
+        int scale;
+        WindowRect screen;
+        WindowRect view;
+    };
+    const std::vector<Case> cases = {
+        // The least window: both at one pixel, the view 8 pixels to the right.
+        {584, 256, 1, {0, 0, 320, 200}, {328, 0, 256, 256}},
+        // Tops aligned, the pair centred.
+        {1280, 1024, 2, {56, 256, 640, 400}, {712, 256, 512, 512}},
+        {1752, 768, 3, {0, 0, 960, 600}, {984, 0, 768, 768}},
+        // Too small for the pair: still one pixel each, centred.
+        {400, 200, 1, {-92, -28, 320, 200}, {236, -28, 256, 256}},
+    };
+    for (const Case& c : cases) {
+        const WindowLayout layout = layOutWindow(c.width, c.height, true);
+        EXPECT_EQ(layout.screenScale, c.scale) << c.width << "x" << c.height;
+        EXPECT_EQ(layout.screen, c.screen) << c.width << "x" << c.height;
+        EXPECT_EQ(layout.view, c.view) << c.width << "x" << c.height;
+    }
+    // Hidden, the view takes no room and the screen stands alone.
+    EXPECT_EQ(layOutWindow(1280, 1024, false).view, WindowRect{});
+    EXPECT_EQ(layOutWindow(1280, 1024, false).screen, (WindowRect{0, 112, 1280, 800}));
+}
+
 } // namespace
 } // namespace fonted
