@@ -1,6 +1,8 @@
 #include "app/font/FontTool.h"
 
+#include <array>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -10,10 +12,12 @@
 #include <CLI/CLI.hpp>
 
 #include "app/font/FontInfo.h"
+#include "app/font/FontSet.h"
 #include "app/font/Specimen.h"
 #include "app/font/TextSetting.h"
 #include "app/font/ToolFiles.h"
 #include "app/font/formats/Format.h"
+#include "app/font/outline/CharacterCodes.h"
 #include "app/font/outline/FontPlacement.h"
 #include "fontfile/FontHeader.h"
 
@@ -28,6 +32,7 @@ struct Arguments {
     std::string output;
     std::string name;
     bool nameGiven = false;
+    bool set = false; // import: OUT is a font set
     int scale = 1;
     std::string text;
     TextLayout layout;
@@ -58,6 +63,14 @@ class Session {
     Session(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
     void importFont(OutlineFont outline, const Arguments& arguments) {
+        if (arguments.set) {
+            importSet(std::move(outline), arguments);
+            return;
+        }
+        if (const std::size_t left = outline.more.size(); left > 0)
+            notes_.push_back(arguments.input + ": " + std::to_string(left) +
+                             (left == 1 ? " character" : " characters") +
+                             " beyond the codes 32 to 155 left out (--set keeps them)");
         Font font;
         encodeFont(std::move(outline), *font.table, notes_);
         const std::string name =
@@ -70,6 +83,78 @@ class Session {
             bytes += count;
         }
         out_ << arguments.output << ": " << glyphs << " glyphs, " << bytes << " glyph bytes\n";
+    }
+
+    // The outline as a font set: the codes' characters in the first font
+    // file, as a plain import writes it, the others packed into as many more
+    // as they need, then the set file naming them all; each file through a
+    // temporary one, none in place before all are written.
+    void importSet(OutlineFont outline, const Arguments& arguments) {
+        const std::string& setPath = arguments.output;
+        const std::string name =
+            arguments.nameGiven ? arguments.name : fontFileName(baseName(arguments.input));
+        std::string stem = baseName(setPath);
+        for (char& c : stem)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        const std::filesystem::path folder = std::filesystem::path(setPath).parent_path();
+        for (std::string& note : outline.moreNotes) notes_.push_back(std::move(note));
+        std::vector<CharacterGlyph> more = std::move(outline.more);
+        outline.more.clear();
+
+        FontSet set;
+        set.metadata = std::move(outline.metadata);
+        if (set.metadata.name.empty()) set.metadata.name = name;
+        std::vector<OutputFile> files;
+        std::vector<std::string> summaries;
+        const auto addFont = [&](OutlineFont font, const std::array<char32_t, FileGlyphCount>& held,
+                                 const std::string& storedName, bool packed) {
+            Font encoded;
+            encodeFont(std::move(font), *encoded.table, notes_, packed ? &held : nullptr);
+            SetMember& member = set.fonts.emplace_back();
+            member.file =
+                stem +
+                (set.fonts.size() == 1 ? std::string() : "-" + std::to_string(set.fonts.size())) +
+                ".FNT";
+            int glyphs = 0, bytes = 0;
+            for (std::size_t k = 0; k < FileGlyphCount; ++k) {
+                const int count = (*encoded.table)[k][0];
+                if (count > 0) {
+                    ++glyphs;
+                    member.characters[k] = held[k];
+                }
+                bytes += count;
+            }
+            const std::string path = (folder / member.file).string();
+            refuseOutputOverInput(arguments.input, path);
+            files.push_back({path, fontFileBytes(*encoded.table, fontFileName(storedName))});
+            summaries.push_back(path + ": " + std::to_string(glyphs) + " glyphs, " +
+                                std::to_string(bytes) + " glyph bytes");
+        };
+
+        std::array<char32_t, FileGlyphCount> held{};
+        for (std::size_t k = 0; k < FileGlyphCount; ++k)
+            held[k] = characterForCode(static_cast<int>(k) + FirstCode);
+        OutlineFont measures = outline;
+        for (OutlineGlyph& glyph : measures.glyphs) glyph = {};
+        addFont(std::move(outline), held, name, false);
+        for (std::size_t first = 0; first < more.size(); first += FileGlyphCount) {
+            OutlineFont packed = measures;
+            held.fill(0);
+            for (std::size_t k = 0; k < FileGlyphCount && first + k < more.size(); ++k) {
+                packed.glyphs[k] = std::move(more[first + k].glyph);
+                held[k] = more[first + k].character;
+            }
+            addFont(std::move(packed), held, name + "-" + std::to_string(set.fonts.size() + 1),
+                    true);
+        }
+        files.push_back({setPath, fontSetText(set)});
+        writeOutputFiles(files, notes_);
+        for (const std::string& summary : summaries) out_ << summary << "\n";
+        int characters = 0;
+        for (const SetMember& member : set.fonts)
+            for (char32_t character : member.characters) characters += character != 0 ? 1 : 0;
+        out_ << setPath << ": " << set.fonts.size()
+             << (set.fonts.size() == 1 ? " font, " : " fonts, ") << characters << " characters\n";
     }
 
     void importFile(const Format& format, const Arguments& arguments) {
@@ -90,6 +175,18 @@ class Session {
     }
 
     void exportFile(const Format& format, const Arguments& arguments) {
+        if (isSetPath(arguments.input)) {
+            const LoadedSet set = loadFontSet(arguments.input);
+            for (const std::string& path : set.paths) refuseOutputOverInput(path, arguments.output);
+            const OutlineFont outline = setOutline(set, &format, notes_);
+            bool any = !outline.more.empty();
+            for (const OutlineGlyph& glyph : outline.glyphs) any = any || glyph.present;
+            if (!any) throw ToolError(arguments.input + ": the set has no glyphs");
+            std::string name = outline.metadata.name;
+            if (name.empty()) name = baseName(arguments.input);
+            writeOutputFile(arguments.output, format.write(outline, name, notes_), notes_);
+            return;
+        }
         const Font font = readFont(arguments, true);
         std::string name = font.header->name();
         if (name.empty()) name = baseName(arguments.input);
@@ -103,12 +200,16 @@ class Session {
     }
 
     void setText(const Arguments& arguments) {
-        const Font font = readFont(arguments, true);
+        const TextFont font = loadTextFont(arguments.input, notes_);
         writeOutputFile(arguments.output,
-                        setTextSvg(*font.table, arguments.text, arguments.layout, notes_), notes_);
+                        setTextSvg(font, arguments.text, arguments.layout, notes_), notes_);
     }
 
     void info(const Arguments& arguments) {
+        if (isSetPath(arguments.input)) {
+            out_ << formatSetReport(loadFontSet(arguments.input));
+            return;
+        }
         const Font font = readFont(arguments, false);
         out_ << formatFontReport(inspectFont(*font.table, *font.header));
     }
@@ -167,15 +268,19 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
         CLI::App* command = app.add_subcommand("import-" + std::string(format->name),
                                                std::string(format->importHelp));
         input(command, std::string(format->sourceHelp).c_str());
-        output(command, "Font file to write");
+        output(command, "Font file to write (with --set: the set file NAME.fntset)");
         nameOption(command);
+        command->add_flag("--set", arguments.set,
+                          "Keep every character of the source: write OUT as a font set "
+                          "(NAME.fntset) and beside it as many font files as its characters "
+                          "need (NAME.FNT, NAME-2.FNT, ...)");
         imports.push_back({format, command});
     }
     for (const Format* format : formats()) {
         if (format->write == nullptr) continue;
         CLI::App* command = app.add_subcommand("export-" + std::string(format->name),
                                                std::string(format->exportHelp));
-        input(command, "Font file");
+        input(command, "Font file, or font set (.fntset)");
         output(command, std::string(format->targetHelp).c_str());
         exports.push_back({format, command});
     }
@@ -190,7 +295,7 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
 
     CLI::App* text = app.add_subcommand(
         "svg", "Set a text in a font file's glyphs as a plain SVG picture of stroked paths");
-    input(text, "Font file");
+    input(text, "Font file, or font set (.fntset)");
     output(text, "SVG picture to write");
     text->add_option("--text", arguments.text, "The text (UTF-8; a new line starts a new line)")
         ->required();
@@ -221,7 +326,7 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     CLI::App* info = app.add_subcommand(
         "info", "Show a font file's name, leading bytes and, per glyph, its byte count and "
                 "any problem the editor would repair or could not draw");
-    input(info, "Font file");
+    input(info, "Font file, or font set (.fntset)");
 
     try {
         app.parse(argc, argv);
@@ -234,6 +339,10 @@ int runFontTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
     if (text->parsed() && !size.empty())
         parseLength(size, arguments.layout.emSize, arguments.layout.unit);
+    if (arguments.set && !isSetPath(arguments.output)) {
+        err << ToolName << ": --set: OUT is the set file, NAME" << SetExtension << "\n";
+        return ExitUsage;
+    }
     for (const FormatCommand& import : imports)
         if (import.command->parsed() && import.command->count("--name") > 0) {
             arguments.nameGiven = true;

@@ -55,14 +55,14 @@ bool parseLength(std::string_view text, double& value, std::string_view& unit) {
     return false;
 }
 
-std::string setTextSvg(const GlyphTable& table, std::string_view text, const TextLayout& layout,
+std::string setTextSvg(const TextFont& textFont, std::string_view text, const TextLayout& layout,
                        std::vector<std::string>& notes) {
     std::u32string characters;
     if (!decodeUtf8(text, characters)) throw ToolError("the text is not valid UTF-8");
 
-    const OutlineFont font = drawFont(table);
+    const OutlineFont& font = *textFont.outline;
     const LaidText laid =
-        layOutText(characters, glyphsByCode(font), layout.lineHeight * GridUnitsPerEm,
+        layOutText(characters, textFont.lookup, layout.lineHeight * GridUnitsPerEm,
                    layout.spacing * GridUnitsPerEm);
     for (char32_t character : laid.missing)
         notes.push_back("no glyph for " + characterName(character) + "; left out");

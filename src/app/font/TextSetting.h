@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "glyph/GlyphTable.h"
+#include "app/font/FontSet.h"
 
 namespace fonted::font {
 
@@ -38,7 +38,7 @@ bool parseLength(std::string_view text, double& value, std::string_view& unit);
 
 // The SVG text. Characters the font has no glyph for are left out, with a
 // note each; throws ToolError when the text is not UTF-8.
-std::string setTextSvg(const GlyphTable& table, std::string_view text, const TextLayout& layout,
+std::string setTextSvg(const TextFont& font, std::string_view text, const TextLayout& layout,
                        std::vector<std::string>& notes);
 
 } // namespace fonted::font
