@@ -168,9 +168,8 @@ FontSet parseFontSet(std::string_view text, const std::string& fileName) {
             const std::string where = member.file + ": code " + key;
             if (code < 0) reader.fail(where + " is not a code from 32 to 155");
             if (!value.is_string() || !decodeUtf8(value.get<std::string>(), decoded) ||
-                decoded.size() != 1 || decoded.front() < 0x20 ||
-                (decoded.front() >= 0x7F && decoded.front() <= 0x9F))
-                reader.fail(where + " does not hold one printable character");
+                decoded.size() != 1 || decoded.front() == 0)
+                reader.fail(where + " does not hold one character");
             if (!seen.insert(decoded.front()).second)
                 reader.fail(where + ": " + characterName(decoded.front()) +
                             " is held by another code of the font too");
