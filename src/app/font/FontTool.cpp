@@ -194,6 +194,10 @@ class Session {
     }
 
     void specimen(const Arguments& arguments) {
+        // A specimen is the cells of one font file's codes.
+        if (isSetPath(arguments.input))
+            throw ToolError(arguments.input +
+                            ": a font set; the specimen draws one of its font files");
         const Font font = readFont(arguments, true);
         writeOutputFile(arguments.output, specimenPng(drawSpecimen(*font.table), arguments.scale),
                         notes_);
