@@ -46,7 +46,8 @@ std::string synopsis() {
                    command.name() + "\n.I IN" + extension +
                    " NAME.fntset\n.B \\-\\-set\n.RB [ \\-\\-name\n.IR NAME ]\n";
         else
-            out += ".I IN.FNT\n|\n.I IN.fntset OUT" + extension + "\n";
+            out += ".I IN.FNT OUT" + extension + "\n.br\n.B fonted\\-font " + command.name() +
+                   "\n.I IN.fntset OUT" + extension + "\n";
         out += ".br\n";
     }
     return out;
