@@ -1,6 +1,7 @@
 #include "app/font/FontSet.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <set>
 #include <unordered_set>
@@ -86,10 +87,15 @@ bool plainFileName(const std::string& name) {
            name.find("..") == std::string::npos && name != ".";
 }
 
+// The code a key of "characters" names, written as plain decimal digits
+// without leading zeros; -1 for any other key.
 int codeOfKey(const std::string& key) {
-    for (int code = FirstFontCode; code <= LastFontCode; ++code)
-        if (key == std::to_string(code)) return code;
-    return -1;
+    int code = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), code);
+    if (error != std::errc() || end != key.data() + key.size() || key.front() == '0' ||
+        code < FirstFontCode || code > LastFontCode)
+        return -1;
+    return code;
 }
 
 } // namespace
@@ -269,11 +275,16 @@ OutlineFont setOutline(const LoadedSet& loaded, const Format* format,
     return font;
 }
 
-TextFont loadTextFont(const std::string& path, std::vector<std::string>& notes) {
+TextFont loadTextFont(const std::string& path) {
     TextFont font;
     bool any = false;
     if (isSetPath(path)) {
-        font.outline = std::make_unique<OutlineFont>(setOutline(loadFontSet(path), nullptr, notes));
+        // As for a font file, the glyphs are drawn as far as the editor
+        // draws them without a note for each: a text's notes are about its
+        // own characters.
+        std::vector<std::string> drawingNotes;
+        font.outline =
+            std::make_unique<OutlineFont>(setOutline(loadFontSet(path), nullptr, drawingNotes));
         any = !font.outline->more.empty();
     } else {
         auto table = std::make_unique<GlyphTable>();

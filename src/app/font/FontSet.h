@@ -77,7 +77,7 @@ struct TextFont {
     GlyphLookup lookup;                   // over *outline
 };
 // Throws ToolError when the file cannot be read or has no glyphs.
-TextFont loadTextFont(const std::string& path, std::vector<std::string>& notes);
+TextFont loadTextFont(const std::string& path);
 
 // What a set holds: its name, authors and licence, and a line for each of
 // its fonts with the number of characters it holds.

@@ -103,18 +103,22 @@ class Session {
 
         FontSet set;
         set.metadata = std::move(outline.metadata);
-        if (set.metadata.name.empty()) set.metadata.name = name;
+        if (set.metadata.name.empty() || arguments.nameGiven) set.metadata.name = name;
         std::vector<OutputFile> files;
         std::vector<std::string> summaries;
         const auto addFont = [&](OutlineFont font, const std::array<char32_t, FileGlyphCount>& held,
                                  const std::string& storedName, bool packed) {
             Font encoded;
-            encodeFont(std::move(font), *encoded.table, notes_, packed ? &held : nullptr);
             SetMember& member = set.fonts.emplace_back();
             member.file =
                 stem +
                 (set.fonts.size() == 1 ? std::string() : "-" + std::to_string(set.fonts.size())) +
                 ".FNT";
+            // The notes on a packed font name its file: its codes are its own.
+            std::vector<std::string> notes;
+            encodeFont(std::move(font), *encoded.table, packed ? notes : notes_,
+                       packed ? &held : nullptr);
+            for (const std::string& note : notes) notes_.push_back(member.file + ": " + note);
             int glyphs = 0, bytes = 0;
             for (std::size_t k = 0; k < FileGlyphCount; ++k) {
                 const int count = (*encoded.table)[k][0];
@@ -204,7 +208,7 @@ class Session {
     }
 
     void setText(const Arguments& arguments) {
-        const TextFont font = loadTextFont(arguments.input, notes_);
+        const TextFont font = loadTextFont(arguments.input);
         writeOutputFile(arguments.output,
                         setTextSvg(font, arguments.text, arguments.layout, notes_), notes_);
     }
