@@ -292,6 +292,14 @@ TEST_F(FontToolTest, AFailedSetImportLeavesNoPartOfTheSet) {
               (std::vector<std::string>{"S-2.FNT", "S-3.FNT", "S.FNT", "in.svg", "s.fntset"}));
     EXPECT_EQ(setGlyphs(at("s.fntset")).size(), 131u);
 
+    // A set whose font files could not be read back is not written.
+    run = runTool({"import-svgfont", at("in.svg"), at("a..b.fntset"), "--set"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("A..B.FNT would not be a plain file name"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(at("a..b.fntset")));
+    EXPECT_FALSE(fs::exists(at("A..B.FNT")));
+
     // --set names the set file: any other output is a usage error.
     EXPECT_EQ(runTool({"import-svgfont", at("in.svg"), at("OUT.FNT"), "--set"}).status, 2);
     EXPECT_FALSE(fs::exists(at("OUT.FNT")));

@@ -80,12 +80,15 @@ bool nestsDeeper(std::string_view text, int limit) {
     return false;
 }
 
-// A name the set may give a font file: a plain name in its folder.
+} // namespace
+
 bool plainFileName(const std::string& name) {
     return !name.empty() && name.size() <= MaxFileName &&
            name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos &&
            name.find("..") == std::string::npos && name != ".";
 }
+
+namespace {
 
 // The code a key of "characters" names, written as plain decimal digits
 // without leading zeros; -1 for any other key.

@@ -41,6 +41,10 @@ struct FontSet {
     std::vector<SetMember> fonts;
 };
 
+// A name a set may give a font file: a plain name in the set file's folder,
+// with no "/", "\\" or "..".
+bool plainFileName(const std::string& name);
+
 // True when the path names a set file: it ends in ".fntset" in any letter case.
 bool isSetPath(const std::string& path);
 

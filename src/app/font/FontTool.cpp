@@ -114,6 +114,9 @@ class Session {
                 stem +
                 (set.fonts.size() == 1 ? std::string() : "-" + std::to_string(set.fonts.size())) +
                 ".FNT";
+            if (!plainFileName(member.file))
+                throw ToolError(setPath + ": the set's font file " + member.file +
+                                " would not be a plain file name (no \"..\")");
             // The notes on a packed font name its file: its codes are its own.
             std::vector<std::string> notes;
             encodeFont(std::move(font), *encoded.table, packed ? notes : notes_,
