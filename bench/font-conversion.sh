@@ -3,7 +3,11 @@
 # builds in the same run: every Hershey, SVG and .lff font imported into a
 # font file and that file exported as an SVG font, two commands a font.
 #
-#   bench/font-conversion.sh [--runs N] [--cpu C] [--instructions] TOOL [TOOL...]
+#   bench/font-conversion.sh [--runs N] [--cpu C] [--instructions] [--sets] TOOL [TOOL...]
+#
+# With --sets every font is imported as a font set (import-* --set into
+# F.fntset, beside it as many font files as its characters need) and the
+# set exported as an SVG font, every character it holds.
 #
 # For each tool (a fonted-font binary) it prints the processor time of the
 # whole set and of the start-up (as many runs of `--version` as the set has
@@ -44,6 +48,13 @@ if [ "${1:-}" = "--convert" ]; then
     done
     exit 0
 fi
+if [ "${1:-}" = "--convert-sets" ]; then
+    for ((i = 0; i < ${#fonts[@]}; ++i)); do
+        "$2" "${importers[i]}" "${fonts[i]}" "$3/F.fntset" --set >/dev/null 2>&1
+        "$2" export-svgfont "$3/F.fntset" "$3/F.svg" >/dev/null 2>&1
+    done
+    exit 0
+fi
 if [ "${1:-}" = "--startups" ]; then
     for ((i = 0; i < commands; ++i)); do "$2" --version >/dev/null; done
     exit 0
@@ -52,17 +63,19 @@ fi
 runs=5
 pin=()
 instructions=0
+convert=--convert
 tools=()
 while [ $# -gt 0 ]; do
     case "$1" in
     --runs) runs=$2; shift 2 ;;
     --instructions) instructions=1; shift ;;
     --cpu) pin=(taskset -c "$2"); shift 2 ;;
+    --sets) convert=--convert-sets; shift ;;
     *) tools+=("$(realpath "$1")"); shift ;;
     esac
 done
 if [ ${#tools[@]} -eq 0 ]; then
-    echo "usage: $0 [--runs N] [--cpu C] [--instructions] TOOL [TOOL...]" >&2
+    echo "usage: $0 [--runs N] [--cpu C] [--instructions] [--sets] TOOL [TOOL...]" >&2
     exit 2
 fi
 work=$(mktemp -d)
@@ -95,7 +108,7 @@ cpu() {
 declare -A wholes starts conversions
 for ((run = 0; run < runs; ++run)); do
     for tool in "${tools[@]}"; do
-        whole=$(cpu --convert "$tool" "$work")
+        whole=$(cpu $convert "$tool" "$work")
         start=$(cpu --startups "$tool")
         wholes[$tool]+="$whole "
         starts[$tool]+="$start "
@@ -122,8 +135,13 @@ if [ "$instructions" -eq 1 ]; then
     for tool in "${tools[@]}"; do
         whole=0
         for ((i = 0; i < ${#fonts[@]}; ++i)); do
-            n=$(count "$tool" "${importers[i]}" "${fonts[i]}" "$work/F.FNT")
-            e=$(count "$tool" export-svgfont "$work/F.FNT" "$work/F.svg")
+            if [ "$convert" = --convert-sets ]; then
+                n=$(count "$tool" "${importers[i]}" "${fonts[i]}" "$work/F.fntset" --set)
+                e=$(count "$tool" export-svgfont "$work/F.fntset" "$work/F.svg")
+            else
+                n=$(count "$tool" "${importers[i]}" "${fonts[i]}" "$work/F.FNT")
+                e=$(count "$tool" export-svgfont "$work/F.FNT" "$work/F.svg")
+            fi
             whole=$((whole + n + e))
         done
         start=$(($(count "$tool" --version) * commands))

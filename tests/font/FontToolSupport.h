@@ -43,7 +43,7 @@ struct ToolRun {
 
 // The XML document of the file, or why it is not well-formed: it must parse,
 // and no text may stand between its elements (the tool writes everything as
-// elements and attributes).
+// elements and attributes, but for the text of an SVG font's <metadata>).
 inline std::string xmlFault(const std::string& path) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_file(path.c_str());
@@ -55,6 +55,7 @@ inline std::string xmlFault(const std::string& path) {
         nodes.pop_back();
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
             return std::string("text between the elements: ") + node.value();
+        if (std::string_view(node.name()) == "metadata") continue;
         for (pugi::xml_node child : node.children()) nodes.push_back(child);
     }
     return "";

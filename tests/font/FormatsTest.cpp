@@ -109,11 +109,15 @@ TEST(ManualPage, ListsEveryFormatsCommandsWhereThePageMarksThem) {
         if (format->read != nullptr) {
             lines.push_back(".B fonted\\-font import\\-" + name + "\n.I IN" + extension +
                             " OUT.FNT\n");
+            lines.push_back(".B fonted\\-font import\\-" + name + "\n.I IN" + extension +
+                            " NAME.fntset\n.B \\-\\-set\n");
             lines.push_back(".BI import\\-" + name + " \" IN OUT\"\n" +
                             std::string(format->importManual));
         }
         if (format->write != nullptr) {
             lines.push_back(".B fonted\\-font export\\-" + name + "\n.I IN.FNT OUT" + extension +
+                            "\n");
+            lines.push_back(".B fonted\\-font export\\-" + name + "\n.I IN.fntset OUT" + extension +
                             "\n");
             lines.push_back(".BI export\\-" + name + " \" IN OUT\"\n" +
                             std::string(format->exportManual));

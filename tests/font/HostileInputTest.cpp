@@ -42,6 +42,12 @@ std::string svgGlyph(const std::string& attributes) {
     return SvgStart + "<glyph unicode='A' " + attributes + "/></font></svg>";
 }
 
+// A set file of one font file and its characters.
+std::string fontSet(const std::string& file, const std::string& characters) {
+    return R"({"format": "fonted-font-set", "version": 1, "fonts": [{"file": ")" + file +
+           R"(", "characters": )" + characters + "}]}";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, HostileInput,
     ::testing::Values(
@@ -98,7 +104,35 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"a font file with no glyphs, .lff", "export-lff", "in.fnt", "", "no glyphs"},
         Hostile{"a font file with no glyphs, .jhf", "export-hershey", "in.fnt", "", "no glyphs"},
         Hostile{"a font file with no glyphs, specimen", "specimen", "in.fnt",
-                std::string(300, '\0'), "no glyphs"}),
+                std::string(300, '\0'), "no glyphs"},
+        Hostile{"a set that is no JSON", "export-svgfont", "in.fntset",
+                "{\"format\": ", "not a font set: not JSON"},
+        Hostile{"a set of another format", "export-svgfont", "in.fntset",
+                R"({"format": "other", "version": 1, "fonts": []})", "\"format\" is not"},
+        Hostile{"a set of a later version", "export-lff", "in.fntset",
+                R"({"format": "fonted-font-set", "version": 2, "fonts": []})", "version 2"},
+        Hostile{"a set nested deeply", "export-lff", "in.fntset",
+                std::string(100000, '[') + std::string(100000, ']'), "nested too deeply"},
+        Hostile{"a set's font above its folder", "export-svgfont", "in.fntset",
+                fontSet("../in.FNT", "{}"), "not a plain file name"},
+        Hostile{"a set's font at an absolute path", "export-hershey", "in.fntset",
+                fontSet("/etc/passwd", "{}"), "not a plain file name"},
+        Hostile{"a set's font in a folder", "export-lff", "in.fntset", fontSet("sub/X.FNT", "{}"),
+                "not a plain file name"},
+        Hostile{"a set's missing font file", "export-svgfont", "in.fntset",
+                fontSet("GONE.FNT", R"({"65": "A"})"), "cannot read"},
+        Hostile{"a set's code below the codes", "export-svgfont", "in.fntset",
+                fontSet("GONE.FNT", R"({"31": "A"})"), "code 31 is not a code from 32 to 155"},
+        Hostile{"a set's code beyond the codes", "export-svgfont", "in.fntset",
+                fontSet("GONE.FNT", R"({"156": "A"})"), "code 156 is not"},
+        Hostile{"a set's code that is no number", "export-svgfont", "in.fntset",
+                fontSet("GONE.FNT", R"({"065": "A"})"), "code 065 is not"},
+        Hostile{"a set's code of two characters", "export-svgfont", "in.fntset",
+                fontSet("GONE.FNT", R"({"65": "AB"})"), "does not hold one character"},
+        Hostile{"a set's character twice", "export-svgfont", "in.fntset",
+                fontSet("GONE.FNT", R"({"65": "A", "66": "A"})"), "U+0041 is held by another"},
+        Hostile{"a set's code twice", "export-svgfont", "in.fntset",
+                fontSet("GONE.FNT", R"({"65": "A", "65": "B"})"), "\"65\" is given twice"}),
     FONTED_CASE_NAMES(what));
 
 TEST_F(FontToolTest, MissingInputsAndUnwritableOutputsFail) {

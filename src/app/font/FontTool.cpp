@@ -1,5 +1,6 @@
 #include "app/font/FontTool.h"
 
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/font/FontInfo.h"
+#include "app/font/FontSet.h"
 #include "app/font/Specimen.h"
 #include "app/font/TextSetting.h"
 #include "app/font/ToolFiles.h"
@@ -22,6 +24,7 @@
 #include "app/font/machine/Gcode.h"
 #include "app/font/machine/Hpgl.h"
 #include "app/font/machine/PenOrder.h"
+#include "app/font/outline/CharacterCodes.h"
 #include "app/font/outline/FontPlacement.h"
 #include "fontfile/FontFile.h"
 #include "fontfile/FontHeader.h"
@@ -40,6 +43,7 @@ struct Arguments {
     std::string outDir;
     std::string name;
     bool nameGiven = false;
+    bool set = false; // import: OUT is a font set
     int scale = 1;
     std::string text;
     std::string textFile; // empty: the text is --text
@@ -102,11 +106,98 @@ class Session {
         : in_(in), out_(out), err_(err) {}
 
     void importFont(OutlineFont outline, const Arguments& arguments) {
+        if (arguments.set) {
+            importSet(std::move(outline), arguments);
+            return;
+        }
+        if (const std::size_t left = outline.more.size(); left > 0)
+            notes_.push_back(arguments.input + ": " + std::to_string(left) +
+                             (left == 1 ? " character" : " characters") +
+                             " beyond the codes 32 to 155 left out (--set keeps them)");
         Font font;
         encodeFont(std::move(outline), *font.table, notes_);
         const std::string name =
             arguments.nameGiven ? arguments.name : fontFileName(baseName(arguments.input));
         writeImported(*font.table, name, arguments);
+    }
+
+    // The outline as a font set: the codes' characters in the first font
+    // file, as a plain import writes it, the others packed into as many more
+    // as they need, then the set file naming them all; each file through a
+    // temporary one, none in place before all are written.
+    void importSet(OutlineFont outline, const Arguments& arguments) {
+        const std::string& setPath = arguments.output;
+        const std::string name =
+            arguments.nameGiven ? arguments.name : fontFileName(baseName(arguments.input));
+        std::string stem = baseName(setPath);
+        for (char& c : stem)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        const std::filesystem::path folder = std::filesystem::path(setPath).parent_path();
+        for (std::string& note : outline.moreNotes) notes_.push_back(std::move(note));
+        std::vector<CharacterGlyph> more = std::move(outline.more);
+        outline.more.clear();
+
+        FontSet set;
+        set.metadata = std::move(outline.metadata);
+        if (set.metadata.name.empty() || arguments.nameGiven) set.metadata.name = name;
+        std::vector<OutputFile> files;
+        std::vector<std::string> summaries;
+        const auto addFont = [&](OutlineFont font, const std::array<char32_t, FileGlyphCount>& held,
+                                 const std::string& storedName, bool packed) {
+            Font encoded;
+            SetMember& member = set.fonts.emplace_back();
+            member.file =
+                stem +
+                (set.fonts.size() == 1 ? std::string() : "-" + std::to_string(set.fonts.size())) +
+                ".FNT";
+            if (!plainFileName(member.file))
+                throw ToolError(setPath + ": the set's font file " + member.file +
+                                " would not be a plain file name (no \"..\")");
+            // The notes on a packed font name its file: its codes are its own.
+            std::vector<std::string> notes;
+            encodeFont(std::move(font), *encoded.table, packed ? notes : notes_,
+                       packed ? &held : nullptr);
+            for (const std::string& note : notes) notes_.push_back(member.file + ": " + note);
+            int glyphs = 0, bytes = 0;
+            for (std::size_t k = 0; k < FileGlyphCount; ++k) {
+                const int count = (*encoded.table)[k][0];
+                if (count > 0) {
+                    ++glyphs;
+                    member.characters[k] = held[k];
+                }
+                bytes += count;
+            }
+            const std::string path = (folder / member.file).string();
+            refuseOutputOverInput(arguments.input, path);
+            files.push_back({path, fontFileBytes(*encoded.table, fontFileName(storedName))});
+            summaries.push_back(path + ": " + std::to_string(glyphs) + " glyphs, " +
+                                std::to_string(bytes) + " glyph bytes");
+        };
+
+        std::array<char32_t, FileGlyphCount> held{};
+        for (std::size_t k = 0; k < FileGlyphCount; ++k)
+            held[k] = characterForCode(static_cast<int>(k) + FirstCode);
+        OutlineFont measures = outline;
+        for (OutlineGlyph& glyph : measures.glyphs) glyph = {};
+        addFont(std::move(outline), held, name, false);
+        for (std::size_t first = 0; first < more.size(); first += FileGlyphCount) {
+            OutlineFont packed = measures;
+            held.fill(0);
+            for (std::size_t k = 0; k < FileGlyphCount && first + k < more.size(); ++k) {
+                packed.glyphs[k] = std::move(more[first + k].glyph);
+                held[k] = more[first + k].character;
+            }
+            addFont(std::move(packed), held, name + "-" + std::to_string(set.fonts.size() + 1),
+                    true);
+        }
+        files.push_back({setPath, fontSetText(set)});
+        writeOutputFiles(files, notes_);
+        for (const std::string& summary : summaries) out_ << summary << "\n";
+        int characters = 0;
+        for (const SetMember& member : set.fonts)
+            for (char32_t character : member.characters) characters += character != 0 ? 1 : 0;
+        out_ << setPath << ": " << set.fonts.size()
+             << (set.fonts.size() == 1 ? " font, " : " fonts, ") << characters << " characters\n";
     }
 
     // import-NAME: the input read by that format's reader. A text of
@@ -130,6 +221,10 @@ class Session {
         if (found.kind == ContentKind::Format) {
             importFont(found.format->read(text, arguments.input, notes_), arguments);
         } else if (found.kind == ContentKind::FontFile) {
+            if (arguments.set)
+                throw ToolError(arguments.input +
+                                ": a font file holds only its codes; --set keeps the characters "
+                                "of a Hershey, SVG or .lff font");
             Font font;
             loadFontBytes(std::string_view(text).substr(0, static_cast<std::size_t>(FontFileReach)),
                           *font.table, *font.header);
@@ -154,6 +249,18 @@ class Session {
     }
 
     void exportFile(const Format& format, const Arguments& arguments) {
+        if (isSetPath(arguments.input)) {
+            const LoadedSet set = loadFontSet(arguments.input);
+            for (const std::string& path : set.paths) refuseOutputOverInput(path, arguments.output);
+            const OutlineFont outline = setOutline(set, &format, notes_);
+            bool any = !outline.more.empty();
+            for (const OutlineGlyph& glyph : outline.glyphs) any = any || glyph.present;
+            if (!any) throw ToolError(arguments.input + ": the set has no glyphs");
+            std::string name = outline.metadata.name;
+            if (name.empty()) name = baseName(arguments.input);
+            writeOutputFile(arguments.output, format.write(outline, name, notes_), notes_);
+            return;
+        }
         const Font font = readFont(arguments, true);
         std::string name = font.header->name();
         if (name.empty()) name = baseName(arguments.input);
@@ -161,14 +268,20 @@ class Session {
     }
 
     void specimen(const Arguments& arguments) {
+        // A specimen is the cells of one font file's codes.
+        if (isSetPath(arguments.input))
+            throw ToolError(arguments.input +
+                            ": a font set; the specimen draws one of its font files");
         const Font font = readFont(arguments, true);
         writeOutputFile(arguments.output, specimenPng(drawSpecimen(*font.table), arguments.scale),
                         notes_);
     }
 
-    // The font a text is set in: the one place the font argument becomes
-    // glyphs by character and the font's measures.
+    // The font a text is set in: the one place the font argument (a font
+    // file or a font set) becomes glyphs by character and the font's
+    // measures.
     TextFont textFont(const Arguments& arguments) {
+        if (isSetPath(arguments.input)) return loadTextFont(arguments.input);
         const Font font = readFont(arguments, true);
         return textFontOf(*font.table);
     }
@@ -216,6 +329,10 @@ class Session {
     // A file that is not a font file is refused with what it looks like
     // and the command that reads it.
     void info(const Arguments& arguments) {
+        if (isSetPath(arguments.input)) {
+            out_ << formatSetReport(loadFontSet(arguments.input));
+            return;
+        }
         const std::string bytes = readFontBytes(arguments.input);
         const Content found = recogniseContent(bytes);
         if (found.kind != ContentKind::FontFile)
@@ -281,12 +398,14 @@ template <class Part> bool reported(Session& session, std::ostream& err, Part pa
 }
 
 // The font file an input of import --out-dir becomes: its base name in
-// capitals, as the editor's F5 and F6 name files, with ".FNT".
-std::string outputInFolder(const std::string& folder, const std::string& input) {
+// capitals, as the editor's F5 and F6 name files, with ".FNT"; with --set,
+// the set file of that name, with ".fntset".
+std::string outputInFolder(const std::string& folder, const std::string& input, bool set) {
     std::string name = baseName(input);
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return (std::filesystem::path(folder) / (name + ".FNT")).string();
+    return (std::filesystem::path(folder) / (name + (set ? std::string(SetExtension) : ".FNT")))
+        .string();
 }
 
 // import: each input into its font file, one after the other; an input
@@ -308,8 +427,9 @@ bool importEach(Session& session, std::ostream& err, const Arguments& arguments)
     for (const std::string& input : inputs) {
         Arguments one = arguments;
         one.input = input;
-        one.output = arguments.outDir.empty() ? arguments.files.back()
-                                              : outputInFolder(arguments.outDir, input);
+        one.output = arguments.outDir.empty()
+                         ? arguments.files.back()
+                         : outputInFolder(arguments.outDir, input, arguments.set);
         session.aboutInput(input);
         all = reported(session, err,
                        [&] {
@@ -368,6 +488,10 @@ int runFontTool(int argc, const char* const* argv, std::istream& in, std::ostrea
                          "Font name stored in the file, up to 255 printable ASCII characters "
                          "(default: the input's file name without its extension)")
             ->type_name("NAME");
+        command->add_flag("--set", arguments.set,
+                          "Keep every character of the source: write OUT as a font set "
+                          "(NAME.fntset) and beside it as many font files as its characters "
+                          "need (NAME.FNT, NAME-2.FNT, ...)");
     };
 
     CLI::App* importAny = app.add_subcommand(
@@ -397,7 +521,7 @@ int runFontTool(int argc, const char* const* argv, std::istream& in, std::ostrea
         CLI::App* command = app.add_subcommand("import-" + std::string(format->name),
                                                std::string(format->importHelp));
         input(command, std::string(format->sourceHelp).c_str());
-        output(command, "Font file to write");
+        output(command, "Font file to write (with --set: the set file NAME.fntset)");
         importOptions(command);
         imports.push_back({format, command});
     }
@@ -405,7 +529,7 @@ int runFontTool(int argc, const char* const* argv, std::istream& in, std::ostrea
         if (format->write == nullptr) continue;
         CLI::App* command = app.add_subcommand("export-" + std::string(format->name),
                                                std::string(format->exportHelp));
-        input(command, "Font file");
+        input(command, "Font file, or font set (.fntset)");
         output(command, std::string(format->targetHelp).c_str());
         exports.push_back({format, command});
     }
@@ -541,7 +665,7 @@ int runFontTool(int argc, const char* const* argv, std::istream& in, std::ostrea
         "info", "Show a font file's name, leading bytes and, per glyph, its byte count and "
                 "any problem the editor would repair or could not draw; of another file, what "
                 "it looks like and the command that reads it");
-    input(info, "Font file");
+    input(info, "Font file, or font set (.fntset)");
 
     try {
         app.parse(argc, argv);
@@ -582,6 +706,14 @@ int runFontTool(int argc, const char* const* argv, std::istream& in, std::ostrea
                        "empty, and no new line or other control character\n";
                 return ExitUsage;
             }
+    const bool setOutput = importAny->parsed()
+                               ? importAny->count("--out-dir") > 0 ||
+                                     (!arguments.files.empty() && isSetPath(arguments.files.back()))
+                               : isSetPath(arguments.output);
+    if (arguments.set && !setOutput) {
+        err << ToolName << ": --set: OUT is the set file, NAME" << SetExtension << "\n";
+        return ExitUsage;
+    }
     std::vector<CLI::App*> importCommands{importAny};
     for (const FormatCommand& import : imports) importCommands.push_back(import.command);
     for (CLI::App* command : importCommands)

@@ -41,9 +41,13 @@ std::string synopsis() {
         const std::string extension(command.format->extension);
         out += ".B fonted\\-font " + command.name() + "\n";
         if (command.import)
-            out += ".I IN" + extension + " OUT.FNT\n.RB [ \\-\\-name\n.IR NAME ]\n";
+            out += ".I IN" + extension +
+                   " OUT.FNT\n.RB [ \\-\\-name\n.IR NAME ]\n.br\n.B fonted\\-font " +
+                   command.name() + "\n.I IN" + extension +
+                   " NAME.fntset\n.B \\-\\-set\n.RB [ \\-\\-name\n.IR NAME ]\n";
         else
-            out += ".I IN.FNT OUT" + extension + "\n";
+            out += ".I IN.FNT OUT" + extension + "\n.br\n.B fonted\\-font " + command.name() +
+                   "\n.I IN.fntset OUT" + extension + "\n";
         out += ".br\n";
     }
     return out;
@@ -80,9 +84,10 @@ std::optional<std::string> manualPage(std::string_view source) {
                  {".\\\" <the import commands>\n", importCommands()}};
     std::string page(source);
     for (const auto& [mark, text] : marks) {
-        const std::size_t at = page.find(mark);
+        std::size_t at = page.find(mark);
         if (at == std::string::npos) return std::nullopt;
-        page.replace(at, mark.size(), text);
+        for (; at != std::string::npos; at = page.find(mark, at + text.size()))
+            page.replace(at, mark.size(), text);
     }
     return page;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "app/font/SvgPathData.h"
 #include "app/font/ToolFiles.h"
@@ -164,12 +165,16 @@ double millimetresPer(std::string_view unit) {
 }
 
 TextFont textFontOf(const GlyphTable& table) {
+    return textFontOf(drawFont(table));
+}
+
+TextFont textFontOf(OutlineFont drawn) {
     TextFont font;
-    const OutlineFont& drawn =
-        *font.fonts.emplace_back(std::make_unique<OutlineFont>(drawFont(table)));
-    font.lookup = glyphsByCode(drawn);
-    font.origin = drawn.origin;
-    font.baseline = drawn.baseline;
+    const OutlineFont& kept =
+        *font.fonts.emplace_back(std::make_unique<OutlineFont>(std::move(drawn)));
+    font.lookup = glyphsByCode(kept);
+    font.origin = kept.origin;
+    font.baseline = kept.baseline;
     font.capHeight = capHeightOf(font.lookup);
     return font;
 }

@@ -76,6 +76,8 @@ struct TextFont {
 
 // The glyphs of a font file as the editor draws them.
 TextFont textFontOf(const GlyphTable& table);
+// The glyphs of a font already drawn in grid units (a font set's, say).
+TextFont textFontOf(OutlineFont drawn);
 
 // The SVG text. Characters the font has no glyph for are left out, with a
 // note each; throws ToolError when the text is not UTF-8, or when the size is

@@ -85,16 +85,26 @@ std::string readInputFile(const std::string& path) {
     return contents;
 }
 
-void writeOutputFile(const std::string& path, std::string_view bytes,
-                     std::vector<std::string>& notes) {
-    // A link at the path stays; the file it names is replaced.
+namespace {
+
+// An output written in full to its temporary file, not yet in its place.
+struct PreparedOutput {
+    std::string path;
     PathText target;
+    Replacement replacement;
+};
+
+void prepareOutput(PreparedOutput& output, std::string_view bytes,
+                   std::vector<std::string>& notes) {
+    const std::string& path = output.path;
+    // A link at the path stays; the file it names is replaced.
+    PathText& target = output.target;
     if (const int code = followLinks(path, target)) cannotWrite(path, code);
     struct stat status;
     bool exists = stat(target.chars, &status) == 0;
     if (exists && !S_ISREG(status.st_mode))
         throw ToolError("cannot write " + path + ": not a file");
-    Replacement replacement;
+    Replacement& replacement = output.replacement;
     if (const int code = createSibling(target.view(), 0666, replacement.sibling))
         cannotWrite(path, code);
     // Looked at again: another process may have replaced it while this one
@@ -112,7 +122,47 @@ void writeOutputFile(const std::string& path, std::string_view bytes,
             writeAllAt(replacement.sibling.descriptor,
                        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0))
         cannotWrite(path, code);
-    if (const int code = commitSibling(replacement.sibling, target.view())) cannotWrite(path, code);
+}
+
+void commitOutput(PreparedOutput& output) {
+    if (const int code = commitSibling(output.replacement.sibling, output.target.view()))
+        cannotWrite(output.path, code);
+}
+
+} // namespace
+
+void writeOutputFile(const std::string& path, std::string_view bytes,
+                     std::vector<std::string>& notes) {
+    PreparedOutput output;
+    output.path = path;
+    prepareOutput(output, bytes, notes);
+    commitOutput(output);
+}
+
+void writeOutputFiles(const std::vector<OutputFile>& files, std::vector<std::string>& notes) {
+    // Two outputs that are one file (through a link, say) would wait for
+    // each other's temporary file: refused first.
+    std::vector<std::pair<PathText, struct stat>> targets;
+    for (const OutputFile& file : files) {
+        PathText target;
+        if (const int code = followLinks(file.path, target)) cannotWrite(file.path, code);
+        struct stat status {};
+        const bool exists = stat(target.chars, &status) == 0;
+        for (const auto& [other, otherStatus] : targets)
+            if (other.view() == target.view() ||
+                (exists && otherStatus.st_nlink > 0 && otherStatus.st_dev == status.st_dev &&
+                 otherStatus.st_ino == status.st_ino))
+                throw ToolError("cannot write " + file.path + ": another output is the same file");
+        if (!exists) status.st_nlink = 0;
+        targets.emplace_back(target, status);
+    }
+    std::vector<std::unique_ptr<PreparedOutput>> prepared;
+    for (const OutputFile& file : files) {
+        prepared.push_back(std::make_unique<PreparedOutput>());
+        prepared.back()->path = file.path;
+        prepareOutput(*prepared.back(), file.bytes, notes);
+    }
+    for (const std::unique_ptr<PreparedOutput>& output : prepared) commitOutput(*output);
 }
 
 void refuseOutputOverInput(const std::string& input, const std::string& output) {
@@ -138,12 +188,16 @@ void loadFontBytes(std::string_view contents, GlyphTable& table, FontHeader& hea
     applyFont(parseFontFile({bytes, contents.size()}), table, header);
 }
 
-void writeFontAt(const std::string& path, const GlyphTable& table, std::string_view fontName,
-                 std::vector<std::string>& notes) {
+std::string fontFileBytes(const GlyphTable& table, std::string_view fontName) {
     auto header = std::make_unique<FontHeader>();
     buildFontHeader(*header, fontName, table);
     const std::vector<std::uint8_t> bytes = serialiseFontFile(table, *header);
-    writeOutputFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, notes);
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+void writeFontAt(const std::string& path, const GlyphTable& table, std::string_view fontName,
+                 std::vector<std::string>& notes) {
+    writeOutputFile(path, fontFileBytes(table, fontName), notes);
 }
 
 std::string baseName(const std::string& path) {

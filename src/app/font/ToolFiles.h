@@ -33,6 +33,16 @@ std::string readInputFile(const std::string& path);
 void writeOutputFile(const std::string& path, std::string_view bytes,
                      std::vector<std::string>& notes);
 
+// Several outputs replaced together: each is written in full to its
+// temporary file before any takes its place, then they are renamed into
+// place in their order (the one the others belong to last), so that a
+// failure while writing leaves every one of them as it was.
+struct OutputFile {
+    std::string path;
+    std::string bytes;
+};
+void writeOutputFiles(const std::vector<OutputFile>& files, std::vector<std::string>& notes);
+
 // Refuses an output path that names the input file (through a link or
 // another name of the same file too). Throws ToolError.
 void refuseOutputOverInput(const std::string& input, const std::string& output);
@@ -44,6 +54,10 @@ void readFontAt(const std::string& path, GlyphTable& table, FontHeader& header);
 // (its regular file checked as readFontAt's), and those bytes loaded.
 std::string readFontBytes(const std::string& path);
 void loadFontBytes(std::string_view bytes, GlyphTable& table, FontHeader& header);
+
+// The bytes of a font file of the glyphs 0..123 under that name, with four
+// leading zero bytes, as the editor's save writes them.
+std::string fontFileBytes(const GlyphTable& table, std::string_view fontName);
 
 // Writes the glyphs 0..123 as a font file of that name with four leading
 // zero bytes, as the editor's save does, at exactly that path (the notes as

@@ -27,6 +27,20 @@ std::string xmlCharacter(char32_t character) {
     return out;
 }
 
+std::string xmlText(std::string_view utf8) {
+    std::string out;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::optional<char32_t> character = decodeUtf8At(utf8, at);
+        if (!character)
+            out += '?';
+        else if (*character == '\n' || *character == '\t' || *character == '"')
+            out += static_cast<char>(*character);
+        else
+            out += xmlCharacter(*character);
+    }
+    return out;
+}
+
 std::string xmlAttribute(std::string_view text) {
     std::string out;
     for (char c : text) {

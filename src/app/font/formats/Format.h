@@ -38,6 +38,9 @@ struct Format {
     // (none when it is empty), after its code.
     bool (*holds)(int code);
     std::string_view leftOut;
+    // The writer also writes the glyphs of characters beyond the codes
+    // (OutlineFont::more), as the export of a font set has them.
+    bool writesMore = false;
     // --help: the import command's line and what its input is; the export
     // command's line and what its output is.
     std::string_view importHelp;

@@ -47,6 +47,8 @@ constexpr double GridPerUnit = static_cast<double>(GridUnitsPerEm) / LffUnitsPer
 constexpr double ArcTolerance = 0.1;
 constexpr int MaxNotedLines = 20;
 constexpr char32_t MaxCharacter = 0x10FFFF;
+// The header key of the lines of a licence's text, one line of it each.
+constexpr std::string_view LicenseTextKey = "License-Text";
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -207,7 +209,7 @@ struct Resolved {
 class LffReader {
   public:
     LffReader(std::string_view text, const std::string& fileName, std::vector<std::string>& notes)
-        : text_(text), fileName_(fileName), notes_(notes) {}
+        : text_(text), fileName_(fileName), notes_(&notes) {}
 
     OutlineFont read() {
         scan();
@@ -225,48 +227,72 @@ class LffReader {
         for (int code = FirstFontCode; code <= LastFontCode; ++code) {
             if (code == ExcludedCode) continue;
             const char32_t character = characterForCode(code);
-            const auto source = glyphs_.find(character);
-            if (source == glyphs_.end()) {
+            OutlineGlyph& target = font.glyphs[static_cast<std::size_t>(code - FirstCode)];
+            if (glyphs_.find(character) == glyphs_.end()) {
                 // A font without a space takes it from the word spacing: a
                 // blank glyph of that advance, as a space of its own would be.
                 if (character != SpaceCharacter) continue;
-                OutlineGlyph& space = font.glyphs[static_cast<std::size_t>(code - FirstCode)];
-                space.present = true;
-                space.advance = wordGrid / GridPerUnit;
+                target.present = true;
+                target.advance = wordGrid / GridPerUnit;
                 continue;
             }
-            resolve(character);
-            const Resolved& glyph = resolved_[character];
-            // A glyph with lines none of which could be used is left out.
-            if (glyph.anyLine && !glyph.anyUsable) continue;
-            OutlineGlyph& target = font.glyphs[static_cast<std::size_t>(code - FirstCode)];
-            target.present = true;
-            double rightmost = -HUGE_VAL;
-            bool draws = false;
-            forEachPolyline(character, [&](const std::vector<Vertex>& vertices) {
-                addStroke(vertices, target, rightmost);
-                draws = true;
-            });
-            anyDrawn = anyDrawn || draws;
-            const double advanceGrid =
-                draws ? std::nearbyint(rightmost * GridPerUnit) + letterGrid : wordGrid;
-            target.advance = advanceGrid / GridPerUnit;
+            anyDrawn = build(character, target, letterGrid, wordGrid) || anyDrawn;
         }
         if (skippedLines_ > MaxNotedLines)
-            notes_.push_back(fileName_ + ": " + std::to_string(skippedLines_ - MaxNotedLines) +
-                             " more malformed lines skipped");
+            notes_->push_back(fileName_ + ": " + std::to_string(skippedLines_ - MaxNotedLines) +
+                              " more malformed lines skipped");
         if (!anyDrawn)
             throw ToolError(fileName_ + ": no glyph for the codes 32 to 155 draws anything");
+
+        // The characters beyond the codes, for a font set, with notes of
+        // their own.
+        notes_ = &font.moreNotes;
+        skippedLines_ = 0;
+        std::vector<char32_t> others;
+        for (const auto& [character, source] : glyphs_) {
+            const int code = codeForCharacter(character);
+            if (code < 0 || code == ExcludedCode) others.push_back(character);
+        }
+        std::sort(others.begin(), others.end());
+        for (char32_t character : others) {
+            CharacterGlyph glyph{character, {}};
+            build(character, glyph.glyph, letterGrid, wordGrid);
+            if (glyph.glyph.present) font.more.push_back(std::move(glyph));
+        }
+        if (skippedLines_ > MaxNotedLines)
+            notes_->push_back(fileName_ + ": " + std::to_string(skippedLines_ - MaxNotedLines) +
+                              " more malformed lines skipped");
+        font.metadata = std::move(metadata_);
         return font;
     }
 
   private:
     static constexpr int ExcludedCode = 127;
+
+    // The glyph of a character the font has, resolved and drawn: present
+    // unless it has lines none of which could be used. True when it draws.
+    bool build(char32_t character, OutlineGlyph& target, double letterGrid, double wordGrid) {
+        resolve(character);
+        const Resolved& glyph = resolved_[character];
+        if (glyph.anyLine && !glyph.anyUsable) return false;
+        target.present = true;
+        double rightmost = -HUGE_VAL;
+        bool draws = false;
+        forEachPolyline(character, [&](const std::vector<Vertex>& vertices) {
+            addStroke(vertices, target, rightmost);
+            draws = true;
+        });
+        const double advanceGrid =
+            draws ? std::nearbyint(rightmost * GridPerUnit) + letterGrid : wordGrid;
+        target.advance = advanceGrid / GridPerUnit;
+        return draws;
+    }
     static constexpr char32_t SpaceCharacter = U' ';
 
     std::string_view text_;
     const std::string& fileName_;
-    std::vector<std::string>& notes_;
+    std::vector<std::string>* notes_;
+    FontMetadata metadata_;
     double letterSpacing_ = DefaultLetterSpacing;
     double wordSpacing_ = DefaultWordSpacing;
     std::unordered_map<char32_t, GlyphSource> glyphs_;
@@ -276,8 +302,8 @@ class LffReader {
     void skip(int line, const std::string& why) {
         ++skippedLines_;
         if (skippedLines_ <= MaxNotedLines)
-            notes_.push_back(fileName_ + ": line " + std::to_string(line) + ": " + why +
-                             "; skipped");
+            notes_->push_back(fileName_ + ": line " + std::to_string(line) + ": " + why +
+                              "; skipped");
     }
 
     // Finds the header values and where the lines of each glyph are.
@@ -327,12 +353,33 @@ class LffReader {
         if (current != nullptr) current->end = text_.size();
     }
 
+    // The lines that say what the font is: its name, its authors (a line
+    // each), its licence and the licence's text (as many lines as they take).
+    bool metadataLine(std::string_view key, std::string_view value) {
+        const auto addLine = [value](std::string& text) {
+            if (!text.empty()) text += '\n';
+            text += value;
+        };
+        if (key == "Name")
+            metadata_.name = value;
+        else if (key == "Author")
+            metadata_.authors.emplace_back(value);
+        else if (key == "License")
+            addLine(metadata_.license);
+        else if (key == LicenseTextKey)
+            addLine(metadata_.licenseText);
+        else
+            return false;
+        return true;
+    }
+
     void header(std::string_view content, int line) {
         content.remove_prefix(1);
         const std::size_t colon = content.find(':');
         if (colon == std::string_view::npos) return;
         const std::string_view key = trim(content.substr(0, colon));
         const std::string_view value = content.substr(colon + 1);
+        if (metadataLine(key, trim(value))) return;
         double* target = key == "LetterSpacing" ? &letterSpacing_
                          : key == "WordSpacing" ? &wordSpacing_
                                                 : nullptr;
@@ -626,17 +673,19 @@ std::string lffNumber(double value) {
 }
 
 struct ExportedGlyph {
-    int code = 0;
+    int code = 0; // 0 for a glyph beyond the codes
+    char32_t character = 0;
     int width = 0;
     std::vector<std::string> lines;
     bool draws = false;
     int rightmost = 0; // grid units right of the origin, as the importer will find it
 };
 
-ExportedGlyph exportGlyph(const OutlineFont& font, int code) {
-    const OutlineGlyph& drawn = font.glyphs[static_cast<std::size_t>(code - FirstCode)];
+ExportedGlyph exportGlyph(const OutlineFont& font, const OutlineGlyph& drawn, int code,
+                          char32_t character) {
     ExportedGlyph glyph;
     glyph.code = code;
+    glyph.character = character;
     glyph.width = static_cast<int>(drawn.advance);
     double rightmost = -HUGE_VAL;
     for (const Polyline& polyline : toPolylines(drawn.pieces, FlatteningTolerance)) {
@@ -685,7 +734,11 @@ std::string writeLffFont(const OutlineFont& font, std::string_view fontName, Not
     std::vector<ExportedGlyph> glyphs;
     for (int code = FirstCode; code < FirstCode + FileGlyphCount; ++code)
         if (font.glyphs[static_cast<std::size_t>(code - FirstCode)].present && code != SkippedCode)
-            glyphs.push_back(exportGlyph(font, code));
+            glyphs.push_back(exportGlyph(font,
+                                         font.glyphs[static_cast<std::size_t>(code - FirstCode)],
+                                         code, characterForCode(code)));
+    for (const CharacterGlyph& more : font.more)
+        if (more.glyph.present) glyphs.push_back(exportGlyph(font, more.glyph, 0, more.character));
 
     std::map<int, int> spacings, blanks;
     int space = -1;
@@ -703,7 +756,8 @@ std::string writeLffFont(const OutlineFont& font, std::string_view fontName, Not
         const int given = glyph.draws ? glyph.rightmost + letterSpacing : wordSpacing;
         if (given == glyph.width) continue;
         ++differing;
-        differ += (differing > 1 ? ", " : "") + codeName(glyph.code);
+        differ += (differing > 1 ? ", " : "") +
+                  (glyph.code > 0 ? codeName(glyph.code) : characterName(glyph.character));
     }
     if (differing > 0)
         notes.push_back(std::to_string(differing) +
@@ -723,8 +777,26 @@ std::string writeLffFont(const OutlineFont& font, std::string_view fontName, Not
     out += "# LetterSpacing:     " + lffNumber(letterSpacing * UnitsPerGrid) + "\n";
     out += "# WordSpacing:       " + lffNumber(wordSpacing * UnitsPerGrid) + "\n";
     out += "# LineSpacingFactor: 1\n";
+    // What the font says of itself, a line each: its authors, then its
+    // licence and the licence's text, line by line.
+    const auto headerLines = [&out](std::string_view key, std::string_view text) {
+        std::size_t begin = 0;
+        while (begin <= text.size()) {
+            std::size_t end = text.find('\n', begin);
+            if (end == std::string_view::npos) end = text.size();
+            std::string line = "# " + std::string(key) + ":";
+            line.append(std::max<std::size_t>(1, 21 - line.size()), ' ');
+            out += line;
+            for (char c : text.substr(begin, end - begin)) out += c == '\r' ? ' ' : c;
+            out += '\n';
+            begin = end + 1;
+        }
+    };
+    for (const std::string& author : font.metadata.authors) headerLines("Author", author);
+    if (!font.metadata.license.empty()) headerLines("License", font.metadata.license);
+    if (!font.metadata.licenseText.empty()) headerLines(LicenseTextKey, font.metadata.licenseText);
     for (const ExportedGlyph& glyph : glyphs) {
-        const char32_t character = characterForCode(glyph.code);
+        const char32_t character = glyph.character;
         // The header: the character's code in at least four hexadecimal digits.
         char hex[8];
         const char* end =
@@ -734,7 +806,7 @@ std::string writeLffFont(const OutlineFont& font, std::string_view fontName, Not
         for (const char* c = hex; c != end; ++c)
             out += static_cast<char>(*c >= 'a' ? *c - 'a' + 'A' : *c);
         out += ']';
-        if (glyph.code != SpaceCode) {
+        if (character != U' ') {
             out += ' ';
             appendUtf8(out, character);
         }
@@ -757,6 +829,7 @@ const Format LffFormat{
     .write = writeLffFont,
     .holds = [](int code) { return code != SkippedCode; },
     .leftOut = "not written (.lff fonts are read for the codes 32 to 126 and 128 to 155)",
+    .writesMore = true,
     .importHelp = "Convert a single-line CAD font (.lff) into a font file: codes 32 to 126 and, "
                   "from the characters code page 437 puts there, 128 to 155",
     .sourceHelp = "CAD font, .lff text",

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,51 @@ bool marksGlyphCode(pugi::xml_node font) {
     return false;
 }
 
+// The text of an element and its descendants, with its lines' ends made
+// plain and the blank lines at its ends left out.
+std::string elementText(pugi::xml_node element) {
+    std::string text;
+    for (pugi::xml_node node = element.first_child(); node;) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            text += node.value();
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && node != element && !node.next_sibling()) node = node.parent();
+        if (!node || node == element) break;
+        node = node.next_sibling();
+    }
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            plain += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            plain += text[i];
+        }
+    }
+    const std::size_t first = plain.find_first_not_of(" \t\n");
+    if (first == std::string::npos) return {};
+    std::size_t begin = plain.rfind('\n', first);
+    begin = begin == std::string::npos ? 0 : begin + 1;
+    const std::size_t last = plain.find_last_not_of(" \t\n");
+    return plain.substr(begin, last + 1 - begin);
+}
+
+// What the font says of itself: its family name from <font-face>, and as
+// the licence's text that of the document's <metadata> (the SVG fonts
+// carry their licence there), or of the <font>'s own.
+FontMetadata readMetadata(pugi::xml_node fontElement, const pugi::xml_document& document) {
+    FontMetadata metadata;
+    if (const pugi::xml_node face = findElement(fontElement, "font-face"))
+        metadata.name = face.attribute("font-family").value();
+    pugi::xml_node element = findDescendant(fontElement, "metadata");
+    if (!element) element = findDescendant(document, "metadata");
+    if (element) metadata.licenseText = elementText(element);
+    return metadata;
+}
+
 class Reader {
   public:
     explicit Reader(const std::string& fileName) : fileName_(fileName) {}
@@ -123,7 +169,7 @@ class Reader {
 // document without a <font>, path data or numbers that cannot be read, and a
 // font with no glyph for any of the codes.
 OutlineFont readSvgFont(std::string_view text, const std::string& fileName,
-                        std::vector<std::string>& notes) {
+                        std::vector<std::string>&) {
     Reader reader(fileName);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
@@ -155,36 +201,46 @@ OutlineFont readSvgFont(std::string_view text, const std::string& fileName,
     font.emBottom = std::fabs(descent.value_or(DefaultDescent * unitsPerEm));
 
     int imported = 0;
-    int skipped = 0;
+    std::map<char32_t, OutlineGlyph> more; // the first glyph of each character beyond the codes
     std::u32string characters;
     for (pugi::xml_node glyph : fontElement.children()) {
         if (glyph.type() != pugi::node_element || localName(glyph.name()) != "glyph") continue;
         const char* unicode = glyph.attribute("unicode").value();
         if (!decodeUtf8(unicode, characters) || characters.size() != 1) continue;
-        const int code = codeForCharacter(characters.front());
+        const char32_t character = characters.front();
+        const int code = codeForCharacter(character);
+        OutlineGlyph* target = nullptr;
         if (code < 0) {
-            ++skipped;
-            continue;
+            const auto [found, inserted] = more.try_emplace(character);
+            if (!inserted) continue;
+            target = &found->second;
+        } else {
+            target = &font.glyphs[static_cast<std::size_t>(code - FirstFontCode)];
+            if (target->present) continue; // the first glyph of a character is the one used
         }
-        OutlineGlyph& target = font.glyphs[static_cast<std::size_t>(code - FirstFontCode)];
-        if (target.present) continue; // the first glyph of a character is the one used
-        target.present = true;
-        target.advance = reader.number(glyph, "horiz-adv-x").value_or(defaultAdvance);
+        target->present = true;
+        target->advance = reader.number(glyph, "horiz-adv-x").value_or(defaultAdvance);
         try {
-            target.pieces = parsePathData(glyph.attribute("d").value());
+            target->pieces = parsePathData(glyph.attribute("d").value());
         } catch (const PathDataError& error) {
-            reader.fail("glyph " + characterName(characters.front()) + " (code " + codeName(code) +
+            // A glyph beyond the codes is only read for a font set: one that
+            // cannot be read is left out of it.
+            if (code < 0) {
+                font.moreNotes.push_back(fileName + ": glyph " + characterName(character) + ": " +
+                                         error.what() + "; left out");
+                more.erase(character);
+                continue;
+            }
+            reader.fail("glyph " + characterName(character) + " (code " + codeName(code) +
                         "): " + error.what());
         }
-        for (OutlinePiece& piece : target.pieces)
+        for (OutlinePiece& piece : target->pieces)
             for (OutlinePoint& point : piece.points) point.y = -point.y;
-        ++imported;
+        if (code >= 0) ++imported;
     }
     if (imported == 0) reader.fail("no glyph for any of the codes 32 to 155");
-    if (skipped > 0)
-        notes.push_back(fileName + ": " + std::to_string(skipped) +
-                        (skipped == 1 ? " glyph of a character" : " glyphs of characters") +
-                        " outside the codes 32 to 155 not imported");
+    for (auto& [character, glyph] : more) font.more.push_back({character, std::move(glyph)});
+    font.metadata = readMetadata(fontElement, document);
     return font;
 }
 
@@ -209,6 +265,31 @@ std::string fontId(std::string_view name) {
     return id.empty() ? "font" : id;
 }
 
+// What a font says of itself as the text of a <metadata> element (its name
+// is the <font-face>'s family): a line each for its authors and licence,
+// when it has them, then the licence's text; the text alone when that is
+// all it has, as an SVG font's <metadata> is read back.
+std::string metadataText(const FontMetadata& metadata) {
+    std::string text;
+    const auto line = [&text](std::string_view key, std::string_view value) {
+        text += key;
+        text += ": ";
+        for (char c : value) text += c == '\n' ? ' ' : c;
+        text += '\n';
+    };
+    const bool onlyText = metadata.authors.empty() && metadata.license.empty();
+    if (!onlyText) {
+        for (const std::string& author : metadata.authors) line("Author", author);
+        if (!metadata.license.empty()) line("License", metadata.license);
+    }
+    if (!metadata.licenseText.empty()) {
+        if (!onlyText) text += '\n';
+        text += metadata.licenseText;
+        if (text.back() != '\n') text += '\n';
+    }
+    return text;
+}
+
 // Writing. A font file's outline as an SVG font of open paths for
 // single-line text tools: one
 // <glyph> for every code that has bytes, its path the moves, polylines and
@@ -229,7 +310,14 @@ std::string writeSvgFont(const OutlineFont& font, std::string_view fontName, Not
     out += FontNamespacePrefix;
     out += "=\"";
     out += FontNamespace;
-    out += "\" version=\"1.1\">\n<defs>\n";
+    out += "\" version=\"1.1\">\n";
+    if (!font.metadata.authors.empty() || !font.metadata.license.empty() ||
+        !font.metadata.licenseText.empty()) {
+        out += "<metadata>\n";
+        out += xmlText(metadataText(font.metadata));
+        out += "</metadata>\n";
+    }
+    out += "<defs>\n";
     out += "<font id=\"" + fontId(fontName) + "\" horiz-adv-x=\"" + std::to_string(defaultAdvance) +
            "\" " + FontNamespacePrefix + ":" + CommandsAttribute + "=\"" + GlyphCodeCommands +
            "\">\n";
@@ -242,12 +330,9 @@ std::string writeSvgFont(const OutlineFont& font, std::string_view fontName, Not
     placement.dx = -font.origin;
     placement.flip = true;
     placement.flipAbout = font.baseline;
-    for (int k = 0; k < FileGlyphCount; ++k) {
-        const OutlineGlyph& glyph = font.glyphs[static_cast<std::size_t>(k)];
-        if (!glyph.present) continue;
-        const int code = k + FirstCode;
+    const auto writeGlyph = [&](char32_t character, const OutlineGlyph& glyph) {
         out += "<glyph unicode=\"";
-        out += xmlCharacter(characterForCode(code));
+        out += xmlCharacter(character);
         out += "\" horiz-adv-x=\"";
         appendSvgNumber(out, glyph.advance);
         out += '"';
@@ -258,7 +343,13 @@ std::string writeSvgFont(const OutlineFont& font, std::string_view fontName, Not
             out += '"';
         }
         out += "/>\n";
+    };
+    for (int k = 0; k < FileGlyphCount; ++k) {
+        const OutlineGlyph& glyph = font.glyphs[static_cast<std::size_t>(k)];
+        if (glyph.present) writeGlyph(characterForCode(k + FirstCode), glyph);
     }
+    for (const CharacterGlyph& glyph : font.more)
+        if (glyph.glyph.present) writeGlyph(glyph.character, glyph.glyph);
     out += "</font>\n</defs>\n</svg>\n";
     return out;
 }
@@ -273,6 +364,7 @@ const Format SvgFontFormat{
     .write = writeSvgFont,
     .holds = [](int) { return true; },
     .leftOut = "",
+    .writesMore = true,
     .importHelp = "Convert an SVG font into a font file: codes 32 to 126 and, from the characters "
                   "code page 437 puts there, 127 to 155",
     .sourceHelp = "SVG font (<font> with <glyph unicode horiz-adv-x d>)",

@@ -31,7 +31,10 @@ std::string characterName(char32_t character) {
 }
 
 std::string codeName(int code) {
-    const char32_t character = characterForCode(code);
+    return codeName(code, characterForCode(code));
+}
+
+std::string codeName(int code, char32_t character) {
     std::string name = std::to_string(code);
     if (character == ' ') return name + " (space)";
     name += " \"";

@@ -17,5 +17,7 @@ char32_t characterForCode(int code);
 std::string characterName(char32_t character);
 // A glyph code as the tool's messages name it: 65 "A", 128 "Ç", 32 (space).
 std::string codeName(int code);
+// A code that holds another character: 65 "á".
+std::string codeName(int code, char32_t character);
 
 } // namespace fonted::font

@@ -74,7 +74,8 @@ FontPlacement placeFont(const OutlineFont& font) {
     return placement;
 }
 
-void encodeFont(OutlineFont font, GlyphTable& table, std::vector<std::string>& notes) {
+void encodeFont(OutlineFont font, GlyphTable& table, std::vector<std::string>& notes,
+                const std::array<char32_t, FileGlyphCount>* characters) {
     for (GlyphRecord& record : table) record.fill(0);
     const FontPlacement placement = placeFont(font);
     const double emTop = onGrid(placement, {0, font.emTop}).y;
@@ -113,7 +114,12 @@ void encodeFont(OutlineFont font, GlyphTable& table, std::vector<std::string>& n
                             ems(std::clamp(advance, 0.0, double{GridLast})));
         if (encoded.simplified) parts.push_back(describeSimplification(encoded));
         if (parts.empty()) continue;
-        std::string line = "code " + codeName(k + FirstCode) + ": ";
+        std::string line =
+            "code " +
+            (characters != nullptr
+                 ? codeName(k + FirstCode, (*characters)[static_cast<std::size_t>(k)])
+                 : codeName(k + FirstCode)) +
+            ": ";
         for (std::size_t i = 0; i < parts.size(); ++i) line += (i > 0 ? "; " : "") + parts[i];
         notes.push_back(line);
     }

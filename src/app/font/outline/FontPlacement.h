@@ -11,6 +11,7 @@
 // and strokes that reach beyond the grid's edges are cut there. Each glyph
 // is encoded (see GlyphEncoder.h), and the glyphs that were cut, lost
 // strokes or had to be simplified are reported.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,10 @@ inline OutlinePoint onGrid(const FontPlacement& placement, OutlinePoint point) {
 
 // Fills glyphs 0..123 of the table (glyph 124 and the codes the font has no
 // glyph for are left empty) and adds one line to the notes for every glyph
-// that lost or had cut strokes or was simplified to fit.
-void encodeFont(OutlineFont font, GlyphTable& table, std::vector<std::string>& notes);
+// that lost or had cut strokes or was simplified to fit. The notes name each
+// glyph by its code and the character CharacterCodes.h gives it, or, when
+// `characters` is given, the one it holds there (index = code - 32).
+void encodeFont(OutlineFont font, GlyphTable& table, std::vector<std::string>& notes,
+                const std::array<char32_t, FileGlyphCount>* characters = nullptr);
 
 } // namespace fonted::font

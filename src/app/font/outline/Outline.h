@@ -9,6 +9,7 @@
 // Coordinates grow to the right and downwards; x = `origin` is each glyph's
 // origin.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "glyph/GlyphTable.h"
@@ -38,9 +39,37 @@ struct OutlineGlyph {
     std::vector<OutlinePiece> pieces;
 };
 
+// The glyph of a character no code of a font file stands for.
+struct CharacterGlyph {
+    char32_t character = 0;
+    OutlineGlyph glyph;
+};
+
+// What a font says of itself, when its source says it: its name, its
+// authors, its licence in a few words and the licence's text, which the
+// licences of many fonts ask to travel with the font. Empty when unknown.
+struct FontMetadata {
+    std::string name;
+    std::vector<std::string> authors;
+    std::string license;     // may run over several lines
+    std::string licenseText; // may run over several lines
+    bool empty() const {
+        return name.empty() && authors.empty() && license.empty() && licenseText.empty();
+    }
+};
+
 struct OutlineFont {
     // Index = character code - 32, for the codes a font file holds.
     std::array<OutlineGlyph, FileGlyphCount> glyphs;
+    // The glyphs of the characters beyond those codes (CharacterCodes.h), in
+    // the order of their characters, one for each: what a reader found
+    // besides, which only a font set keeps, and what the export of a set
+    // writes after the codes' glyphs.
+    std::vector<CharacterGlyph> more;
+    // The reader's notes on those glyphs alone, which matter only where they
+    // are kept.
+    std::vector<std::string> moreNotes;
+    FontMetadata metadata;
     // The source's own measures, all in its units: how many make an em, the
     // y of the baseline, and the em box every glyph shares (from its top,
     // the ascent, to its bottom, the descent; across, each glyph's box runs

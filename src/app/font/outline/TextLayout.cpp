@@ -1,5 +1,7 @@
 #include "app/font/outline/TextLayout.h"
 
+#include <algorithm>
+
 #include "app/font/outline/CharacterCodes.h"
 #include "glyph/GlyphTable.h"
 
@@ -34,9 +36,16 @@ LaidText layOutText(std::u32string_view text, const GlyphLookup& lookup, double 
 GlyphLookup glyphsByCode(const OutlineFont& font) {
     return [&font](char32_t character) -> const OutlineGlyph* {
         const int code = codeForCharacter(character);
-        if (code < FirstCode) return nullptr;
-        const OutlineGlyph& glyph = font.glyphs[static_cast<std::size_t>(code - FirstCode)];
-        return glyph.present ? &glyph : nullptr;
+        if (code >= FirstCode) {
+            const OutlineGlyph& glyph = font.glyphs[static_cast<std::size_t>(code - FirstCode)];
+            if (glyph.present) return &glyph;
+        }
+        const auto more = std::lower_bound(
+            font.more.begin(), font.more.end(), character,
+            [](const CharacterGlyph& glyph, char32_t c) { return glyph.character < c; });
+        if (more != font.more.end() && more->character == character && more->glyph.present)
+            return &more->glyph;
+        return nullptr;
     };
 }
 

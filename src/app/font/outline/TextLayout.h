@@ -36,8 +36,9 @@ using GlyphLookup = std::function<const OutlineGlyph*(char32_t)>;
 LaidText layOutText(std::u32string_view text, const GlyphLookup& lookup, double lineHeight,
                     double letterSpacing);
 
-// The glyph of a font file's code for the character (CharacterCodes.h), when
-// the font has it.
+// The glyph of a font file's code for the character (CharacterCodes.h), or
+// else the font's glyph of that character beyond the codes, when the font
+// has it.
 GlyphLookup glyphsByCode(const OutlineFont& font);
 
 } // namespace fonted::font
