@@ -1089,7 +1089,8 @@ async function viewPoint(page, x, y) {
 // The glyph view: drawn nothing while hidden; shown, the runner's picture of
 // the glyph typed by keys; a mouse drag on it, and one with Shift held, as
 // the runner's ViewDrag: and ViewShiftDrag: (on an "A": two strokes meet at
-// its apex, at view pixel (80, 48)); the drag shape over a marker; every
+// its apex, at view pixel (80, 48)), and one on the screen with Shift held as
+// ShiftDrag:, the view following; the drag shape over a marker; every
 // view pixel an even block of device pixels at 125 %.
 async function glyphView(browser, url) {
     const keys = ["F1", '"65"', "Enter", "F4", '"506028B0215030"', '"6078B0215030E0"', "R"];
@@ -1111,12 +1112,22 @@ async function glyphView(browser, url) {
     check("and the arrow off the points", (await shapeAt(10, 240)) === "");
 
     const before = await viewCanvasRgb(page);
-    const drags = [["ViewDrag:80,48,100,30", false], ["ViewShiftDrag:100,30,120,60", true]];
+    // The joint dragged to (100, 30), one of its points dragged on alone,
+    // that undone, and one dragged alone on the screen (where (100, 30) is
+    // pixel (244, 23)): Shift there too takes the pressed point alone.
+    const drags = [["ViewDrag:80,48,100,30", true], ["ViewShiftDrag:100,30,120,60", true], ["Ctrl+Z"],
+                   ["ShiftDrag:244,23,270,40", false]];
     const done = [...keys];
-    for (const [token, shift] of drags) {
+    for (const [token, onView] of drags) {
+        if (onView === undefined) {
+            await typeKeys(page, [token]);
+            done.push(token);
+            continue;
+        }
+        const shift = token.includes("Shift");
         const [x1, y1, x2, y2] = token.split(":")[1].split(",").map(Number);
-        const from = await viewPoint(page, x1, y1);
-        const to = await viewPoint(page, x2, y2);
+        const from = await (onView ? viewPoint : pagePoint)(page, x1, y1);
+        const to = await (onView ? viewPoint : pagePoint)(page, x2, y2);
         await page.mouse.move(...from);
         if (shift) await page.keyboard.down("Shift");
         await page.mouse.down();
@@ -1125,7 +1136,15 @@ async function glyphView(browser, url) {
         if (shift) await page.keyboard.up("Shift");
         await editorWaits(page);
         done.push(token);
-        await checkSamePair(page, done, shift ? "Shift+drag on the view: " : "drag on the view: ");
+        const label = (shift ? "Shift+drag on the " : "drag on the ") + (onView ? "view: " : "screen: ");
+        await checkSamePair(page, done, label);
+        if (shift) {
+            // Without Shift the whole joint would have moved.
+            const work = scratchDir();
+            const joint = runnerViewRgb([...done.slice(0, -1), token.replace("Shift", "")], work);
+            fs.rmSync(work, { recursive: true, force: true });
+            check(label + "not the view of the drag without Shift", firstViewDifference(await viewCanvasRgb(page), joint) !== "");
+        }
     }
     const after = await viewCanvasRgb(page);
     check("the drags changed the view", after.some((v, i) => v !== before[i]));
