@@ -798,6 +798,14 @@ async function figures(browser, url) {
     await typeKeys(page, steps);
     await settle(page);
     const keyToFrame = (await page.evaluate(() => window.fontedPage.figures.keyToFrame)).slice(-steps.length);
+    // The same with the glyph view shown, drawn with each of those frames.
+    await page.click("#glyph-view-toggle");
+    await page.focus("#screen");
+    await typeKeys(page, steps);
+    await settle(page);
+    const keyToFrameWithView = (await page.evaluate(() => window.fontedPage.figures.keyToFrame)).slice(-steps.length);
+    await page.click("#glyph-view-toggle");
+    await page.focus("#screen");
 
     const work = scratchDir();
     fs.writeFileSync(path.join(work, "HEAVY.FNT"), heavyFont());
@@ -819,6 +827,17 @@ async function figures(browser, url) {
         }, redraws));
     }
     const taken = (await page.evaluate(() => window.fontedPage.itemsTaken())) - takenBefore;
+    // The glyph view of the heaviest glyph: drawn by the editor and put on
+    // its canvas, as with each changed screen while it is shown.
+    await page.click("#glyph-view-toggle");
+    const viewTime = await page.evaluate(() => {
+        const count = 200;
+        const began = performance.now();
+        for (let i = 0; i < count; ++i) Module._fonted_show_view(1);
+        return (performance.now() - began) / count;
+    });
+    await page.click("#glyph-view-toggle");
+    await page.focus("#screen");
     check("every one of the " + redraws * 3 + " R keys given at once is run", taken === redraws * 3, taken + " run");
     const redrawn = [...start, ...new Array(redraws * 3).fill("R")];
     const difference = firstDifference(await canvasRgb(page), runnerRgb(redrawn, work));
@@ -841,10 +860,13 @@ async function figures(browser, url) {
                 firstFrames.length + " loads (" + Math.min(...firstFrames).toFixed(0) + "–" +
                 Math.max(...firstFrames).toFixed(0) + " ms)");
     console.log("figure: a key to the frame that shows it: median " + median(keyToFrame).toFixed(1) + " ms of " +
-                keyToFrame.length + " keys, at most " + Math.max(...keyToFrame).toFixed(1) + " ms");
+                keyToFrame.length + " keys, at most " + Math.max(...keyToFrame).toFixed(1) + " ms; with the glyph view shown: median " +
+                median(keyToFrameWithView).toFixed(1) + " ms, at most " + Math.max(...keyToFrameWithView).toFixed(1) + " ms");
     console.log("figure: redraw of the heaviest glyph (R in edit mode), every key run: " + (inPage * 1000).toFixed(1) +
                 " µs in the page (WebAssembly), " + (native * 1000).toFixed(1) + " µs native, " +
                 (inPage / native).toFixed(2) + " x");
+    console.log("figure: the glyph view of the heaviest glyph drawn and put on its canvas: " + (viewTime * 1000).toFixed(1) +
+                " µs in the page");
 }
 
 
