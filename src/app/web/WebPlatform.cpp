@@ -90,8 +90,8 @@ void WebPlatform::showView(bool shown) {
     if (editor_ != nullptr) presentView();
 }
 
+// Made by showView before the view is first drawn.
 void WebPlatform::presentView() {
-    if (!picture_) picture_ = std::make_unique<GlyphPicture>();
     drawGlyphPicture(editor_->view, *picture_);
     fontedPresentView(picture_->pixels.data(), shownCyan_ ? 1 : 0);
     viewStale_ = false;

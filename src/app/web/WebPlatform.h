@@ -37,7 +37,8 @@ class WebPlatform : public Platform {
     // dropped: the queue grows when it is full, and keeps its room after.
     void pushKey(KeyText key);
     void pushPointer(const PointerEvent& event);
-    // True when a press at the screen pixel would take a point of the glyph.
+    // True when a press at the pixel of the surface would take a point of
+    // the glyph.
     bool overDraggableMarker(int x, int y, Surface surface) const {
         return pointer_.overDraggableMarker(x, y, surface);
     }
