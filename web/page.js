@@ -16,6 +16,8 @@
     ];
     const ScreenWidth = 320;
     const ScreenHeight = 200;
+    // The glyph view: one pixel per grid unit.
+    const ViewSize = 256;
     // The host's numbers for the screen that waits for a key, and the names of
     // the key tables (keys.js, from the README) for them; a file error's
     // report has the line prompt's table, as any key acknowledges it.
@@ -33,6 +35,9 @@
     const desk = element("desk");
     const screens = element("screens");
     const viewFrame = element("glyph-view-frame");
+    const viewCanvas = element("glyph-view");
+    const viewContext = viewCanvas.getContext("2d");
+    const viewImage = viewContext.createImageData(ViewSize, ViewSize);
     const keybar = element("keybar");
     const savedList = element("saved");
     const presentList = element("present");
@@ -116,26 +121,26 @@
         // far is written (or has failed, as `keepFailure` then tells).
         keeping: Promise.resolve(),
         keepFailure: null,
-        // Whole device pixels per screen pixel.
+        // Whole device pixels per screen pixel, and per glyph view pixel.
         scale: 1,
+        viewScale: 1,
         // Milliseconds: from navigation to the first frame, and from each key
         // to the frame that shows it (the last 200).
         figures: { firstFrame: null, keyToFrame: [] },
 
         present(pixels, backgroundCyan, screenInUse) {
-            const data = image.data;
-            for (let i = 0, j = 0; i < ScreenWidth * ScreenHeight; ++i, j += 4) {
-                const index = pixels[i];
-                const rgb = index === 0 && backgroundCyan ? palette[3] : palette[index & 15];
-                data[j] = rgb >> 16;
-                data[j + 1] = (rgb >> 8) & 255;
-                data[j + 2] = rgb & 255;
-                data[j + 3] = 255;
-            }
+            paint(image, pixels, backgroundCyan);
             context.putImageData(image, 0, 0);
             page.idle = true;
             if (screenInUse >= 0) showKeysOf(screenNames[screenInUse]);
             noteFrame();
+        },
+
+        // The glyph view's picture (drawn by the editor only while the view
+        // is shown), in the screen's colours.
+        presentView(pixels, backgroundCyan) {
+            paint(viewImage, pixels, backgroundCyan);
+            viewContext.putImageData(viewImage, 0, 0);
         },
 
         nextKeyArrived() {
@@ -179,6 +184,20 @@
             return Module._fonted_items_taken();
         },
     };
+
+    // Palette indices into an image's colours: index 0 is cyan once the
+    // background has been given.
+    function paint(target, pixels, backgroundCyan) {
+        const data = target.data;
+        for (let i = 0, j = 0; i < pixels.length; ++i, j += 4) {
+            const index = pixels[i];
+            const rgb = index === 0 && backgroundCyan ? palette[3] : palette[index & 15];
+            data[j] = rgb >> 16;
+            data[j + 1] = (rgb >> 8) & 255;
+            data[j + 2] = rgb & 255;
+            data[j + 3] = 255;
+        }
+    }
 
     function noteFrame() {
         const figures = page.figures;
@@ -520,6 +539,7 @@
             return;
         }
         running = true;
+        tellViewShown();
         Module.ccall("fonted_start_again", null, [], [], { async: true });
     });
 
@@ -788,6 +808,10 @@
     // that costs it no scale step, and under it otherwise: the room for the
     // screen's height counts the key bar under it (at its tallest, for the
     // screen in use must not change the scale), nothing else.
+    //
+    // The glyph view's pixels are whole device pixels too: as many as make
+    // the view no taller than the screen (one at least), so that beside the
+    // screen it does not push the key bar down.
     function fitScreen() {
         const ratio = window.devicePixelRatio || 1;
         const frameBox = frame.getBoundingClientRect();
@@ -799,7 +823,8 @@
         const deskWidth = desk.clientWidth - parseFloat(deskStyle.paddingLeft) - parseFloat(deskStyle.paddingRight);
         const sideRoom = SideWidth + parseFloat(deskStyle.columnGap);
         const viewShown = !viewFrame.hidden;
-        const viewRoom = viewShown ? viewFrame.getBoundingClientRect().width + parseFloat(getComputedStyle(screens).columnGap) : 0;
+        const unit = wholePixelUnit(ratio);
+        let viewRoom = 0;
         const arrange = (sideBeside, viewBeside) => {
             desk.classList.toggle("side-under", !sideBeside);
             screens.classList.toggle("view-under", !viewBeside);
@@ -817,6 +842,12 @@
         };
         // Beside, the screen must keep this scale and have room for 1 at least.
         const best = Math.max(1, scaleIn(false, false));
+        const viewScale = Math.max(1, Math.floor((ScreenHeight * best) / ViewSize));
+        page.viewScale = viewScale;
+        if (viewShown) {
+            sizeOnDevicePixels(viewCanvas, ViewSize * viewScale, ViewSize * viewScale, ratio, unit);
+            viewRoom = viewFrame.getBoundingClientRect().width + parseFloat(getComputedStyle(screens).columnGap);
+        }
         const arrangements = viewShown
             ? [[true, true], [true, false], [false, true], [false, false]]
             : [[true, false], [false, false]];
@@ -828,22 +859,32 @@
         const scale = best;
         page.scale = scale;
 
-        const unit = wholePixelUnit(ratio);
-        const deviceWidth = ScreenWidth * scale;
-        const deviceHeight = ScreenHeight * scale;
+        sizeOnDevicePixels(canvas, ScreenWidth * scale, ScreenHeight * scale, ratio, unit);
+        placeOnDevicePixels(canvas, unit);
+        if (viewShown) placeOnDevicePixels(viewCanvas, unit);
+    }
+
+    // A canvas's box on whole CSS pixels that are whole device pixels, and
+    // the transform that gives it exactly its size in device pixels.
+    function sizeOnDevicePixels(target, deviceWidth, deviceHeight, ratio, unit) {
         const width = Math.max(unit, Math.round(deviceWidth / ratio / unit) * unit);
         const height = Math.max(unit, Math.round(deviceHeight / ratio / unit) * unit);
-        canvas.style.width = width + "px";
-        canvas.style.height = height + "px";
-        canvas.style.transform =
+        target.style.width = width + "px";
+        target.style.height = height + "px";
+        target.style.transform =
             "scale(" + deviceWidth / (width * ratio) + ", " + deviceHeight / (height * ratio) + ")";
-        canvas.style.left = "0px";
-        canvas.style.top = "0px";
-        const box = canvas.getBoundingClientRect();
+    }
+
+    // A canvas's top left corner moved onto a whole device pixel, once the
+    // layout around it is settled.
+    function placeOnDevicePixels(target, unit) {
+        target.style.left = "0px";
+        target.style.top = "0px";
+        const box = target.getBoundingClientRect();
         const x = box.left + window.scrollX;
         const y = box.top + window.scrollY;
-        canvas.style.left = Math.round(x / unit) * unit - x + "px";
-        canvas.style.top = Math.round(y / unit) * unit - y + "px";
+        target.style.left = Math.round(x / unit) * unit - x + "px";
+        target.style.top = Math.round(y / unit) * unit - y + "px";
     }
 
     // The side panel's width beside the screen (page.css).
@@ -882,16 +923,22 @@
         matchMedia("(resolution: " + window.devicePixelRatio + "dppx)")
             .addEventListener("change", () => { fitScreen(); watchRatio(); }, { once: true });
     }
-    // The glyph view (drawn by nothing yet) is shown or hidden by its button;
-    // the layout makes room for it while it is shown.
+    // The glyph view is shown or hidden by its button; the layout makes room
+    // for it while it is shown, and the editor draws it only then.
     const viewToggle = element("glyph-view-toggle");
     viewToggle.addEventListener("click", () => {
         const show = viewFrame.hidden;
         viewFrame.hidden = !show;
         viewToggle.textContent = show ? "Hide the glyph view" : "Show the glyph view";
         viewToggle.setAttribute("aria-expanded", String(show));
+        tellViewShown();
         fitScreen();
     });
+    // Told to the editor while it runs, and to each editor as it starts (one
+    // that has stopped can be told nothing).
+    function tellViewShown() {
+        if (running) Module._fonted_show_view(viewFrame.hidden ? 0 : 1);
+    }
 
     window.addEventListener("resize", fitScreen);
     new ResizeObserver(fitScreen).observe(stage);
@@ -961,6 +1008,7 @@
             }],
             onRuntimeInitialized() {
                 running = true;
+                tellViewShown();
                 giveScreenTheKeys();
             },
             onAbort(what) {

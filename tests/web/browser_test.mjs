@@ -1,7 +1,9 @@
 // The browser build in headless Chromium against the headless runner: the
 // same keys, typed or given with the key bar (clicked or tapped), must give the
 // same pixels, and so must mouse drags, clicks and the wheel, and touch taps,
-// against the runner's pointer tokens; every screen pixel must be an even block
+// against the runner's pointer tokens; the glyph view shown must have the
+// runner's picture, after keys and after drags on it (with Shift too), and
+// its pixels too must be even blocks; every screen pixel must be an even block
 // of device pixels at every display scaling; the key reference must show the
 // keys of the screen in use; a font put into the page, edited and saved must
 // come back byte for byte as the runner writes it; leaving the page asks first
@@ -796,6 +798,14 @@ async function figures(browser, url) {
     await typeKeys(page, steps);
     await settle(page);
     const keyToFrame = (await page.evaluate(() => window.fontedPage.figures.keyToFrame)).slice(-steps.length);
+    // The same with the glyph view shown, drawn with each of those frames.
+    await page.click("#glyph-view-toggle");
+    await page.focus("#screen");
+    await typeKeys(page, steps);
+    await settle(page);
+    const keyToFrameWithView = (await page.evaluate(() => window.fontedPage.figures.keyToFrame)).slice(-steps.length);
+    await page.click("#glyph-view-toggle");
+    await page.focus("#screen");
 
     const work = scratchDir();
     fs.writeFileSync(path.join(work, "HEAVY.FNT"), heavyFont());
@@ -817,6 +827,17 @@ async function figures(browser, url) {
         }, redraws));
     }
     const taken = (await page.evaluate(() => window.fontedPage.itemsTaken())) - takenBefore;
+    // The glyph view of the heaviest glyph: drawn by the editor and put on
+    // its canvas, as with each changed screen while it is shown.
+    await page.click("#glyph-view-toggle");
+    const viewTime = await page.evaluate(() => {
+        const count = 200;
+        const began = performance.now();
+        for (let i = 0; i < count; ++i) Module._fonted_show_view(1);
+        return (performance.now() - began) / count;
+    });
+    await page.click("#glyph-view-toggle");
+    await page.focus("#screen");
     check("every one of the " + redraws * 3 + " R keys given at once is run", taken === redraws * 3, taken + " run");
     const redrawn = [...start, ...new Array(redraws * 3).fill("R")];
     const difference = firstDifference(await canvasRgb(page), runnerRgb(redrawn, work));
@@ -839,10 +860,13 @@ async function figures(browser, url) {
                 firstFrames.length + " loads (" + Math.min(...firstFrames).toFixed(0) + "–" +
                 Math.max(...firstFrames).toFixed(0) + " ms)");
     console.log("figure: a key to the frame that shows it: median " + median(keyToFrame).toFixed(1) + " ms of " +
-                keyToFrame.length + " keys, at most " + Math.max(...keyToFrame).toFixed(1) + " ms");
+                keyToFrame.length + " keys, at most " + Math.max(...keyToFrame).toFixed(1) + " ms; with the glyph view shown: median " +
+                median(keyToFrameWithView).toFixed(1) + " ms, at most " + Math.max(...keyToFrameWithView).toFixed(1) + " ms");
     console.log("figure: redraw of the heaviest glyph (R in edit mode), every key run: " + (inPage * 1000).toFixed(1) +
                 " µs in the page (WebAssembly), " + (native * 1000).toFixed(1) + " µs native, " +
                 (inPage / native).toFixed(2) + " x");
+    console.log("figure: the glyph view of the heaviest glyph drawn and put on its canvas: " + (viewTime * 1000).toFixed(1) +
+                " µs in the page");
 }
 
 
@@ -920,7 +944,8 @@ async function layoutKeepsTheScale(browser, url) {
                          shown: Math.round(document.getElementById("screen").getBoundingClientRect().width / 320),
                          view: document.getElementById("glyph-view").getBoundingClientRect().width };
             });
-            if (seen.shown < seen.allowed || (view && seen.view !== 256))
+            // The view as tall as fits the screen's height, in whole steps.
+            if (seen.shown < seen.allowed || (view && seen.view !== 256 * Math.max(1, Math.floor((200 * seen.shown) / 256))))
                 lost.push(width + (view ? " with the view" : "") + ": " + JSON.stringify(seen));
         }
     }
@@ -1039,6 +1064,141 @@ async function keptFonts(browser, url) {
     fs.rmSync(work, { recursive: true, force: true });
 }
 
+// The glyph view's canvas as displayed colours.
+async function viewCanvasRgb(page) {
+    return page.evaluate(() => {
+        const data = document.getElementById("glyph-view").getContext("2d").getImageData(0, 0, 256, 256).data;
+        const rgb = new Array(65536);
+        for (let i = 0; i < 65536; ++i)
+            rgb[i] = data[4 * i + 3] === 0 ? -1 : (data[4 * i] << 16) | (data[4 * i + 1] << 8) | data[4 * i + 2];
+        return rgb;
+    });
+}
+
+// The runner's glyph view after the keys (--view), as displayed colours.
+function runnerViewRgb(tokens, workDir) {
+    const out = path.join(workDir, "view.png");
+    runKeys(tokens, workDir, ["--view", out]);
+    const picture = decodePng(fs.readFileSync(out));
+    if (picture.width !== 256 || picture.height !== 256) throw new Error("the runner's view is not 256 x 256");
+    const rgb = new Array(65536);
+    for (let i = 0; i < 65536; ++i) rgb[i] = picture.rgb(i % 256, Math.floor(i / 256));
+    return rgb;
+}
+
+function firstViewDifference(seen, expected) {
+    for (let i = 0; i < 65536; ++i) {
+        if (seen[i] !== expected[i]) return "first difference at (" + (i % 256) + ", " + Math.floor(i / 256) + ")";
+    }
+    return "";
+}
+
+// The screen and the glyph view both as the runner has them after the tokens.
+async function checkSamePair(page, tokens, label) {
+    await checkSamePixels(page, tokens, label + "same screen for: ");
+    const work = scratchDir();
+    const difference = firstViewDifference(await viewCanvasRgb(page), runnerViewRgb(tokens, work));
+    check(label + "same glyph view for: " + tokens.join(" "), difference === "", difference);
+    fs.rmSync(work, { recursive: true, force: true });
+}
+
+// Where the middle of a glyph view pixel is on the page.
+async function viewPoint(page, x, y) {
+    const box = await page.locator("#glyph-view").boundingBox();
+    return [box.x + (x + 0.5) * box.width / 256, box.y + (y + 0.5) * box.height / 256];
+}
+
+// The glyph view: drawn nothing while hidden; shown, the runner's picture of
+// the glyph typed by keys; a mouse drag on it, and one with Shift held, as
+// the runner's ViewDrag: and ViewShiftDrag: (on an "A": two strokes meet at
+// its apex, at view pixel (80, 48)), and one on the screen with Shift held as
+// ShiftDrag:, the view following; the drag shape over a marker; every
+// view pixel an even block of device pixels at 125 %.
+async function glyphView(browser, url) {
+    const keys = ["F1", '"65"', "Enter", "F4", '"506028B0215030"', '"6078B0215030E0"', "R"];
+    // Wide enough for the view beside the screen, in sight.
+    const context = await browser.newContext({ viewport: { width: 1900, height: 800 }, deviceScaleFactor: 1.25 });
+    const page = await openPage(context, url);
+    await typeKeys(page, keys);
+    const hidden = await viewCanvasRgb(page);
+    check("the hidden glyph view is not drawn", hidden.every((v) => v === -1));
+    await page.click("#glyph-view-toggle");
+    await settle(page);
+    await checkSamePair(page, keys, "the view shown: ");
+    const shapeAt = async (x, y) => {
+        const [px, py] = await viewPoint(page, x, y);
+        await page.mouse.move(px, py);
+        return page.evaluate(() => document.getElementById("glyph-view").style.cursor);
+    };
+    check("on the view the pointer shows the drag shape over a point", (await shapeAt(82, 46)) === "grab");
+    check("and the arrow off the points", (await shapeAt(10, 240)) === "");
+
+    const before = await viewCanvasRgb(page);
+    // The joint dragged to (100, 30), one of its points dragged on alone,
+    // that undone, and one dragged alone on the screen (where (100, 30) is
+    // pixel (244, 23)): Shift there too takes the pressed point alone.
+    const drags = [["ViewDrag:80,48,100,30", true], ["ViewShiftDrag:100,30,120,60", true], ["Ctrl+Z"],
+                   ["ShiftDrag:244,23,270,40", false]];
+    const done = [...keys];
+    for (const [token, onView] of drags) {
+        if (onView === undefined) {
+            await typeKeys(page, [token]);
+            done.push(token);
+            continue;
+        }
+        const shift = token.includes("Shift");
+        const [x1, y1, x2, y2] = token.split(":")[1].split(",").map(Number);
+        const from = await (onView ? viewPoint : pagePoint)(page, x1, y1);
+        const to = await (onView ? viewPoint : pagePoint)(page, x2, y2);
+        await page.mouse.move(...from);
+        if (shift) await page.keyboard.down("Shift");
+        await page.mouse.down();
+        await page.mouse.move(...to, { steps: 6 });
+        await page.mouse.up();
+        if (shift) await page.keyboard.up("Shift");
+        await editorWaits(page);
+        done.push(token);
+        const label = (shift ? "Shift+drag on the " : "drag on the ") + (onView ? "view: " : "screen: ");
+        await checkSamePair(page, done, label);
+        if (shift) {
+            // Without Shift the whole joint would have moved.
+            const work = scratchDir();
+            const joint = runnerViewRgb([...done.slice(0, -1), token.replace("Shift", "")], work);
+            fs.rmSync(work, { recursive: true, force: true });
+            check(label + "not the view of the drag without Shift", firstViewDifference(await viewCanvasRgb(page), joint) !== "");
+        }
+    }
+    const after = await viewCanvasRgb(page);
+    check("the drags changed the view", after.some((v, i) => v !== before[i]));
+
+    // What the browser shows: each view pixel a block of the page's view
+    // scale, of the runner's colour.
+    const work = scratchDir();
+    const expected = runnerViewRgb(done, work);
+    fs.rmSync(work, { recursive: true, force: true });
+    await page.mouse.move(0, 0);
+    await settle(page);
+    const layout = await page.evaluate(() => ({
+        ratio: window.devicePixelRatio, scale: window.fontedPage.viewScale,
+        box: document.getElementById("glyph-view").getBoundingClientRect().toJSON(),
+    }));
+    const shot = decodePng(await page.screenshot());
+    const scale = Math.max(1, Math.round((layout.box.width * layout.ratio) / 256));
+    const left = Math.round(layout.box.left * layout.ratio);
+    const top = Math.round(layout.box.top * layout.ratio);
+    let uneven = scale === layout.scale ? "" : "shown at " + scale + ", not the page's " + layout.scale;
+    if (top + 256 * scale > shot.height || left + 256 * scale > shot.width) uneven = "the view is out of sight";
+    for (let i = 0; i < 65536 && !uneven; ++i) {
+        const x = i % 256, y = Math.floor(i / 256);
+        for (let d = 0; d < scale * scale && !uneven; ++d) {
+            const seen = shot.rgb(left + x * scale + (d % scale), top + y * scale + Math.floor(d / scale));
+            if (seen !== expected[i]) uneven = "view pixel (" + x + ", " + y + ") has #" + seen.toString(16) + ", not #" + expected[i].toString(16);
+        }
+    }
+    check("at 125 % every view pixel is " + scale + " x " + scale + " device pixels of the runner's colour", uneven === "", uneven);
+    await context.close();
+}
+
 async function main() {
     const executablePath = findChromium();
     if (!executablePath) {
@@ -1059,6 +1219,7 @@ async function main() {
     try {
         await samePixels(browser, url);
         await pointer(browser, url);
+        await glyphView(browser, url);
         await sharpAtEveryScaling(browser, url);
         await sharpOnScaledDisplays(launch, url);
         await keyBar(browser, url);

@@ -1,5 +1,6 @@
-// Reads the screenshots the browser test takes: 8-bit RGB or RGBA PNG, not
-// interlaced (what Chromium writes).
+// Reads the screenshots the browser test takes, 8-bit RGB or RGBA PNG (what
+// Chromium writes), and the runner's pictures, indexed PNG of 1 to 8 bits;
+// none interlaced.
 import zlib from "node:zlib";
 
 function paeth(a, b, c) {
@@ -10,7 +11,7 @@ function paeth(a, b, c) {
 
 // { width, height, rgb(x, y) } with rgb as 0xRRGGBB.
 export function decodePng(buffer) {
-    let width = 0, height = 0, channels = 0;
+    let width = 0, height = 0, channels = 0, depth = 8, colours = null;
     const compressed = [];
     for (let at = 8; at < buffer.length;) {
         const length = buffer.readUInt32BE(at);
@@ -19,15 +20,23 @@ export function decodePng(buffer) {
         if (type === "IHDR") {
             width = body.readUInt32BE(0);
             height = body.readUInt32BE(4);
-            channels = { 2: 3, 6: 4 }[body[9]];
-            if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error("not an 8-bit RGB(A) PNG");
+            channels = { 2: 3, 3: 1, 6: 4 }[body[9]];
+            depth = body[8];
+            const indexed = body[9] === 3 && [1, 2, 4, 8].includes(depth);
+            if (!channels || (depth !== 8 && !indexed) || body[12] !== 0)
+                throw new Error("not an 8-bit RGB(A) or an indexed PNG");
+        } else if (type === "PLTE") {
+            colours = [];
+            for (let i = 0; i + 2 < body.length; i += 3) colours.push((body[i] << 16) | (body[i + 1] << 8) | body[i + 2]);
         } else if (type === "IDAT") {
             compressed.push(body);
         }
         at += 12 + length;
     }
     const raw = zlib.inflateSync(Buffer.concat(compressed));
-    const stride = width * channels;
+    // Bytes per row; the filters look back a whole pixel, or a byte for
+    // pixels smaller than one.
+    const stride = Math.ceil((width * channels * depth) / 8);
     const pixels = Buffer.alloc(height * stride);
     const none = Buffer.alloc(stride);
     for (let y = 0; y < height; ++y) {
@@ -45,6 +54,11 @@ export function decodePng(buffer) {
     return {
         width, height,
         rgb(x, y) {
+            if (colours !== null) {
+                const bit = x * depth;
+                const byte = pixels[y * stride + (bit >> 3)];
+                return colours[(byte >> (8 - depth - (bit & 7))) & ((1 << depth) - 1)];
+            }
             const i = y * stride + x * channels;
             return (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
         },

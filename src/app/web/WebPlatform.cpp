@@ -18,6 +18,11 @@ EM_JS(void, fontedPresentScreen, (const unsigned char* pixels, int backgroundCya
                                     screenInUse);
       });
 
+// Shows the glyph view's palette indices on its canvas, in the screen's
+// colours (index 0 cyan once the background is).
+EM_JS(void, fontedPresentView, (const unsigned char* pixels, int backgroundCyan),
+      { Module.fontedPage.presentView(HEAPU8.subarray(pixels, pixels + 65536), backgroundCyan); });
+
 // Tells the page the text of a prompt, a question or a file error's report
 // that has just appeared.
 EM_JS(void, fontedAnnounce, (const char* text),
@@ -60,6 +65,12 @@ bool isTold(int inUse) {
 void WebPlatform::present(const Screen& screen) {
     const int inUse = editor_ != nullptr ? static_cast<int>(screenInUse(*editor_)) : -1;
     fontedPresentScreen(screen.pixels.data(), screen.backgroundCyan ? 1 : 0, inUse);
+    // The view follows the screen: drawn again whenever the screen changed.
+    if (viewShown_ && editor_ != nullptr &&
+        (viewStale_ || screen.backgroundCyan != shownCyan_ || screen.pixels != shown_.pixels)) {
+        shownCyan_ = screen.backgroundCyan;
+        presentView();
+    }
     // Read only when the screen in use changes, never for the keys within
     // one (edit mode, a line being typed).
     if (inUse != shownInUse_ && inUse >= 0 && isTold(inUse)) {
@@ -67,7 +78,23 @@ void WebPlatform::present(const Screen& screen) {
         if (!text.empty()) fontedAnnounce(text.c_str());
     }
     shown_.pixels = screen.pixels;
+    shownCyan_ = screen.backgroundCyan;
     shownInUse_ = inUse;
+}
+
+void WebPlatform::showView(bool shown) {
+    viewShown_ = shown;
+    viewStale_ = true;
+    if (!shown) return;
+    if (!picture_) picture_ = std::make_unique<GlyphPicture>();
+    if (editor_ != nullptr) presentView();
+}
+
+// Made by showView before the view is first drawn.
+void WebPlatform::presentView() {
+    drawGlyphPicture(editor_->view, *picture_);
+    fontedPresentView(picture_->pixels.data(), shownCyan_ ? 1 : 0);
+    viewStale_ = false;
 }
 
 void WebPlatform::waitForEvent(const Screen& screen) {

@@ -108,20 +108,22 @@ EMSCRIPTEN_KEEPALIVE void fonted_push_key(int first, int second, int length) {
     platform.pushKey(key);
 }
 
-// A pointer event from the page, at screen pixel (x, y): kind 0 a press, 1 a
-// move, 2 a release; kind 3 a turn of the wheel by x steps, positive towards
-// the user.
-EMSCRIPTEN_KEEPALIVE void fonted_pointer(int kind, int x, int y) {
+// A pointer event from the page, at pixel (x, y) of a surface (0 the screen,
+// 1 the glyph view): kind 0 a press (`alone` 1 when Shift was held, for the
+// pressed point alone), 1 a move, 2 a release; kind 3 a turn of the wheel by
+// x steps, positive towards the user.
+EMSCRIPTEN_KEEPALIVE void fonted_pointer(int kind, int x, int y, int surface, int alone) {
     using fonted::PointerEvent;
+    const fonted::Surface on = surface == 1 ? fonted::Surface::View : fonted::Surface::Screen;
     switch (kind) {
     case 0:
-        platform.pushPointer(PointerEvent::press(x, y));
+        platform.pushPointer(PointerEvent::press(x, y, on, alone != 0));
         break;
     case 1:
-        platform.pushPointer(PointerEvent::move(x, y));
+        platform.pushPointer(PointerEvent::move(x, y, on));
         break;
     case 2:
-        platform.pushPointer(PointerEvent::release(x, y));
+        platform.pushPointer(PointerEvent::release(x, y, on));
         break;
     case 3:
         platform.pushPointer(PointerEvent::wheel(x));
@@ -131,10 +133,18 @@ EMSCRIPTEN_KEEPALIVE void fonted_pointer(int kind, int x, int y) {
     }
 }
 
-// 1 when a press at the screen pixel would take a point of the glyph (the
-// page then shows a pointer shape for dragging), else 0.
-EMSCRIPTEN_KEEPALIVE int fonted_pointer_over(int x, int y) {
-    return platform.overDraggableMarker(x, y) ? 1 : 0;
+// 1 when a press at the pixel of the surface (0 the screen, 1 the glyph view)
+// would take a point of the glyph (the page then shows a pointer shape for
+// dragging), else 0.
+EMSCRIPTEN_KEEPALIVE int fonted_pointer_over(int x, int y, int surface) {
+    const fonted::Surface on = surface == 1 ? fonted::Surface::View : fonted::Surface::Screen;
+    return platform.overDraggableMarker(x, y, on) ? 1 : 0;
+}
+
+// The page shows the glyph view (1) or hides it (0): its picture is drawn
+// only while it is shown.
+EMSCRIPTEN_KEEPALIVE void fonted_show_view(int shown) {
+    platform.showView(shown != 0);
 }
 
 // The character code for a Unicode code point, or 0 when the character set has
