@@ -35,22 +35,11 @@ using namespace fonted::fuzz;
 
 namespace {
 
-// Every byte count is 0..250. The loop reads the table's own records from
-// first to last, where the sanitizers have nothing to find; left out of them,
-// it costs a few instructions a record at every key instead of a check of
-// every read.
-__attribute__((no_sanitize("address", "undefined"))) bool
-byteCountsInRange(const GlyphTable& table) {
-    bool inRange = true;
-    for (const GlyphRecord& record : table)
-        inRange = inRange && record[0] >= 0 && record[0] <= MaxGlyphBytes;
-    return inRange;
-}
-
 void checkState(const Editor& editor) {
     FUZZ_CHECK(editor.session.currentGlyph >= -1 && editor.session.currentGlyph < GlyphCount);
     FUZZ_CHECK(editor.session.otherGlyph >= -1 && editor.session.otherGlyph < GlyphCount);
-    FUZZ_CHECK(byteCountsInRange(editor.document.glyphTable));
+    for (const GlyphRecord& record : editor.document.glyphTable)
+        FUZZ_CHECK(record[0] >= 0 && record[0] <= MaxGlyphBytes);
     FUZZ_CHECK(editor.edit.editCursor >= 1 && editor.edit.editCursor <= LastEditableByte);
     const Console& console = editor.console;
     FUZZ_CHECK(console.cursorRow >= 1 && console.cursorRow <= TextRows);
