@@ -9,6 +9,7 @@
 //   253..255       the next byte is a raw scan code of an extended key
 // No key ever types '/', so no name typed at a prompt can reach a directory
 // other than the editor's own working directory.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -63,6 +64,7 @@ inline KeyText rawCharacter(std::uint8_t code) {
 
 inline std::vector<KeyText> decodeKeys(const std::uint8_t* data, std::size_t size) {
     std::vector<KeyText> keys;
+    keys.reserve(std::min(size, MaxKeys));
     std::size_t i = 0;
     while (i < size && keys.size() < MaxKeys) {
         const std::uint8_t b = data[i++];

@@ -13,9 +13,15 @@
 // every kind (F5 "a" Enter loads it).
 // Afterwards every pixel is a palette index, and the only files are font
 // files in the working directory given to the editor.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FuzzKeys.h"
@@ -59,20 +65,73 @@ class CheckingPlatform : public ScriptedPlatform {
     const Editor& editor_;
 };
 
-bool isFontFileName(const std::string& name) {
-    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".FNT") == 0;
+bool isFontFileName(std::string_view name) {
+    return name.size() >= 4 && name.substr(name.size() - 4) == ".FNT";
 }
 
-void checkFiles(const std::string& root, const std::string& work) {
-    for (const auto& entry : fs::directory_iterator(root))
-        FUZZ_CHECK(entry.path() == fs::path(work));
-    for (const auto& entry : fs::directory_iterator(work)) {
-        FUZZ_CHECK(entry.is_regular_file());
-        FUZZ_CHECK(isFontFileName(entry.path().filename().string()));
+// Calls `visit` with the name of every entry of the directory but "." and
+// "..", and the entry's type as the directory gives it. Read with the
+// system's own calls into a buffer on the stack: the standard library's
+// directory iterators, and the C library's directory streams, allocate for
+// every directory read, several times an input.
+template <typename Visit> void forEachEntry(const char* dir, Visit&& visit) {
+    const int descriptor = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FUZZ_CHECK(descriptor >= 0);
+    alignas(dirent64) char buffer[8192];
+    ssize_t got;
+    while ((got = getdents64(descriptor, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") visit(descriptor, entry->d_name, entry->d_type);
+        }
+    }
+    FUZZ_CHECK(got == 0);
+    close(descriptor);
+}
+
+// A regular file, or a link to one (as the directory's type, or a look at
+// the file where the directory does not say).
+bool isRegularFile(int dir, const char* name, unsigned char type) {
+    if (type == DT_REG) return true;
+    if (type != DT_LNK && type != DT_UNKNOWN) return false;
+    struct stat status;
+    return fstatat(dir, name, &status, 0) == 0 && S_ISREG(status.st_mode);
+}
+
+// Checks that the only files are font files in the editor's working
+// directory, then removes them there, so that the next input finds that
+// directory empty.
+void checkAndClearFiles(const std::string& root, const std::string& work) {
+    const std::string_view workName = std::string_view(work).substr(root.size() + 1);
+    forEachEntry(root.c_str(), [&](int, const char* name, unsigned char) {
+        FUZZ_CHECK(std::string_view(name) == workName);
+    });
+    // Read again until empty: a directory read while its entries go need
+    // not list them all the first time.
+    for (bool any = true; any;) {
+        any = false;
+        forEachEntry(work.c_str(), [&](int dir, const char* name, unsigned char type) {
+            any = true;
+            FUZZ_CHECK(isRegularFile(dir, name, type));
+            FUZZ_CHECK(isFontFileName(name));
+            FUZZ_CHECK(unlinkat(dir, name, 0) == 0);
+        });
     }
     // The process's own directory: nothing the editor could have named.
-    for (const auto& entry : fs::directory_iterator(fs::current_path()))
-        FUZZ_CHECK(!isFontFileName(entry.path().filename().string()));
+    forEachEntry(".",
+                 [&](int, const char* name, unsigned char) { FUZZ_CHECK(!isFontFileName(name)); });
+}
+
+// The start of every input: the sample font written into the working
+// directory (empty), with the system's own calls.
+void writeSampleFont(const std::string& path, const std::vector<std::uint8_t>& sample) {
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    FUZZ_CHECK(descriptor >= 0);
+    FUZZ_CHECK(write(descriptor, sample.data(), sample.size()) ==
+               static_cast<ssize_t>(sample.size()));
+    FUZZ_CHECK(close(descriptor) == 0);
 }
 
 } // namespace
@@ -88,9 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fs::remove_all(maker);
         return bytes;
     }();
-    emptyDir(root);
-    fs::create_directory(work);
-    writeFile(work + "/A.FNT", sample.data(), sample.size());
+    // The scratch root holds the working directory alone, which the end of
+    // the input before left empty.
+    static const bool madeWork = fs::create_directory(work);
+    FUZZ_CHECK(madeWork);
+    static const std::string samplePath = work + "/A.FNT";
+    writeSampleFont(samplePath, sample);
 
     // One editor's storage for every input: made fresh again at the end of
     // each, which also frees within the input what it allocated (the
@@ -108,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(editor->files.descriptor < 0);
     FUZZ_CHECK(palettePixelsOnly(editor->console.screen));
-    checkFiles(root, work);
+    checkAndClearFiles(root, work);
     resetEditor(*editor);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "files/RecordFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <filesystem>
-#include <system_error>
 
 namespace fonted {
 
@@ -252,7 +251,7 @@ struct CaseMatch {
     bool found = false;
     bool chosenAsTyped = false;
 
-    void consider(const std::string& entry) {
+    void consider(std::string_view entry) {
         if (!sameIgnoringCase(entry, upper) || chosenAsTyped) return;
         const bool asTyped = typed == entry;
         if (found && !asTyped && entry >= chosen) return;
@@ -263,12 +262,16 @@ struct CaseMatch {
 };
 
 // Reads the entries of the directory into `match`; one that cannot be read
-// has none.
-void scanDirectory(const std::filesystem::path& directory, CaseMatch& match) {
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
-         entry.increment(error))
-        match.consider(entry->path().filename().string());
+// has none. The names are taken where the directory stream holds them, with
+// no copy of each.
+void scanDirectory(const char* directory, CaseMatch& match) {
+    DIR* stream = opendir(directory);
+    if (stream == nullptr) return;
+    while (const dirent* entry = readdir(stream)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") match.consider(name);
+    }
+    closedir(stream);
 }
 
 } // namespace
@@ -299,10 +302,8 @@ PathText resolveRecordFileName(const RecordFiles& files, std::string_view name) 
     if (upper.empty() || upper.size() > NameLimit) return path;
 
     // A name that exists, or that cannot be looked up, is used as it is.
-    std::error_code lookup;
-    const auto status = std::filesystem::symlink_status(path.chars, lookup);
-    if (std::filesystem::exists(status) || lookup != std::errc::no_such_file_or_directory)
-        return path;
+    struct stat status;
+    if (lstat(path.chars, &status) == 0 || errno != ENOENT) return path;
 
     // No file of exactly that name: look for one that differs only in case.
     CaseMatch match;
@@ -314,7 +315,7 @@ PathText resolveRecordFileName(const RecordFiles& files, std::string_view name) 
     else if (base == 1)
         scanDirectory("/", match);
     else
-        scanDirectory(std::string(whole.substr(0, base - 1)), match);
+        scanDirectory(std::string(whole.substr(0, base - 1)).c_str(), match);
     if (match.found) std::copy(match.chosen.begin(), match.chosen.end(), path.chars + base);
     return path;
 }

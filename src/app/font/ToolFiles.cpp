@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -51,24 +50,41 @@ struct stat regularFile(const std::string& path) {
     return status;
 }
 
-// Reads up to `limit` bytes from the start of the file. Throws ToolError.
+// Reads up to `limit` bytes from the start of the file, with the system's
+// reads straight into the string: room for the whole file at once (up to the
+// limit), more only if the file grew since it was looked at. Throws
+// ToolError.
 std::string readStart(const std::string& path, std::size_t limit) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) throw ToolError("cannot read " + path + ": " + systemReason(errno));
-    std::string contents;
-    // Room for the whole file at once (up to the limit): no copies as it grows.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) throw ToolError("cannot read " + path + ": " + systemReason(errno));
+    const auto fail = [&](int code) {
+        close(descriptor);
+        return ToolError("cannot read " + path + ": " + systemReason(code));
+    };
     struct stat status;
-    if (fstat(fileno(file), &status) == 0 && status.st_size > 0)
-        contents.reserve(std::min(static_cast<std::size_t>(status.st_size), limit));
-    char chunk[1 << 14];
-    std::size_t got;
-    while (contents.size() < limit &&
-           (got = std::fread(chunk, 1, std::min(sizeof chunk, limit - contents.size()), file)) > 0)
-        contents.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
-    const int code = errno;
-    std::fclose(file);
-    if (failed) throw ToolError("cannot read " + path + ": " + systemReason(code));
+    std::size_t expected = 0;
+    if (fstat(descriptor, &status) == 0 && status.st_size > 0)
+        expected = std::min(static_cast<std::size_t>(status.st_size), limit);
+    std::string contents(expected, '\0');
+    std::size_t got = 0;
+    char more[1 << 14];
+    while (got < limit) {
+        // Into the string while it has room; past it, a piece at a time.
+        const bool inPlace = got < contents.size();
+        char* const into = inPlace ? contents.data() + got : more;
+        const std::size_t room =
+            inPlace ? contents.size() - got : std::min(sizeof more, limit - got);
+        const ssize_t n = read(descriptor, into, room);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw fail(errno);
+        }
+        if (n == 0) break;
+        if (!inPlace) contents.append(more, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
+    }
+    close(descriptor);
+    contents.resize(got);
     return contents;
 }
 

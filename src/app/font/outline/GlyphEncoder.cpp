@@ -299,9 +299,11 @@ class Thinning {
         int written = 0;
         std::vector<BlockBox> blocks; // the box of every whole block of points
     };
+    // 24 bytes: the queue's sifting moves fewer. A glyph's stretches and
+    // points are far fewer than 2^32 (an input is at most 64 MiB).
     struct Candidate {
         double cost;
-        std::size_t stretch, point;
+        std::uint32_t stretch, point;
         int version;
         bool operator<(const Candidate& other) const { return cost > other.cost; }
     };
@@ -448,8 +450,9 @@ class Thinning {
     void schedule(std::size_t k, std::size_t i) {
         Stretch& stretch = stretches_[k];
         const int version = ++stretch.version[i];
-        queue_.push(
-            Candidate{spanError(stretch, stretch.previous[i], stretch.next[i]), k, i, version});
+        queue_.push(Candidate{spanError(stretch, stretch.previous[i], stretch.next[i]),
+                              static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(i),
+                              version});
     }
 };
 
