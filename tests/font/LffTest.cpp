@@ -314,6 +314,16 @@ TEST_F(FontToolTest, DeepAndDoublingChainsOfReferencesFinish) {
     const Glyphs glyphs = readGlyphs(dir, "OUT");
     ASSERT_EQ(glyphs.count(65), 1u);
     EXPECT_TRUE(checkGlyph(loadInEditor(dir, "OUT").record(65 - 32)).drawnInFull);
+
+    // The 20,000 characters beyond the codes would each draw the most a
+    // glyph may: together they keep to a budget, and the rest are left out
+    // with a note, rather than the import taking gigabytes.
+    const ToolRun set = runTool({"import-lff", at("chain.lff"), at("chain.fntset"), "--set"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.err.find("characters beyond the codes left out: together they would draw more "
+                           "than 4000000 vertices"),
+              std::string::npos)
+        << set.err;
 }
 
 } // namespace

@@ -254,11 +254,30 @@ class LffReader {
             if (code < 0 || code == ExcludedCode) others.push_back(character);
         }
         std::sort(others.begin(), others.end());
+        // References let a small file draw the most vertices a glyph may
+        // have in every one of its glyphs: the characters beyond the codes
+        // draw at most OtherPointBudget vertices in all, so that such a file
+        // takes memory in proportion to a real font's, not to its glyph
+        // count times the limit.
+        std::size_t drawnPoints = 0;
+        int leftOut = 0;
         for (char32_t character : others) {
+            resolve(character);
+            const std::size_t points = resolved_[character].points;
+            if (drawnPoints + points > OtherPointBudget) {
+                ++leftOut;
+                continue;
+            }
+            drawnPoints += points;
             CharacterGlyph glyph{character, {}};
             build(character, glyph.glyph, letterGrid, wordGrid);
             if (glyph.glyph.present) font.more.push_back(std::move(glyph));
         }
+        if (leftOut > 0)
+            notes_->push_back(fileName_ + ": " + std::to_string(leftOut) +
+                              (leftOut == 1 ? " character" : " characters") +
+                              " beyond the codes left out: together they would draw more than " +
+                              std::to_string(OtherPointBudget) + " vertices");
         if (skippedLines_ > MaxNotedLines)
             notes_->push_back(fileName_ + ": " + std::to_string(skippedLines_ - MaxNotedLines) +
                               " more malformed lines skipped");
@@ -268,6 +287,9 @@ class LffReader {
 
   private:
     static constexpr int ExcludedCode = 127;
+    // The most vertices the characters beyond the codes draw together: far
+    // more than the largest real font draws in all its glyphs.
+    static constexpr std::size_t OtherPointBudget = 4000000;
 
     // The glyph of a character the font has, resolved and drawn: present
     // unless it has lines none of which could be used. True when it draws.
