@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "FontToolSupport.h"
+#include "MachineSupport.h"
 #include "app/font/FontSet.h"
 #include "app/font/outline/CharacterCodes.h"
 #include "base/Utf8.h"
@@ -110,6 +110,45 @@ TEST_F(SetOfTestFont, ImportOfAnyFormatMakesSetsThatEveryTextCommandTakes) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_FALSE(fs::exists(at("again.fntset")));
     EXPECT_EQ(runTool({"import", allure, at("allure.FNT"), "--set"}).status, 2);
+}
+
+// --cap-height goes by the set's capitals: an H 10 mm high in the picture
+// and in the DXF; a text of characters from both of the set's fonts in DXF,
+// as python3-ezdxf reads it, holds the picture's strokes in millimetres.
+TEST_F(SetOfTestFont, ACapHeightSizesTheSetsCapitalsAndItsDxfReadsBack) {
+    ASSERT_EQ(runTool({"import-svgfont", (SvgFonts / "EMSAllure.svg").string(), at("allure.fntset"),
+                       "--set"})
+                  .status,
+              0);
+    for (const std::string& text : {std::string("H"), std::string("Año € The Quick Fox")}) {
+        SCOPED_TRACE(text);
+        const std::vector<std::string> layout{"--text", text, "--cap-height", "10mm"};
+        std::vector<std::string> svg{"svg", at("allure.fntset"), at("t.svg")};
+        std::vector<std::string> dxf{"dxf", at("allure.fntset"), at("t.dxf")};
+        svg.insert(svg.end(), layout.begin(), layout.end());
+        dxf.insert(dxf.end(), layout.begin(), layout.end());
+        ToolRun run = runTool(svg);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        run = runTool(dxf);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const DxfReadings read = readDxfs({at("t.dxf")}, at("read.log"));
+        if (!read.skipped.empty()) GTEST_SKIP() << read.skipped;
+        ASSERT_EQ(read.documents.size(), 1u);
+        const nlohmann::json& document = read.documents[0];
+        EXPECT_EQ(document["insunits"], 4);
+        EXPECT_TRUE(document["errors"].empty()) << document["errors"];
+        const std::vector<Stroke> picture = pictureStrokes(at("t.svg"));
+        const std::vector<Stroke> strokes = dxfStrokes(document);
+        expectSameStrokes(strokes, picture, 0.01 + 1e-6, true);
+        if (text == "H") {
+            for (const std::vector<Stroke>* drawn : {&picture, &strokes}) {
+                const std::vector<double> box = boxOf(*drawn);
+                EXPECT_NEAR(box[3] - box[1], 10, 0.05);
+            }
+        }
+    }
 }
 
 TEST_F(SetOfTestFont, AnLffFontKeepsAllOfItsCharactersAndItsAuthors) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/font/FontTool.h"
@@ -253,6 +254,24 @@ inline std::vector<fs::path> filesIn(const fs::path& folder, const std::string& 
         if (entry.path().extension() == extension) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// A font of the test sets and the command that imports it.
+struct TestFont {
+    std::string import;
+    fs::path path;
+};
+
+// Every font of the three test sets that is at hand: the Hershey fonts, the
+// SVG fonts and the .lff fonts, each set in the order of its files' names.
+inline std::vector<TestFont> testSetFonts() {
+    std::vector<TestFont> fonts;
+    for (const auto& [command, folder, extension] :
+         {std::tuple{"import-hershey", HersheyFonts, ".jhf"},
+          std::tuple{"import-svgfont", SvgFonts, ".svg"},
+          std::tuple{"import-lff", LffFonts, ".lff"}})
+        for (const fs::path& file : filesIn(folder, extension)) fonts.push_back({command, file});
+    return fonts;
 }
 
 inline std::string upper(std::string text) {

@@ -10,7 +10,7 @@
 #include <random>
 #include <sstream>
 
-#include "FontToolSupport.h"
+#include "MachineSupport.h"
 #include "app/font/SvgPathData.h"
 #include "app/font/TextSetting.h"
 #include "app/font/machine/PenOrder.h"
@@ -21,8 +21,6 @@
 namespace fonted::font::testing {
 namespace {
 
-using Stroke = std::vector<OutlinePoint>;
-
 // A: a peak, B: two curves, O: a closed curve, the space: nothing to draw.
 const Glyphs CurvedGlyphs = {
     {65, glyph(40, {{96, 0, 200}, {34, 20, 0, 40, 200}})},
@@ -31,143 +29,6 @@ const Glyphs CurvedGlyphs = {
            {{96, 0, 200}, {33, 0, 100}, {66, 40, 100, 40, 200, 0, 200, 40, 0, 40, 100, 0, 100}})},
     {79, glyph(50, {{96, 25, 0}, {66, 55, 0, 55, 200, 25, 200, -5, 200, -5, 0, 25, 0}})},
     {32, glyph(25, {{96, 0, 0}})}};
-
-// The strokes of an SVG picture from the tool, in millimetres, y upwards:
-// its paths' points (curves followed within a thousandth of a grid unit),
-// scaled by the picture's width over its box.
-std::vector<Stroke> pictureStrokes(const std::string& file) {
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_file(file.c_str()));
-    const pugi::xml_node svg = document.child("svg");
-    const std::string width = svg.attribute("width").value();
-    EXPECT_TRUE(width.ends_with("mm")) << width;
-    std::istringstream box(svg.attribute("viewBox").value());
-    double left = 0, top = 0, across = 0;
-    box >> left >> top >> across;
-    const double mm = std::stod(width) / across;
-    std::vector<Stroke> strokes;
-    for (pugi::xml_node path : svg.child("g").children("path"))
-        for (const Polyline& line : toPolylines(parsePathData(path.attribute("d").value()), 1e-3)) {
-            Stroke& stroke = strokes.emplace_back();
-            for (const OutlinePoint& p : line) stroke.push_back({p.x * mm, -p.y * mm});
-        }
-    return strokes;
-}
-
-double distanceToStroke(const OutlinePoint& p, const Stroke& stroke) {
-    double best = std::hypot(p.x - stroke.front().x, p.y - stroke.front().y);
-    for (std::size_t i = 1; i < stroke.size(); ++i) {
-        const OutlinePoint a = stroke[i - 1], b = stroke[i];
-        const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
-        const double t =
-            length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0;
-        best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
-    }
-    return best;
-}
-
-// How far the one stroke strays from the other at the most, both ways.
-double strayBetween(const Stroke& a, const Stroke& b) {
-    double stray = 0;
-    for (const OutlinePoint& p : a) stray = std::max(stray, distanceToStroke(p, b));
-    for (const OutlinePoint& p : b) stray = std::max(stray, distanceToStroke(p, a));
-    return stray;
-}
-
-// Each stroke drawn matches its own stroke of the picture, in either
-// direction, within `within` mm; with `inOrder`, the picture's stroke of the
-// same position.
-void expectSameStrokes(const std::vector<Stroke>& drawn, const std::vector<Stroke>& picture,
-                       double within, bool inOrder) {
-    ASSERT_EQ(drawn.size(), picture.size());
-    std::vector<bool> taken(picture.size(), false);
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        const Stroke& stroke = drawn[i];
-        auto near = [&](const OutlinePoint& a, const OutlinePoint& b) {
-            return std::hypot(a.x - b.x, a.y - b.y) <= within;
-        };
-        bool found = false;
-        for (std::size_t k = inOrder ? i : 0; k < (inOrder ? i + 1 : picture.size()); ++k) {
-            const Stroke& candidate = picture[k];
-            if (taken[k]) continue;
-            const bool forwards =
-                near(stroke.front(), candidate.front()) && near(stroke.back(), candidate.back());
-            const bool backwards =
-                near(stroke.front(), candidate.back()) && near(stroke.back(), candidate.front());
-            if (!(forwards || backwards) || strayBetween(stroke, candidate) > within) continue;
-            taken[k] = found = true;
-            break;
-        }
-        EXPECT_TRUE(found) << "stroke " << i << " from (" << stroke.front().x << ", "
-                           << stroke.front().y << ") is not the picture's";
-    }
-}
-
-// A G-code program read back: it must be G21, G90 and the pen raised, then
-// for each stroke a G0 to its start, the pen lowered, G1 moves through it
-// and the pen raised, nothing else; every coordinate a finite number.
-struct Program {
-    std::vector<Stroke> strokes;
-    std::string fault;
-};
-
-Program readGcode(const std::string& text, const std::string& penDown, const std::string& penUp) {
-    Program program;
-    std::istringstream lines(text);
-    std::string line;
-    int at = 0;
-    auto fail = [&](const std::string& why) {
-        if (program.fault.empty()) program.fault = "line " + std::to_string(at) + ": " + why;
-    };
-    auto position = [&](const std::string& command, bool feed) {
-        std::istringstream words(line);
-        std::string word;
-        words >> word;
-        if (word != command) fail("not " + command + ": " + line);
-        OutlinePoint p;
-        int axes = 0;
-        while (words >> word) {
-            char* end = nullptr;
-            const double value = std::strtod(word.c_str() + 1, &end);
-            if (*end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e6)
-                fail("a coordinate out of range: " + line);
-            if (word[0] == 'X')
-                p.x = value, ++axes;
-            else if (word[0] == 'Y')
-                p.y = value, ++axes;
-            else if (!(feed && word[0] == 'F'))
-                fail("unexpected word: " + line);
-        }
-        if (axes != 2) fail("not X and Y: " + line);
-        return p;
-    };
-    std::vector<std::string> all;
-    while (std::getline(lines, line)) all.push_back(line);
-    if (!text.ends_with('\n')) fail("no new line at the end");
-    std::size_t i = 0;
-    for (const char* opening : {"G21", "G90"}) {
-        line = i < all.size() ? all[i] : "";
-        if (line != opening) fail("not " + std::string(opening));
-        ++i;
-    }
-    if (i >= all.size() || all[i] != penUp) fail("the pen is not raised first");
-    ++i;
-    while (i < all.size()) {
-        at = static_cast<int>(i) + 1;
-        line = all[i++];
-        Stroke& stroke = program.strokes.emplace_back();
-        stroke.push_back(position("G0", false));
-        if (i >= all.size() || all[i++] != penDown) fail("the pen is not lowered");
-        while (i < all.size() && all[i] != penUp) {
-            at = static_cast<int>(i) + 1;
-            line = all[i++];
-            stroke.push_back(position("G1", true));
-        }
-        if (i >= all.size()) fail("the pen is not raised at the end");
-        ++i;
-    }
-    return program;
-}
 
 struct GcodeCase {
     const char* what;
@@ -246,8 +107,6 @@ TEST_F(FontToolTest, PenCommandsThatWouldBreakTheLineAreUsageErrors) {
 // ---- DXF, as other software reads it ------------------------------------
 
 TEST_F(FontToolTest, DxfHoldsThePicturesStrokesInMillimetres) {
-    const std::string python = FONTED_CHECK_PYTHON_BINARY;
-    if (!fs::exists(python)) GTEST_SKIP() << "no " << python;
     writeFont(at("IN.FNT"), CurvedGlyphs);
     const std::vector<std::string> layout{"--text", "ABO\nOB A", "--cap-height",
                                           "9mm",    "--align",   "center"};
@@ -260,20 +119,13 @@ TEST_F(FontToolTest, DxfHoldsThePicturesStrokesInMillimetres) {
     // The text's order unless --order short is asked for: no note of travel.
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(runTool(svg).status, 0);
-    const std::string read = fonted::testing::commandOutput(
-        python + " " FONTED_SOURCE_DIR "/tests/font/dxf_read.py " + at("t.dxf"));
-    if (read.starts_with("dxf_read: skipped")) GTEST_SKIP() << read;
-    const nlohmann::json document = nlohmann::json::parse(read, nullptr, false);
-    ASSERT_FALSE(document.is_discarded()) << read;
+    const DxfReadings read = readDxfs({at("t.dxf")}, at("read.log"));
+    if (!read.skipped.empty()) GTEST_SKIP() << read.skipped;
+    ASSERT_EQ(read.documents.size(), 1u);
+    const nlohmann::json& document = read.documents[0];
     EXPECT_EQ(document["insunits"], 4);
     EXPECT_TRUE(document["errors"].empty()) << document["errors"];
-    std::vector<Stroke> strokes;
-    for (const nlohmann::json& polyline : document["polylines"]) {
-        Stroke& stroke = strokes.emplace_back();
-        for (const nlohmann::json& point : polyline["points"])
-            stroke.push_back({point[0].get<double>(), point[1].get<double>()});
-    }
-    expectSameStrokes(strokes, pictureStrokes(at("t.svg")), 0.002 + 1e-6, true);
+    expectSameStrokes(dxfStrokes(document), pictureStrokes(at("t.svg")), 0.002 + 1e-6, true);
 }
 
 // ---- HP-GL against the picture, both drawn by other programs -------------
@@ -345,21 +197,19 @@ bool haveCommand(const char* name) {
 TEST_F(FontToolTest, HpglDrawsAsThePicture) {
     if (!haveCommand("hp2xx") || !haveCommand("rsvg-convert"))
         GTEST_SKIP() << "hp2xx or rsvg-convert is missing (tools/setup.sh installs them)";
-    struct Font {
-        std::string name;
-        std::string import; // the command that makes it, or none for the curved glyphs
-    };
-    std::vector<Font> fonts{{"curves", ""}};
-    if (fs::exists(HersheyFonts / "futural.jhf")) fonts.push_back({"futural", "import-hershey"});
-    for (const Font& font : fonts) {
-        SCOPED_TRACE(font.name);
+    // The curved glyphs, and a font of each kind of the test set where it
+    // is at hand: the two programs' runs are slow, so not every font.
+    std::vector<TestFont> fonts{{"", "curves"}};
+    for (const TestFont& font : {TestFont{"import-hershey", HersheyFonts / "futural.jhf"},
+                                 TestFont{"import-svgfont", SvgFonts / "EMSAllure.svg"},
+                                 TestFont{"import-lff", LffFonts / "romans.lff"}})
+        if (fs::exists(font.path)) fonts.push_back(font);
+    for (const TestFont& font : fonts) {
+        SCOPED_TRACE(font.path);
         if (font.import.empty())
             writeFont(at("IN.FNT"), CurvedGlyphs);
         else
-            ASSERT_EQ(
-                runTool({font.import, (HersheyFonts / (font.name + ".jhf")).string(), at("IN.FNT")})
-                    .status,
-                0);
+            ASSERT_EQ(runTool({font.import, font.path.string(), at("IN.FNT")}).status, 0);
         // 10 pixels to the millimetre, a pen of 0.3 mm.
         const std::vector<std::string> layout{
             "--text",  font.import.empty() ? "ABO\nO BA" : "The quick brown fox\njumps over",

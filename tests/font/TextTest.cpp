@@ -180,27 +180,18 @@ TEST_F(FontToolTest, TextOptionsOutOfRangeAreUsageErrors) {
 // text: every stroke inside the picture's box, with room for its round end
 // and half a grid unit more.
 TEST_F(FontToolTest, NoStrokeOfAnyImportedFontIsCutOff) {
-    struct Set {
-        const char* command;
-        std::vector<fs::path> fonts;
-    };
-    const std::vector<Set> sets = {{"import-hershey", filesIn(HersheyFonts, ".jhf")},
-                                   {"import-svgfont", filesIn(SvgFonts, ".svg")},
-                                   {"import-lff", filesIn(LffFonts, ".lff")}};
     std::string everything;
     for (int code = FirstFontCode; code <= LastFontCode; ++code)
         appendUtf8(everything, characterForCode(code));
-    int fonts = 0;
-    for (const Set& set : sets)
-        for (const fs::path& font : set.fonts) {
-            ASSERT_EQ(runTool({set.command, font.string(), at("F.FNT")}).status, 0) << font;
-            ASSERT_EQ(runTool({"svg", at("F.FNT"), at("all.svg"), "--text", everything}).status, 0);
-            const Picture picture = readPicture(at("all.svg"));
-            EXPECT_FALSE(picture.paths.empty()) << font;
-            EXPECT_GE(leastRoom(picture), TextStrokeWidth / 2 + 0.5) << font;
-            ++fonts;
-        }
-    if (fonts == 0) GTEST_SKIP() << "no fonts of the test sets";
+    const std::vector<TestFont> fonts = testSetFonts();
+    if (fonts.empty()) GTEST_SKIP() << "no fonts of the test sets";
+    for (const auto& [command, font] : fonts) {
+        ASSERT_EQ(runTool({command, font.string(), at("F.FNT")}).status, 0) << font;
+        ASSERT_EQ(runTool({"svg", at("F.FNT"), at("all.svg"), "--text", everything}).status, 0);
+        const Picture picture = readPicture(at("all.svg"));
+        EXPECT_FALSE(picture.paths.empty()) << font;
+        EXPECT_GE(leastRoom(picture), TextStrokeWidth / 2 + 0.5) << font;
+    }
 }
 
 // ---- Where the text comes from, and how its lines align ------------------
@@ -379,25 +370,17 @@ double drawnHeightMm(const std::string& file) {
 }
 
 TEST_F(FontToolTest, CapHeightSizesEveryFontsCapitals) {
-    struct Set {
-        const char* command;
-        std::vector<fs::path> fonts;
-    };
-    const std::vector<Set> sets = {{"import-hershey", filesIn(HersheyFonts, ".jhf")},
-                                   {"import-svgfont", filesIn(SvgFonts, ".svg")},
-                                   {"import-lff", filesIn(LffFonts, ".lff")}};
     int fonts = 0;
-    for (const Set& set : sets)
-        for (const fs::path& font : set.fonts) {
-            ASSERT_EQ(runTool({set.command, font.string(), at("F.FNT")}).status, 0) << font;
-            const ToolRun run =
-                runTool({"svg", at("F.FNT"), at("h.svg"), "--text", "H", "--cap-height", "10mm"});
-            if (run.status == 1 && run.err.find("no capitals") != std::string::npos) continue;
-            ASSERT_EQ(run.status, 0) << font << run.err;
-            if (readPicture(at("h.svg")).paths.empty()) continue; // no H: below
-            EXPECT_NEAR(drawnHeightMm(at("h.svg")), 10, 0.05) << font;
-            ++fonts;
-        }
+    for (const auto& [command, font] : testSetFonts()) {
+        ASSERT_EQ(runTool({command, font.string(), at("F.FNT")}).status, 0) << font;
+        const ToolRun run =
+            runTool({"svg", at("F.FNT"), at("h.svg"), "--text", "H", "--cap-height", "10mm"});
+        if (run.status == 1 && run.err.find("no capitals") != std::string::npos) continue;
+        ASSERT_EQ(run.status, 0) << font << run.err;
+        if (readPicture(at("h.svg")).paths.empty()) continue; // no H: below
+        EXPECT_NEAR(drawnHeightMm(at("h.svg")), 10, 0.05) << font;
+        ++fonts;
+    }
     if (fonts == 0) GTEST_SKIP() << "no fonts of the test sets";
 }
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""A DXF file as python3-ezdxf reads it, printed as one JSON object: the
+"""DXF files as python3-ezdxf reads them, each printed as one JSON object on a
+line of its own, in the order given: the file's name as given, the
 version, the header's units ($INSUNITS, $MEASUREMENT) and extents ($EXTMIN,
 $EXTMAX, x and y), what the audit found (its errors and fixes, each as its
 message), and every polyline of the model space (LWPOLYLINE and POLYLINE) in
 order: its layer, whether it is closed and its points, x and y.
 
-Usage: dxf_read.py FILE.dxf. Exits 77 (skipped) without python3-ezdxf, 1
-when ezdxf cannot read the file."""
+Usage: dxf_read.py FILE.dxf... One start-up reads them all. A file that ezdxf
+cannot read is printed as its name and the reason ("unreadable") and the
+others are still read. Exits 77 (skipped) without python3-ezdxf, 1 when ezdxf
+cannot read a file."""
 import json
 import logging
 import sys
@@ -31,21 +34,16 @@ def polyline(entity):
             "points": points}
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    # Only the JSON goes to the standard output; what ezdxf logs while it
-    # reads goes to the standard error.
-    logging.basicConfig(stream=sys.stderr, level=logging.WARNING)
+def read(path):
     try:
-        document = ezdxf.readfile(sys.argv[1])
+        document = ezdxf.readfile(path)
     except (IOError, ezdxf.DXFError) as error:
-        print(f"dxf_read: {sys.argv[1]}: {error}", file=sys.stderr)
-        return 1
+        print(f"dxf_read: {path}: {error}", file=sys.stderr)
+        return {"file": path, "unreadable": str(error)}
     auditor = document.audit()
     header = document.header
-    result = {
+    return {
+        "file": path,
         "version": document.dxfversion,
         "insunits": header.get("$INSUNITS"),
         "measurement": header.get("$MEASUREMENT"),
@@ -57,9 +55,23 @@ def main():
         "polylines": [polyline(entity) for entity in document.modelspace()
                       if entity.dxftype() in ("LWPOLYLINE", "POLYLINE")],
     }
-    json.dump(result, sys.stdout)
-    print()
-    return 0
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    # Only the JSON goes to the standard output; what ezdxf logs while it
+    # reads goes to the standard error.
+    logging.basicConfig(stream=sys.stderr, level=logging.WARNING)
+    status = 0
+    for path in sys.argv[1:]:
+        result = read(path)
+        if "unreadable" in result:
+            status = 1
+        json.dump(result, sys.stdout)
+        print()
+    return status
 
 
 if __name__ == "__main__":
