@@ -60,6 +60,11 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    # What the editor said last, which tells why it ended when it did.
+    if [ -s "$work/fonted.err" ]; then
+        echo "the editor's standard error:" >&2
+        tail -n 20 "$work/fonted.err" >&2
+    fi
     exit 1
 }
 
