@@ -12,13 +12,6 @@
 namespace fonted::font::testing {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST_F(FontToolTest, HersheyRecordsComeOutOneALineInCodeOrder) {
     // The glyph the Hershey pair's first record makes (see ImportTest.cpp),
     // a curve, and a glyph past the format's codes.

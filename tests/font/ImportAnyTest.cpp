@@ -13,14 +13,6 @@
 namespace fonted::font::testing {
 namespace {
 
-// The lines of a text.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // import-NAME's notes as import gives them: each names the input first,
 // once.
 std::vector<std::string> namedNotes(const std::string& err, const std::string& input) {
