@@ -208,8 +208,11 @@ struct Resolved {
 
 class LffReader {
   public:
-    LffReader(std::string_view text, const std::string& fileName, std::vector<std::string>& notes)
-        : text_(text), fileName_(fileName), notes_(&notes) {}
+    // With `keepMore` false the glyphs of the characters beyond the codes
+    // are only counted.
+    LffReader(std::string_view text, const std::string& fileName, std::vector<std::string>& notes,
+              bool keepMore)
+        : text_(text), fileName_(fileName), notes_(&notes), keepMore_(keepMore) {}
 
     OutlineFont read() {
         scan();
@@ -255,6 +258,10 @@ class LffReader {
         }
         std::sort(others.begin(), others.end());
         for (char32_t character : others) {
+            if (!keepMore_) {
+                font.moreLeftOut += present(character) ? 1 : 0;
+                continue;
+            }
             CharacterGlyph glyph{character, {}};
             build(character, glyph.glyph, letterGrid, wordGrid);
             if (glyph.glyph.present) font.more.push_back(std::move(glyph));
@@ -289,6 +296,28 @@ class LffReader {
     }
     static constexpr char32_t SpaceCharacter = U' ';
 
+    // Whether build would find the glyph present, mostly from its first
+    // lines alone: a glyph without lines is, and so is one with a line of
+    // vertices that reads, since the first line taken always fits (the
+    // lines before it that were taken make it present already). Otherwise
+    // the glyph is resolved as build resolves it.
+    bool present(char32_t character) {
+        const GlyphSource& lines = glyphs_.at(character);
+        if (!lines.anyLine) return true;
+        LineReader reader{text_.substr(0, lines.end), lines.begin, lines.line};
+        std::string_view line;
+        while (reader.take(line)) {
+            const std::string_view content = trim(line);
+            if (content.empty() || content.front() == '#' || content.front() == 'C' ||
+                content.front() == 'c')
+                continue;
+            if (parseLine(reader.number, content)) return true;
+        }
+        resolve(character);
+        const Resolved& glyph = resolved_[character];
+        return !glyph.anyLine || glyph.anyUsable;
+    }
+
     std::string_view text_;
     const std::string& fileName_;
     std::vector<std::string>* notes_;
@@ -298,6 +327,7 @@ class LffReader {
     std::unordered_map<char32_t, GlyphSource> glyphs_;
     std::unordered_map<char32_t, Resolved> resolved_;
     int skippedLines_ = 0;
+    bool keepMore_ = true;
 
     void skip(int line, const std::string& why) {
         ++skippedLines_;
@@ -642,7 +672,12 @@ class LffReader {
 // codes draws anything.
 OutlineFont readLffFont(std::string_view text, const std::string& fileName,
                         std::vector<std::string>& notes) {
-    return LffReader(text, fileName, notes).read();
+    return LffReader(text, fileName, notes, true).read();
+}
+
+OutlineFont readLffCodes(std::string_view text, const std::string& fileName,
+                         std::vector<std::string>& notes) {
+    return LffReader(text, fileName, notes, false).read();
 }
 
 constexpr double UnitsPerGrid = static_cast<double>(LffUnitsPerEm) / GridUnitsPerEm;
@@ -826,6 +861,7 @@ const Format LffFormat{
     .name = "lff",
     .extension = ".lff",
     .read = readLffFont,
+    .readCodes = readLffCodes,
     .write = writeLffFont,
     .holds = [](int code) { return code != SkippedCode; },
     .leftOut = "not written (.lff fonts are read for the codes 32 to 126 and 128 to 155)",
