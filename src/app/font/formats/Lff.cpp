@@ -62,29 +62,31 @@ std::string_view trim(std::string_view text) {
 // for any other text.
 bool plainDecimal(std::string_view text, double& value) {
     constexpr int MaxDigits = 15;
-    constexpr double Powers[MaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) ++i;
+    static constexpr double Powers[MaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at != end && *at == '-';
+    if (negative) ++at;
+    // The digits before the point, then those after it, in two plain loops:
+    // a point needs a digit on either side.
     std::int64_t digits = 0;
-    int count = 0, decimals = 0;
-    bool point = false;
-    const std::size_t first = i;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
+    int count = 0;
+    const auto readDigits = [&] {
+        for (; at != end && static_cast<unsigned char>(*at - '0') < 10; ++at) {
             if (++count > MaxDigits) return false;
-            digits = digits * 10 + (c - '0');
-            if (point) ++decimals;
-        } else if (c == '.' && !point && i > first && i + 1 < text.size()) {
-            point = true;
-        } else {
-            return false;
+            digits = digits * 10 + (*at - '0');
         }
+        return true;
+    };
+    if (!readDigits() || count == 0) return false;
+    const int whole = count;
+    if (at != end) {
+        if (*at != '.' || at + 1 == end) return false;
+        ++at;
+        if (!readDigits() || at != end || count == whole) return false;
     }
-    if (count == 0) return false;
-    const double magnitude = static_cast<double>(digits) / Powers[decimals];
+    const double magnitude = static_cast<double>(digits) / Powers[count - whole];
     value = negative ? -magnitude : magnitude;
     return true;
 }
@@ -296,23 +298,28 @@ class LffReader {
     }
     static constexpr char32_t SpaceCharacter = U' ';
 
-    // Whether build would find the glyph present, mostly from its first
-    // lines alone: a glyph without lines is, and so is one with a line of
-    // vertices that reads, since the first line taken always fits (the
-    // lines before it that were taken make it present already). Otherwise
-    // the glyph is resolved as build resolves it.
+    // Whether build would find the glyph present, mostly from one line
+    // alone: a glyph without lines is, and so is one with a line of vertices
+    // that reads, since the first line taken always fits (the lines before
+    // it that were taken make it present already). The shortest such line is
+    // read; when it does not, the glyph is resolved as build resolves it.
     bool present(char32_t character) {
         const GlyphSource& lines = glyphs_.at(character);
         if (!lines.anyLine) return true;
         LineReader reader{text_.substr(0, lines.end), lines.begin, lines.line};
-        std::string_view line;
+        std::string_view line, shortest;
+        int shortestNumber = 0;
         while (reader.take(line)) {
             const std::string_view content = trim(line);
             if (content.empty() || content.front() == '#' || content.front() == 'C' ||
                 content.front() == 'c')
                 continue;
-            if (parseLine(reader.number, content)) return true;
+            if (shortestNumber == 0 || content.size() < shortest.size()) {
+                shortest = content;
+                shortestNumber = reader.number;
+            }
         }
+        if (shortestNumber != 0 && parseLine(shortestNumber, shortest)) return true;
         resolve(character);
         const Resolved& glyph = resolved_[character];
         return !glyph.anyLine || glyph.anyUsable;
