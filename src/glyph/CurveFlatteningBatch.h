@@ -98,7 +98,12 @@ template <int Capacity> class CurveBatch {
     // Writes the entries segment i pushed to `stack`, so that it holds what
     // flattenCurve leaves in it after the segment (entries it never reached
     // keep what they held).
-    void storeStack(int i, SubdivisionStack& stack) const;
+    // From entry `from` of the segment's pieces on, for a caller whose later
+    // segments write the entries before it anyway.
+    void storeStack(int i, SubdivisionStack& stack, int from = 0) const;
+
+    // How many pieces of the stack segment i wrote.
+    int depth(int i) const { return depth_[i]; }
 
   private:
     static constexpr int Lanes = CurveBatchLanes;
@@ -298,8 +303,8 @@ template <int Capacity> template <int Parity> bool CurveBatch<Capacity>::step(in
 }
 
 template <int Capacity>
-void CurveBatch<Capacity>::storeStack(int i, SubdivisionStack& stack) const {
-    for (int k = 0; k < depth_[i]; ++k) {
+void CurveBatch<Capacity>::storeStack(int i, SubdivisionStack& stack, int from) const {
+    for (int k = from; k < depth_[i]; ++k) {
         const Piece& piece = stack_[i][k];
         const float xs[4] = {piece.x0, piece.x1, piece.x2, piece.x3};
         const float ys[4] = {piece.y0, piece.y1, piece.y2, piece.y3};

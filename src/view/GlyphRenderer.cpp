@@ -256,13 +256,8 @@ void drawLongSegment(Walk& walk, const CurvePiece& segment) {
 }
 
 // The chords of one segment drawn in LineColour, in their order, from the
-// batch; the stack left as flattenCurve leaves it. A segment with more chords
-// than the batch holds is flattened alone.
-void drawSegmentChords(Walk& walk, const SegmentBatch& batch, int j, const CurvePiece& segment) {
-    if (!batch.complete(j)) {
-        drawLongSegment(walk, segment);
-        return;
-    }
+// batch (its stack entries are left to storeStacks).
+void drawSegmentChords(Walk& walk, const SegmentBatch& batch, int j) {
     const std::span<const Chord> chords = batch.chords(j);
     const GridMapping& grid = walk.grid;
     PixelLine lines[BatchChords];
@@ -276,7 +271,27 @@ void drawSegmentChords(Walk& walk, const SegmentBatch& batch, int j, const Curve
         }
     }
     drawPixelLines(walk.screen, {lines, chords.size()}, LineColour);
-    batch.storeStack(j, walk.scratch.subdivisionStack);
+}
+
+// The stack as flattenCurve leaves it after the batch's segments
+// [first, end), one after another: each entry written once, by the last of
+// them that reached it.
+void storeStacks(Walk& walk, const SegmentBatch& batch, int first, int end) {
+    int covered = 0;
+    for (int j = end - 1; j >= first; --j) {
+        batch.storeStack(j, walk.scratch.subdivisionStack, covered);
+        covered = std::max(covered, batch.depth(j));
+    }
+}
+
+// Whether the segment's points spread over more than the glyph grid's 256
+// units across or down. Within the grid a segment has at most 85 chords.
+bool spansWide(const CurvePiece& s) {
+    const float xMin = std::min({s.x0, s.x1, s.x2, s.x3});
+    const float xMax = std::max({s.x0, s.x1, s.x2, s.x3});
+    const float yMin = std::min({s.y0, s.y1, s.y2, s.y3});
+    const float yMax = std::max({s.y0, s.y1, s.y2, s.y3});
+    return xMax - xMin > 255 || yMax - yMin > 255;
 }
 
 // m cubic segments from the pen: the pen's marker before each curve, the
@@ -286,6 +301,12 @@ void drawCurves(Walk& walk, int m) {
     for (int done = 0; done < m; done += CurveBatchLanes) {
         const int count = std::min(CurveBatchLanes, m - done);
         CurvePiece segments[CurveBatchLanes];
+        // A segment whose points spread over more than the glyph grid may
+        // need more chords than a lane holds: it is set aside, and its lane
+        // gets a single point, done at the first step, so that it does not
+        // keep the other lanes stepping.
+        CurvePiece wide[CurveBatchLanes];
+        bool alone[CurveBatchLanes];
         const PointList& points = walk.points;
         for (int j = 0; j < count; ++j) {
             const int pen = walk.p - 1 + 3 * j;
@@ -294,16 +315,33 @@ void drawCurves(Walk& walk, int m) {
             const GlyphPoint p2 = pointAt(points, pen + 2);
             const GlyphPoint p3 = pointAt(points, pen + 3);
             segments[j] = CurvePiece{p0.x, p1.x, p2.x, p3.x, p0.y, p1.y, p2.y, p3.y};
+            alone[j] = spansWide(segments[j]);
+            if (alone[j]) {
+                wide[j] = segments[j];
+                segments[j] = CurvePiece{};
+            }
         }
         batch.flatten(segments, count);
+        // The segments from `unstored` on have not written their stack
+        // entries yet.
+        int unstored = 0;
         for (int j = 0; j < count; ++j) {
             drawMarker(walk, walk.p - 1);
-            drawSegmentChords(walk, batch, j, segments[j]);
+            if (alone[j] || !batch.complete(j)) {
+                // Flattened alone (more chords than the batch holds),
+                // after the segments before have left their entries.
+                storeStacks(walk, batch, unstored, j);
+                drawLongSegment(walk, alone[j] ? wide[j] : segments[j]);
+                unstored = j + 1;
+            } else {
+                drawSegmentChords(walk, batch, j);
+            }
             for (int k = 0; k < 3; ++k) {
                 ++walk.p;
                 drawMarker(walk, walk.p - 1);
             }
         }
+        storeStacks(walk, batch, unstored, count);
     }
     drawMarker(walk, walk.p - 1);
 }

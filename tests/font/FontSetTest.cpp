@@ -198,6 +198,35 @@ TEST_F(SetOfTestFont, WithoutSetTheImportIsTheSetsFirstFontAndNamesWhatItLeftOut
     }
 }
 
+// The characters beyond the codes that a plain import names as left out are
+// the ones a set import keeps: a glyph without lines, one whose first line
+// is malformed but whose second reads, one that only refers to a glyph; not
+// one whose lines all fail, nor one that refers to a character the font
+// lacks.
+TEST_F(FontToolTest, APlainLffImportCountsTheCharactersASetImportKeeps) {
+    writeFile(at("few.lff"), "# Name: Few\n"
+                             "[0041] A\n0,0;3,9;6,0\n"
+                             "[0100]\n"
+                             "[0101]\n1,x;2,2\n0,0;4,4\n"
+                             "[0102]\n0,y\nz\n"
+                             "[0103]\nC0041\n"
+                             "[0104]\nC0105\n");
+    const ToolRun plain = runTool({"import-lff", at("few.lff"), at("PLAIN.FNT")});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.err.find(": 3 characters beyond the codes 32 to 155 left out"),
+              std::string::npos)
+        << plain.err;
+    const ToolRun set = runTool({"import-lff", at("few.lff"), at("few.fntset"), "--set"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    const std::map<char32_t, GlyphBytes> kept = setGlyphs(at("few.fntset"));
+    std::set<char32_t> beyond;
+    for (const auto& [character, glyph] : kept)
+        if (character > U'\x7f') beyond.insert(character);
+    EXPECT_EQ(beyond, (std::set<char32_t>{U'\x100', U'\x101', U'\x103'}));
+    // Those, the letter and the space made from the word spacing.
+    EXPECT_NE(set.out.find("few.fntset: 2 fonts, 5 characters\n"), std::string::npos) << set.out;
+}
+
 // Set import, export of the set, import of the export as a set again: the
 // same characters with the same glyph code (the SVG font writes glyph code
 // command for command; the .lff font keeps polylines exactly).

@@ -110,7 +110,7 @@ class Session {
             importSet(std::move(outline), arguments);
             return;
         }
-        if (const std::size_t left = outline.more.size(); left > 0)
+        if (const std::size_t left = outline.more.size() + outline.moreLeftOut; left > 0)
             notes_.push_back(arguments.input + ": " + std::to_string(left) +
                              (left == 1 ? " character" : " characters") +
                              " beyond the codes 32 to 155 left out (--set keeps them)");
@@ -200,6 +200,12 @@ class Session {
              << (set.fonts.size() == 1 ? " font, " : " fonts, ") << characters << " characters\n";
     }
 
+    // The format's reader for the import: a plain import keeps only the
+    // codes' glyphs, and needs of the others only how many there are.
+    static auto reader(const Format& format, const Arguments& arguments) {
+        return !arguments.set && format.readCodes != nullptr ? format.readCodes : format.read;
+    }
+
     // import-NAME: the input read by that format's reader. A text of
     // another format, or a font file, is refused with what it looks like.
     void importFile(const Format& format, const Arguments& arguments) {
@@ -209,7 +215,7 @@ class Session {
             found.kind == ContentKind::FontFile)
             throw ToolError(
                 contentMismatch(arguments.input, "not " + std::string(format.title), found));
-        importFont(format.read(text, arguments.input, notes_), arguments);
+        importFont(reader(format, arguments)(text, arguments.input, notes_), arguments);
     }
 
     // import: the input read by the reader of the format its content is in.
@@ -219,7 +225,7 @@ class Session {
         const std::string text = readInputFile(arguments.input);
         const Content found = recogniseContent(text);
         if (found.kind == ContentKind::Format) {
-            importFont(found.format->read(text, arguments.input, notes_), arguments);
+            importFont(reader(*found.format, arguments)(text, arguments.input, notes_), arguments);
         } else if (found.kind == ContentKind::FontFile) {
             if (arguments.set)
                 throw ToolError(arguments.input +

@@ -388,6 +388,29 @@ void appendSvgNumber(std::string& out, double value) {
         out.append(text, static_cast<std::size_t>(end - text));
         return;
     }
+    // Thousandths whose product is clearly away from a half: the nearest
+    // whole number of them is the one the exact value rounds to (the
+    // product's rounding error is far below the margin), written as its
+    // digits with the point put in, as the fixed notation would write them.
+    const double thousandths = value * 1000;
+    if (std::fabs(thousandths) < 1e15) {
+        const double nearest = std::nearbyint(thousandths);
+        if (std::fabs(thousandths - nearest) <= 0.4) {
+            const auto count = static_cast<long long>(std::fabs(nearest));
+            char* at = text;
+            if (value < 0) *at++ = '-';
+            at = std::to_chars(at, text + sizeof text, count / 1000).ptr;
+            if (long long part = count % 1000; part != 0) {
+                *at++ = '.';
+                for (long long unit = 100; part != 0; unit /= 10) {
+                    *at++ = static_cast<char>('0' + part / unit);
+                    part %= unit;
+                }
+            }
+            out.append(text, static_cast<std::size_t>(at - text));
+            return;
+        }
+    }
     const char* end =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3).ptr;
     while (end != text && end[-1] == '0') --end;

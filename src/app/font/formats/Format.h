@@ -30,6 +30,11 @@ struct Format {
     // and errors. Throws ToolError on a source it cannot read. Null when the
     // format is only written.
     OutlineFont (*read)(std::string_view text, const std::string& fileName, Notes& notes);
+    // The same for an import of the codes alone, where the characters beyond
+    // them are only counted (OutlineFont::moreLeftOut), not drawn; null when
+    // `read` serves there too.
+    OutlineFont (*readCodes)(std::string_view text, const std::string& fileName,
+                             Notes& notes) = nullptr;
     // The outline as the format's text, under the font's name. Null when the
     // format is only read.
     std::string (*write)(const OutlineFont& font, std::string_view fontName, Notes& notes);

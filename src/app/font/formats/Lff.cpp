@@ -62,29 +62,31 @@ std::string_view trim(std::string_view text) {
 // for any other text.
 bool plainDecimal(std::string_view text, double& value) {
     constexpr int MaxDigits = 15;
-    constexpr double Powers[MaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) ++i;
+    static constexpr double Powers[MaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at != end && *at == '-';
+    if (negative) ++at;
+    // The digits before the point, then those after it, in two plain loops:
+    // a point needs a digit on either side.
     std::int64_t digits = 0;
-    int count = 0, decimals = 0;
-    bool point = false;
-    const std::size_t first = i;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
+    int count = 0;
+    const auto readDigits = [&] {
+        for (; at != end && static_cast<unsigned char>(*at - '0') < 10; ++at) {
             if (++count > MaxDigits) return false;
-            digits = digits * 10 + (c - '0');
-            if (point) ++decimals;
-        } else if (c == '.' && !point && i > first && i + 1 < text.size()) {
-            point = true;
-        } else {
-            return false;
+            digits = digits * 10 + (*at - '0');
         }
+        return true;
+    };
+    if (!readDigits() || count == 0) return false;
+    const int whole = count;
+    if (at != end) {
+        if (*at != '.' || at + 1 == end) return false;
+        ++at;
+        if (!readDigits() || at != end || count == whole) return false;
     }
-    if (count == 0) return false;
-    const double magnitude = static_cast<double>(digits) / Powers[decimals];
+    const double magnitude = static_cast<double>(digits) / Powers[count - whole];
     value = negative ? -magnitude : magnitude;
     return true;
 }
@@ -208,8 +210,11 @@ struct Resolved {
 
 class LffReader {
   public:
-    LffReader(std::string_view text, const std::string& fileName, std::vector<std::string>& notes)
-        : text_(text), fileName_(fileName), notes_(&notes) {}
+    // With `keepMore` false the glyphs of the characters beyond the codes
+    // are only counted.
+    LffReader(std::string_view text, const std::string& fileName, std::vector<std::string>& notes,
+              bool keepMore)
+        : text_(text), fileName_(fileName), notes_(&notes), keepMore_(keepMore) {}
 
     OutlineFont read() {
         scan();
@@ -262,6 +267,10 @@ class LffReader {
         std::size_t drawnPoints = 0;
         int leftOut = 0;
         for (char32_t character : others) {
+            if (!keepMore_) {
+                font.moreLeftOut += present(character) ? 1 : 0;
+                continue;
+            }
             resolve(character);
             const std::size_t points = resolved_[character].points;
             if (drawnPoints + points > OtherPointBudget) {
@@ -311,6 +320,33 @@ class LffReader {
     }
     static constexpr char32_t SpaceCharacter = U' ';
 
+    // Whether build would find the glyph present, mostly from one line
+    // alone: a glyph without lines is, and so is one with a line of vertices
+    // that reads, since the first line taken always fits (the lines before
+    // it that were taken make it present already). The shortest such line is
+    // read; when it does not, the glyph is resolved as build resolves it.
+    bool present(char32_t character) {
+        const GlyphSource& lines = glyphs_.at(character);
+        if (!lines.anyLine) return true;
+        LineReader reader{text_.substr(0, lines.end), lines.begin, lines.line};
+        std::string_view line, shortest;
+        int shortestNumber = 0;
+        while (reader.take(line)) {
+            const std::string_view content = trim(line);
+            if (content.empty() || content.front() == '#' || content.front() == 'C' ||
+                content.front() == 'c')
+                continue;
+            if (shortestNumber == 0 || content.size() < shortest.size()) {
+                shortest = content;
+                shortestNumber = reader.number;
+            }
+        }
+        if (shortestNumber != 0 && parseLine(shortestNumber, shortest)) return true;
+        resolve(character);
+        const Resolved& glyph = resolved_[character];
+        return !glyph.anyLine || glyph.anyUsable;
+    }
+
     std::string_view text_;
     const std::string& fileName_;
     std::vector<std::string>* notes_;
@@ -320,6 +356,7 @@ class LffReader {
     std::unordered_map<char32_t, GlyphSource> glyphs_;
     std::unordered_map<char32_t, Resolved> resolved_;
     int skippedLines_ = 0;
+    bool keepMore_ = true;
 
     void skip(int line, const std::string& why) {
         ++skippedLines_;
@@ -664,7 +701,12 @@ class LffReader {
 // codes draws anything.
 OutlineFont readLffFont(std::string_view text, const std::string& fileName,
                         std::vector<std::string>& notes) {
-    return LffReader(text, fileName, notes).read();
+    return LffReader(text, fileName, notes, true).read();
+}
+
+OutlineFont readLffCodes(std::string_view text, const std::string& fileName,
+                         std::vector<std::string>& notes) {
+    return LffReader(text, fileName, notes, false).read();
 }
 
 constexpr double UnitsPerGrid = static_cast<double>(LffUnitsPerEm) / GridUnitsPerEm;
@@ -848,6 +890,7 @@ const Format LffFormat{
     .name = "lff",
     .extension = ".lff",
     .read = readLffFont,
+    .readCodes = readLffCodes,
     .write = writeLffFont,
     .holds = [](int code) { return code != SkippedCode; },
     .leftOut = "not written (.lff fonts are read for the codes 32 to 126 and 128 to 155)",

@@ -69,6 +69,9 @@ struct OutlineFont {
     // The reader's notes on those glyphs alone, which matter only where they
     // are kept.
     std::vector<std::string> moreNotes;
+    // How many more such glyphs a reader of the codes alone counted without
+    // drawing them (Format::readCodes).
+    std::size_t moreLeftOut = 0;
     FontMetadata metadata;
     // The source's own measures, all in its units: how many make an em, the
     // y of the baseline, and the em box every glyph shares (from its top,
