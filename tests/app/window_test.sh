@@ -129,14 +129,21 @@ type_keys() { # window, tokens...
     done
 }
 
-# --- the pointer: runner tokens in screen pixels, done with xdotool's mouse
-# at the middle of each pixel's square in the window.
-window_point() { # window, x, y -> "X Y" in the window
+# The screen's place in the window, the screen alone scaled by the largest
+# whole factor that fits and centred: "SCALE LEFT TOP".
+screen_area() { # window
     local WIDTH HEIGHT
     eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
     local sx=$((WIDTH / 320)) sy=$((HEIGHT / 200))
     local scale=$((sx < sy ? sx : sy))
-    local left=$(((WIDTH - 320 * scale) / 2)) top=$(((HEIGHT - 200 * scale) / 2))
+    echo "$scale $(((WIDTH - 320 * scale) / 2)) $(((HEIGHT - 200 * scale) / 2))"
+}
+
+# --- the pointer: runner tokens in screen pixels, done with xdotool's mouse
+# at the middle of each pixel's square in the window.
+window_point() { # window, x, y -> "X Y" in the window
+    local scale left top
+    read -r scale left top <<<"$(screen_area "$1")"
     echo "$((left + $2 * scale + scale / 2)) $((top + $3 * scale + scale / 2))"
 }
 
@@ -196,12 +203,9 @@ replay_tokens() { # tokens... -> the tokens the runner takes
 # --- capture: the screen area of the window as raw 320 x 200 RGB. The screen
 # is scaled by the largest whole factor that fits and centred.
 capture() { # window, out.rgb
-    local window=$1 out=$2 WIDTH HEIGHT
-    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
-    local sx=$((WIDTH / 320)) sy=$((HEIGHT / 200))
-    local scale=$((sx < sy ? sx : sy))
+    local window=$1 out=$2 scale left top
+    read -r scale left top <<<"$(screen_area "$window")"
     ((scale >= 1)) || return 1
-    local left=$(((WIDTH - 320 * scale) / 2)) top=$(((HEIGHT - 200 * scale) / 2))
     import -window "$window" "$work/capture.png" 2>/dev/null || return 1
     convert "$work/capture.png" -crop "$((320 * scale))x$((200 * scale))+$left+$top" +repage \
         -sample 320x200\! -depth 8 "rgb:$out" 2>/dev/null || return 1
@@ -532,15 +536,6 @@ usage_error A.FNT B.FNT
 usage_error -- A.FNT B.FNT
 echo "ok: --help, --version and usage errors"
 # --- 7. the window's own tellings.
-# The screen's place in the window as capture() takes it: "SCALE LEFT TOP".
-screen_area() { # window
-    local WIDTH HEIGHT
-    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
-    local sx=$((WIDTH / 320)) sy=$((HEIGHT / 200))
-    local scale=$((sx < sy ? sx : sy))
-    echo "$scale $(((WIDTH - 320 * scale) / 2)) $(((HEIGHT - 200 * scale) / 2))"
-}
-
 # Waits (up to 10 s) for the window's title.
 expect_title() { # window, title
     local title=
