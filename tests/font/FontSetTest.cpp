@@ -105,6 +105,13 @@ TEST_F(SetOfTestFont, ImportOfAnyFormatMakesSetsThatEveryTextCommandTakes) {
         ASSERT_EQ(run.status, 0) << command << ": " << run.err;
         EXPECT_EQ(run.err.find("no glyph"), std::string::npos) << command << ": " << run.err;
     }
+    // A text written over one of the set's own font files would lose it.
+    const std::string font = readFile(at("ROMANS-2.FNT"));
+    for (const std::string command : {"svg", "dxf", "hpgl", "gcode"}) {
+        run = runTool({command, at("ROMANS.fntset"), at("ROMANS-2.FNT"), "--text", "A"});
+        EXPECT_EQ(run.status, 1) << command << ": " << run.err;
+        EXPECT_EQ(readFile(at("ROMANS-2.FNT")), font) << command;
+    }
     // A font file holds only its codes: there is nothing for --set to keep.
     run = runTool({"import", at("ROMANS.FNT"), at("again.fntset"), "--set"});
     EXPECT_EQ(run.status, 1) << run.err;

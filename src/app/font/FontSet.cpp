@@ -278,22 +278,13 @@ OutlineFont setOutline(const LoadedSet& loaded, const Format* format,
     return font;
 }
 
-TextFont loadTextFont(const std::string& path) {
-    OutlineFont outline;
-    bool any = false;
-    if (isSetPath(path)) {
-        // As for a font file, the glyphs are drawn as far as the editor
-        // draws them without a note for each: a text's notes are about its
-        // own characters.
-        std::vector<std::string> drawingNotes;
-        outline = setOutline(loadFontSet(path), nullptr, drawingNotes);
-        any = !outline.more.empty();
-    } else {
-        auto table = std::make_unique<GlyphTable>();
-        auto header = std::make_unique<FontHeader>();
-        readFontAt(path, *table, *header);
-        outline = drawFont(*table);
-    }
+TextFont setTextFont(const LoadedSet& set, const std::string& path) {
+    // As for a font file, the glyphs are drawn as far as the editor draws
+    // them without a note for each: a text's notes are about its own
+    // characters.
+    std::vector<std::string> drawingNotes;
+    OutlineFont outline = setOutline(set, nullptr, drawingNotes);
+    bool any = !outline.more.empty();
     for (const OutlineGlyph& glyph : outline.glyphs) any = any || glyph.present;
     if (!any) throw ToolError(path + ": the font has no glyphs");
     return textFontOf(std::move(outline));

@@ -74,11 +74,10 @@ LoadedSet loadFontSet(const std::string& path);
 // glyph is drawn. A note for each glyph the editor does not draw in full.
 OutlineFont setOutline(const LoadedSet& set, const Format* format, std::vector<std::string>& notes);
 
-// The font a text is set in, from a font file or a set file: its glyphs
-// drawn as the editor draws them, in grid units, and the lookup of the
-// glyph for each character. The one way every text command takes its font.
-// Throws ToolError when the file cannot be read or has no glyphs.
-TextFont loadTextFont(const std::string& path);
+// The font a text is set in from a set read from `path`: its glyphs drawn
+// as the editor draws them, in grid units, each character from the first
+// font of the set that has it. Throws ToolError when the set has no glyphs.
+TextFont setTextFont(const LoadedSet& set, const std::string& path);
 
 // What a set holds: its name, authors and licence, and a line for each of
 // its fonts with the number of characters it holds.

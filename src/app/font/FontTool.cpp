@@ -287,7 +287,13 @@ class Session {
     // file or a font set) becomes glyphs by character and the font's
     // measures.
     TextFont textFont(const Arguments& arguments) {
-        if (isSetPath(arguments.input)) return loadTextFont(arguments.input);
+        if (isSetPath(arguments.input)) {
+            // A picture written over one of the set's own font files would
+            // lose that font.
+            const LoadedSet set = loadFontSet(arguments.input);
+            for (const std::string& path : set.paths) refuseOutputOverInput(path, arguments.output);
+            return setTextFont(set, arguments.input);
+        }
         const Font font = readFont(arguments, true);
         return textFontOf(*font.table);
     }
