@@ -23,25 +23,27 @@ void drawEmLines(Screen& band, int shift) {
     drawPixelLine(band, 0, BaselineRow - shift, GridLast, BaselineRow - shift, BaselineColour);
 }
 
-// Draws the band whose row 0 is grid y = shift and copies its rows `first`
-// to `last` into the picture.
-void drawBand(const GlyphView& view, GlyphPicture& picture, int shift, int first, int last) {
-    Screen& band = picture.band;
-    band.pixels.fill(0);
-    drawEmLines(band, shift);
+// Draws band `band` (0 or 1), whose row 0 is grid y = shift, and copies
+// its rows `first` to `last` into the picture.
+void drawBand(const GlyphView& view, GlyphPicture& picture, int band, int shift, int first,
+              int last) {
+    Screen& screen = picture.band;
+    screen.pixels.fill(0);
+    drawEmLines(screen, shift);
     if (view.drawingShown)
-        renderGlyph(view.decoding, pictureGrid(shift), band,
-                    RenderScratch{picture.subdivisionStack, picture.pointMarked, nullptr});
+        renderGlyph(view.decoding, pictureGrid(shift), screen,
+                    RenderScratch{picture.subdivisionStack, picture.pointMarked,
+                                  &picture.longSegments[static_cast<std::size_t>(band)]});
     for (int row = first; row <= last; ++row)
         std::memcpy(&picture.pixels[static_cast<std::size_t>((row + shift) * PictureSize)],
-                    &band.pixels[static_cast<std::size_t>(row * ScreenWidth)], PictureSize);
+                    &screen.pixels[static_cast<std::size_t>(row * ScreenWidth)], PictureSize);
 }
 
 } // namespace
 
 void drawGlyphPicture(const GlyphView& view, GlyphPicture& picture) {
-    drawBand(view, picture, 0, 0, ScreenHeight - 1);
-    drawBand(view, picture, BandShift, ScreenHeight - BandShift, ScreenHeight - 1);
+    drawBand(view, picture, 0, 0, 0, ScreenHeight - 1);
+    drawBand(view, picture, 1, BandShift, ScreenHeight - BandShift, ScreenHeight - 1);
 }
 
 } // namespace fonted

@@ -49,6 +49,10 @@ struct GlyphPicture {
     Screen band;
     SubdivisionStack subdivisionStack;
     PointMarks pointMarked{};
+    // The long segments each band flattened alone, kept to draw again as the
+    // screen's redraw keeps its own: one memory a band, since the grid is
+    // part of what a kept segment is kept for.
+    std::array<LongSegmentMemory, 2> longSegments{};
 
     std::uint8_t at(int x, int y) const { return pixels[y * PictureSize + x]; }
 };
