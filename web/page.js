@@ -601,6 +601,10 @@
                     resolve();
                 };
             });
+        }).catch((error) => {
+            // A connection the browser closed throws here: said on the
+            // panel, and the changes after it still tried.
+            keepingFailed(error);
         });
     }
 
@@ -625,7 +629,11 @@
             keepingFailed(request.error);
             resolve([]);
         };
-    }));
+    })).catch((error) => {
+        // The editor starts without the kept fonts rather than not at all.
+        keepingFailed(error);
+        return [];
+    });
 
     // A Remove button for an entry of the panel: the font leaves the page and
     // the browser.
@@ -771,8 +779,13 @@
         keepFont({ name, bytes: new Uint8Array(bytes), put: before ? before.put : false, saved, downloaded: false });
     }
 
+    // Each ended editor's font has an entry of its own: two left unsaved
+    // under one name are two fonts.
+    let endedOffers = 0;
     function offerBytes(fileName, url, how) {
-        offerEntry("\0ended " + fileName, fileName, { url, saved: "(" + how, removable: false });
+        endedOffers += 1;
+        offerEntry("\0ended " + endedOffers + " " + fileName, fileName,
+                   { url, saved: "(" + how, removable: false });
     }
 
     // Whether the font in the editor has changes that no save holds: the one
