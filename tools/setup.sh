@@ -32,7 +32,8 @@ for p in "${packages[@]}"; do
     fi
 done
 # Node.js and npm may come from elsewhere than Debian's packages: only their
-# commands count.
+# commands count. Debian's Node.js 18 is enough: the browser test's module
+# (tests/web/package.json) is held at a version that runs on 18.
 if [ -z "${1:-}" ]; then
     command -v node >/dev/null || missing+=(nodejs)
     command -v npm >/dev/null || missing+=(npm)
