@@ -279,9 +279,9 @@ void WindowPlatform::handleText(const SDL_TextInputEvent& text) {
 // drags and releases; the wheel turns. A move is passed on only while
 // pressed, and only to a new pixel.
 void WindowPlatform::handlePointer(const SDL_Event& event) {
-    // Over the key reference a press or a turn of the wheel gives nothing:
-    // what it would act on is hidden. A drag begun before goes on to its
-    // release.
+    // While the key reference is shown a press or a turn of the wheel gives
+    // nothing anywhere in the window: the reference covers what it would act
+    // on. A drag begun before goes on to its release.
     const bool startsAction =
         event.type == SDL_MOUSEWHEEL || (event.type == SDL_MOUSEBUTTONDOWN && !pressed_);
     if (referenceShown_ && startsAction) return;
