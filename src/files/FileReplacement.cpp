@@ -337,12 +337,7 @@ int writeAllAt(int descriptor, const std::uint8_t* bytes, std::size_t size, std:
     return 0;
 }
 
-int commitSibling(SiblingFile& sibling, std::string_view target) {
-    PathText to;
-    if (!setText(to, target)) {
-        discardSibling(sibling);
-        return ENAMETOOLONG;
-    }
+int flushSibling(SiblingFile& sibling) {
     int error = 0;
     while (fsync(sibling.descriptor) != 0) {
         if (errno == EINTR) continue;
@@ -355,11 +350,20 @@ int commitSibling(SiblingFile& sibling, std::string_view target) {
         sibling.descriptor = -1;
         if (closed != 0 && errno != EINTR) error = errno;
     }
-    if (error != 0) {
+    if (error != 0) discardSibling(sibling);
+    return error;
+}
+
+int commitSibling(SiblingFile& sibling, std::string_view target) {
+    PathText to;
+    if (!setText(to, target)) {
         discardSibling(sibling);
-        return error;
+        return ENAMETOOLONG;
     }
-    sibling.descriptor = -1;
+    int error = 0;
+    if (sibling.descriptor >= 0) {
+        if ((error = flushSibling(sibling)) != 0) return error;
+    }
     // Renamed while it is still locked: another process waiting for the lock
     // then finds its name gone.
     if (rename(sibling.path.chars, to.chars) != 0) {

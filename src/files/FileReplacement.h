@@ -67,9 +67,16 @@ void copyAttributes(const SiblingFile& sibling, const char* like,
 // that takes nothing is a full disk (ENOSPC).
 int writeAllAt(int descriptor, const std::uint8_t* bytes, std::size_t size, std::int64_t offset);
 
-// Flushes the sibling to the disk, closes it and renames it over `target`,
-// then flushes the directory and gives up the lock. On failure the sibling is removed and the
-// target is as it was; either way the sibling is gone afterwards. A failing
+// Flushes the sibling's bytes to the disk and closes its descriptor,
+// keeping its name and its lock, so that several outputs can all be on the
+// disk before any of them takes its place. On failure the sibling is
+// removed.
+int flushSibling(SiblingFile& sibling);
+
+// Flushes the sibling to the disk and closes it (unless flushSibling did),
+// renames it over `target`, then flushes the directory and gives up the
+// lock. On failure the sibling is removed and the target is as it was;
+// either way the sibling is gone afterwards. A failing
 // flush of the directory is not reported: by then the rename has been made,
 // and after a crash the directory holds the old file or the new one.
 int commitSibling(SiblingFile& sibling, std::string_view target);

@@ -172,11 +172,17 @@ void writeOutputFiles(const std::vector<OutputFile>& files, std::vector<std::str
         if (!exists) status.st_nlink = 0;
         targets.emplace_back(target, status);
     }
+    // Every output is written and on the disk before any takes its place:
+    // a full disk or a failing flush leaves every output as it was. Each
+    // keeps only its lock open from then on.
     std::vector<std::unique_ptr<PreparedOutput>> prepared;
     for (const OutputFile& file : files) {
         prepared.push_back(std::make_unique<PreparedOutput>());
-        prepared.back()->path = file.path;
-        prepareOutput(*prepared.back(), file.bytes, notes);
+        PreparedOutput& output = *prepared.back();
+        output.path = file.path;
+        prepareOutput(output, file.bytes, notes);
+        if (const int code = flushSibling(output.replacement.sibling))
+            cannotWrite(output.path, code);
     }
     for (const std::unique_ptr<PreparedOutput>& output : prepared) commitOutput(*output);
 }

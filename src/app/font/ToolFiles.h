@@ -34,9 +34,11 @@ void writeOutputFile(const std::string& path, std::string_view bytes,
                      std::vector<std::string>& notes);
 
 // Several outputs replaced together: each is written in full to its
-// temporary file before any takes its place, then they are renamed into
-// place in their order (the one the others belong to last), so that a
-// failure while writing leaves every one of them as it was.
+// temporary file and flushed to the disk before any takes its place, then
+// they are renamed into place in their order (the one the others belong to
+// last), so that a failure while writing or flushing leaves every one of
+// them as it was; only a failing rename, after the earlier ones, can leave
+// some new and the rest old.
 struct OutputFile {
     std::string path;
     std::string bytes;
