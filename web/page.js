@@ -647,7 +647,17 @@
         return button;
     }
 
+    // A font saved with F6 and not downloaded is held nowhere else: taking
+    // it away, or putting another file in under its name, asks first.
+    function mayDropSaved(name, doing) {
+        const saved = savedEntries.get(name);
+        return !saved || saved.downloaded ||
+               window.confirm(baseName(name) + " was saved with F6 and not downloaded: " + doing +
+                              " anyway?");
+    }
+
     function removeFont(name) {
+        if (!mayDropSaved(name, "remove it from this page and this browser")) return;
         keptFonts.delete(name);
         changeKept((fonts) => fonts.delete(name));
         try {
@@ -690,6 +700,7 @@
 
     function putFont(fileName, bytes) {
         const names = storedNames(baseName(fileName));
+        if (!mayDropSaved(names.file, "put " + baseName(fileName) + " in its place")) return null;
         // The page's own writes are not saves of the editor.
         puttingFont = true;
         try {
@@ -698,9 +709,8 @@
             puttingFont = false;
         }
         listPresent(names.file, names.typed, bytes.length);
-        const before = keptFonts.get(names.file);
-        keepFont({ name: names.file, bytes: new Uint8Array(bytes), put: true, saved: before ? before.saved : null,
-                   downloaded: before ? before.downloaded : false });
+        // The bytes put in are not those of a save: the kept record says so.
+        keepFont({ name: names.file, bytes: new Uint8Array(bytes), put: true, saved: null, downloaded: false });
         return names.typed;
     }
 

@@ -1023,7 +1023,12 @@ async function keptFonts(browser, url) {
     const work = scratchDir();
     const context = await browser.newContext({ acceptDownloads: true });
     const page = await openPage(context, url);
-    page.on("dialog", (dialog) => dialog.accept());
+    const dialogs = [];
+    let answer = true;
+    page.on("dialog", (dialog) => {
+        dialogs.push(dialog.message());
+        return answer ? dialog.accept() : dialog.dismiss();
+    });
     const font = fontOf("PUTIN", [200, 96, 20, 20, 33, 230, 40, 224]);
     fs.writeFileSync(path.join(work, "PUTIN.FNT"), font);
     await page.setInputFiles("#pick", { name: "PUTIN.FNT", mimeType: "application/octet-stream", buffer: font });
@@ -1049,6 +1054,18 @@ async function keptFonts(browser, url) {
     shown = await listed();
     check("a font removed is gone after a reload, the other kept",
           JSON.stringify(shown) === JSON.stringify({ present: [], saved: ["KEPT.FNT"] }), JSON.stringify(shown));
+    // A saved font not downloaded is held nowhere else: Remove asks, and
+    // answered no, keeps it.
+    answer = false;
+    dialogs.length = 0;
+    await page.locator("#saved li button.remove").click();
+    answer = true;
+    await reload();
+    shown = await listed();
+    check("Remove of a saved font not downloaded asks first, and no keeps it",
+          dialogs.filter((message) => message.includes("KEPT.FNT was saved with F6 and not downloaded")).length === 1 &&
+          JSON.stringify(shown.saved) === JSON.stringify(["KEPT.FNT"]),
+          JSON.stringify({ dialogs, shown }));
 
     // Ending with an unsaved change offers the font as F6 would write it.
     const edit = ["F5", '"kept"', "Enter", "F1", '"65"', "Enter", "F4", "4", "0", "Esc"];
